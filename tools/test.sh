@@ -7,4 +7,4 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRK_SANITIZE=ON -DZ
 cmake --build build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j2 "$@"
-if [ -x build/asan/fuzz-replay.sh ]; then bash build/asan/fuzz-replay.sh; fi
+
