@@ -9,6 +9,7 @@
 
 #include "platform/core/Object.h"
 
+#include <bit>
 #include <cstddef>
 
 namespace zrk {
@@ -33,6 +34,7 @@ struct TMethod {
 template <class... Args> class TEvent {
 public:
     using Code = void (TObject::*)(Args...);
+    static_assert(sizeof(Code) == sizeof(TMethod::Code));
 
     TEvent() noexcept = default;
     TEvent(std::nullptr_t) noexcept {}
@@ -60,14 +62,14 @@ public:
 
     static const void* Signature() noexcept { return &EventSignatureTag<Args...>; }
     TMethod ToMethod() const noexcept {
-        return TMethod{FData, reinterpret_cast<TMethod::Code>(FCode), Signature()};
+        return TMethod{FData, std::bit_cast<TMethod::Code>(FCode), Signature()};
     }
     // The caller checks m.Signature == Signature() first; a null method gives a null event.
     static TEvent FromMethod(const TMethod& m) noexcept {
         TEvent e;
         if (!m.IsNull() && m.Signature == Signature()) {
             e.FData = m.Data;
-            e.FCode = reinterpret_cast<Code>(m.Method);
+            e.FCode = std::bit_cast<Code>(m.Method);
         }
         return e;
     }
