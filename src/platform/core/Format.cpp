@@ -2,6 +2,7 @@
 #include "platform/core/Format.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Unicode.h"
 
@@ -106,7 +107,8 @@ String Format(StringView fmt, std::initializer_list<FormatArg> argList) {
         }
         case u'x': {
             if (a.kind != K::Int && a.kind != K::UInt) BadFormat(fmt);
-            UInt64 v = a.kind == K::UInt ? a.u : (a.i < 0 && a.i >= INT32_MIN ? UInt64(uint32_t(a.i)) : UInt64(a.i));
+            UInt64 v =
+                a.kind == K::UInt ? a.u : (a.i < 0 && a.i >= INT32_MIN ? UInt64(uint32_t(a.i)) : UInt64(a.i));
             s = Digits(v, 16);
             if (prec > 0 && int(s.size()) < prec) s.insert(0, size_t(prec) - s.size(), u'0');
             break;
@@ -136,28 +138,38 @@ String Format(StringView fmt, std::initializer_list<FormatArg> argList) {
         case u'n':
         case u'm': {
             long double v;
-            if (a.kind == K::Float) v = a.f;
-            else if (a.kind == K::Int) v = (long double)a.i;
-            else if (a.kind == K::UInt) v = (long double)a.u;
-            else BadFormat(fmt);
+            if (a.kind == K::Float)
+                v = a.f;
+            else if (a.kind == K::Int)
+                v = (long double)a.i;
+            else if (a.kind == K::UInt)
+                v = (long double)a.u;
+            else
+                BadFormat(fmt);
             TFloatFormat ff = t == u'f'   ? TFloatFormat::ffFixed
                               : t == u'e' ? TFloatFormat::ffExponent
                               : t == u'g' ? TFloatFormat::ffGeneral
                               : t == u'n' ? TFloatFormat::ffNumber
                                           : TFloatFormat::ffCurrency;
             int p = prec;
-            if (t == u'g') s = FloatToStrF(v, ff, p < 0 ? 15 : p, 3);
-            else if (t == u'e') s = FloatToStrF(v, ff, p < 0 ? 15 : p, 3);
-            else if (t == u'm') s = FloatToStrF(v, ff, 18, p < 0 ? -1 : p);
-            else s = FloatToStrF(v, ff, 18, p < 0 ? 2 : p);
+            if (t == u'g')
+                s = FloatToStrF(v, ff, p < 0 ? 15 : p, 0);
+            else if (t == u'e')
+                s = FloatToStrF(v, ff, p < 0 ? 15 : p, 3);
+            else if (t == u'm')
+                s = FloatToStrF(v, ff, 18, p < 0 ? FormatSettings().CurrencyDecimals : p);
+            else
+                s = FloatToStrF(v, ff, 18, p < 0 ? 2 : p);
             break;
         }
         default:
             BadFormat(fmt);
         }
         if (int(s.size()) < width) {
-            if (left) s.append(size_t(width) - s.size(), u' ');
-            else s.insert(0, size_t(width) - s.size(), u' ');
+            if (left)
+                s.append(size_t(width) - s.size(), u' ');
+            else
+                s.insert(0, size_t(width) - s.size(), u' ');
         }
         out += s;
     }

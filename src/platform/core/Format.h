@@ -30,6 +30,7 @@ struct FormatArg {
     FormatArg(StringView v) : kind(Kind::Str), s(v) {}
     FormatArg(const String& v) : kind(Kind::Str), s(v) {}
     FormatArg(const void* v) : kind(Kind::Ptr), p(v) {}
+    FormatArg(std::nullptr_t) : kind(Kind::Ptr) {}
 };
 
 // Directives: %[index:][-][width][.prec]type with types d u x X s c p f e g n m and %%.

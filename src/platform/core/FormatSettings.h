@@ -28,16 +28,47 @@ struct TFormatSettings {
     std::array<String, 7> LongDayNames;
     int TwoDigitYearCenturyWindow = 50;
     String CurrencyString = u"$";
-    int CurrencyFormat = 0;     // 0..3
-    int NegCurrFormat = 0;      // 0..15
+    int CurrencyFormat = 0; // 0..3: $1, 1$, $ 1, 1 $
+    int NegCurrFormat = 0;  // 0..15, the classic negative-amount layouts; 0 is ($1)
     int CurrencyDecimals = 2;
+    char16_t MonetaryDecimalSeparator = u'.';
+    char16_t MonetaryThousandSeparator = u',';
+    String MonetaryGrouping = u"3;0"; // group sizes, ";0" = repeat the last
 
     static TFormatSettings Default(); // the fixed English defaults above, names filled in
 };
 
 // The live record; tests may assign to it and restore it.
 TFormatSettings& FormatSettings();
-// Replaces the live record from the host's locale (LC_ALL / LANG) where it has values.
+// Restores the fixed defaults.
+void ResetFormatSettings();
+// Replaces the live record from the host's locale (LC_ALL / LANG) where it has values;
+// empty locale fields (the C locale has empty separators and currency) keep the defaults.
 void LoadLocaleFormatSettings();
+// Same, from a named locale ("de_DE.UTF-8"); false when the locale is not installed.
+bool LoadLocaleFormatSettings(const char* localeName, TFormatSettings& out);
+
+// Translates a strftime pattern into the date-time format syntax ("%I:%M %p" -> "h:mm AMPM").
+// Literal letters are quoted.
+String TranslateStrftimeFormat(std::string_view pattern);
+
+// Locale items as text, read from the live record (never empty).  Values match the
+// classic item numbers so ported code can pass them through.
+enum TLocaleItem : int {
+    LOCALE_SDECIMAL = 0x0E,
+    LOCALE_STHOUSAND = 0x0F,
+    LOCALE_SCURRENCY = 0x14,
+    LOCALE_SMONDECIMALSEP = 0x16,
+    LOCALE_SMONTHOUSANDSEP = 0x17,
+    LOCALE_SMONGROUPING = 0x18,
+    LOCALE_ICURRDIGITS = 0x19,
+    LOCALE_ICURRENCY = 0x1B,
+    LOCALE_INEGCURR = 0x1C,
+    LOCALE_SSHORTDATE = 0x1F,
+    LOCALE_SLONGDATE = 0x20,
+    LOCALE_S1159 = 0x28,
+    LOCALE_S2359 = 0x29,
+};
+String GetLocaleItem(TLocaleItem item);
 
 } // namespace zrk

@@ -8,16 +8,16 @@
 
 namespace zrk {
 
-struct TPropInfo;
+struct TPropTable;
+template <class C> class TPropBuilder;
 
 struct TMetaClass {
     const char16_t* Name;       // declared name, e.g. u"TComponent"
     const TMetaClass* Parent;   // nullptr for TObject
     TObject* (*Create)(TComponent* owner); // nullptr for abstract classes
-    // Published properties declared by this class itself (ancestors are reached through
-    // Parent).  Filled in by the type-information layer; nullptr means none.
-    const TPropInfo* const* Props = nullptr;
-    int PropCount = 0;
+    // Published properties and methods declared by this class (platform/classes/TypeInfo.h);
+    // nullptr when the class publishes nothing of its own.
+    const TPropTable* (*PropTable)() = nullptr;
 
     bool InheritsFrom(const TMetaClass* other) const noexcept {
         for (const TMetaClass* c = this; c; c = c->Parent)
@@ -44,6 +44,7 @@ public:
 public:                                                                                        \
     static const ::zrk::TMetaClass& StaticClass() noexcept;                                    \
     const ::zrk::TMetaClass& ClassType() const noexcept override { return StaticClass(); }     \
+    static void ZrkPublish(::zrk::TPropBuilder<Cls>& P);                                       \
                                                                                                \
 private:
 
