@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: MIT
+// The image data: inflating and unfiltering rows into the image in memory, and filtering and
+// deflating them back into IDAT chunks.
+#include "images/PngCrc.h"
+#include "images/ZRKPNGObject.h"
+#include "platform/core/Stream.h"
+
+#include <cstring>
+#include <zlib.h>
+
+namespace zrk {
+
+namespace {
+
+struct Adam7Pass {
+    int x0, y0, dx, dy;
+};
+constexpr Adam7Pass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Adam7Pass NoInterlace = {0, 0, 1, 1};
+constexpr Int64 InputBufferSize = 65535;
+
+int Channels(int colorType) {
+    switch (colorType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+inline int PassSize(int size, int start, int step) {
+    return size > start ? (size - start + step - 1) / step : 0;
+}
+
+inline Byte Paeth(int a, int b, int c) {
+    int p = b - c, q = a - c;
+    int pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = p + q < 0 ? -(p + q) : p + q;
+    return Byte(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
+    switch (type) {
+    case 1:
+        for (size_t i = bpp; i < n; ++i) row[i] = Byte(row[i] + row[i - bpp]);
+        break;
+    case 2:
+        for (size_t i = 0; i < n; ++i) row[i] = Byte(row[i] + prior[i]);
+        break;
+    case 3:
+        for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + (prior[i] >> 1));
+        for (size_t i = bpp; i < n; ++i) row[i] = Byte(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+        break;
+    case 4:
+        for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + prior[i]);
+        for (size_t i = bpp; i < n; ++i)
+            row[i] = Byte(row[i] + Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+        break;
+    default:
+        break; // 0, and unknown types leave the row as it is
+    }
+}
+
+// --- Decoding -----------------------------------------------------------------------------
+
+class Decoder {
+public:
+    Decoder(TZRKPNGObject& owner, TStream& stream, Int64 size)
+        : FOwner(owner), FHeader(owner.Header()), FStream(stream), FIn(size_t(InputBufferSize)) {
+        FEndPos = stream.Position() + size;
+        if (inflateInit(&FZ) != Z_OK) Fail(Z_MEM_ERROR);
+        FZInit = true;
+    }
+    ~Decoder() {
+        if (FZInit) inflateEnd(&FZ);
+    }
+    // False when the file ended before the image was complete.
+    bool Run();
+
+private:
+    [[noreturn]] void Fail(int code) {
+        FOwner.RaiseError<EZRKPNGZLIBError>(PngMsg::ZLIBError + ZlibErrorText(code));
+    }
+    bool NextChunk();
+    bool FillInput();
+    bool ReadRow(Byte* dst, size_t n);
+    void StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw);
+
+    TZRKPNGObject& FOwner;
+    TZRKPNGChunkIHDR& FHeader;
+    TStream& FStream;
+    std::vector<Byte> FIn;
+    z_stream FZ{};
+    bool FZInit = false;
+    Int64 FEndPos;
+};
+
+// Moves to the next chunk when the current one is used up: it must be image data too.
+bool Decoder::NextChunk() {
+    FStream.SetPosition(FEndPos);
+    Byte head[12];
+    if (FStream.Read(head, 12) != 12) return false;
+    if (std::memcmp(head + 8, "IDAT", 4) != 0)
+        FOwner.RaiseError<EZRKPNGMissingMultipleIDAT>(PngMsg::MissingMultipleIDAT);
+    Cardinal len = PngReadBE32(head + 4);
+    if (len > 0x7FFFFFFFu) FOwner.RaiseError<EZRKPNGUnexpectedEnd>(PngMsg::UnexpectedEnd);
+    FEndPos = FStream.Position() + len;
+    return true;
+}
+
+bool Decoder::FillInput() {
+    for (;;) {
+        Int64 pos = FStream.Position();
+        if (pos < FEndPos) {
+            Int64 want = std::min(InputBufferSize, FEndPos - pos);
+            Int64 got = FStream.Read(FIn.data(), want);
+            if (got <= 0) return false;
+            FZ.next_in = FIn.data();
+            FZ.avail_in = uInt(got);
+            return true;
+        }
+        if (!NextChunk()) return false;
+    }
+}
+
+bool Decoder::ReadRow(Byte* dst, size_t n) {
+    FZ.next_out = dst;
+    FZ.avail_out = uInt(n);
+    while (FZ.avail_out > 0) {
+        if (FZ.avail_in == 0 && !FillInput()) return false;
+        int ret = inflate(&FZ, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) {
+            if (FZ.avail_out == 0) break;
+            // Rows are still missing: they can only come from a further image data chunk.
+            FZ.avail_in = 0;
+            if (!NextChunk()) return false;
+            if (inflateReset(&FZ) != Z_OK) Fail(Z_STREAM_ERROR);
+            continue;
+        }
+        if (ret == Z_BUF_ERROR && FZ.avail_in == 0) continue;
+        if (ret != Z_OK) Fail(ret);
+    }
+    return true;
+}
+
+void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
+    const auto& h = FHeader.IHDRData;
+    const int depth = h.BitDepth;
+    Byte* dst = FHeader.Scanline(y);
+    Byte* alpha = FHeader.AlphaScanline(y);
+    const Byte* g = FOwner.GammaTable;
+    const bool whole = pass.dx == 1;
+    int x = pass.x0;
+    const int dx = pass.dx;
+    switch (h.ColorType) {
+    case 0:
+    case 3:
+        if (depth == 16) {
+            for (int i = 0; i < pw; ++i, x += dx) dst[x] = src[2 * i];
+        } else if (whole && depth != 2) {
+            std::memcpy(dst, src, (size_t(pw) * depth + 7) / 8);
+        } else {
+            const int b = TZRKPNGChunkIHDR::MemoryBitsPerPixel(h.ColorType, depth);
+            const int widen = depth == 2 && h.ColorType == 0 ? 5 : 1; // keeps 2-bit grey levels exact
+            for (int i = 0; i < pw; ++i, x += dx)
+                TZRKPNGObject::SetPackedValue(dst, x, b, TZRKPNGObject::PackedValue(src, i, depth) * widen);
+        }
+        break;
+    case 2:
+        if (depth == 8) {
+            for (int i = 0; i < pw; ++i, x += dx, src += 3) {
+                Byte* d = dst + 3 * x;
+                d[0] = g[src[2]], d[1] = g[src[1]], d[2] = g[src[0]];
+            }
+        } else {
+            for (int i = 0; i < pw; ++i, x += dx, src += 6) {
+                Byte* d = dst + 3 * x;
+                d[0] = g[src[4]], d[1] = g[src[2]], d[2] = g[src[0]];
+            }
+        }
+        break;
+    case 4: {
+        const int step = depth / 4; // bytes per pixel
+        const int a = depth / 8;    // offset of the alpha sample: 1 or 2
+        for (int i = 0; i < pw; ++i, x += dx, src += step) {
+            dst[x] = src[0];
+            alpha[x] = src[a];
+        }
+        break;
+    }
+    case 6:
+        if (depth == 8) {
+            for (int i = 0; i < pw; ++i, x += dx, src += 4) {
+                Byte* d = dst + 3 * x;
+                d[0] = g[src[2]], d[1] = g[src[1]], d[2] = g[src[0]];
+                alpha[x] = src[3];
+            }
+        } else {
+            for (int i = 0; i < pw; ++i, x += dx, src += 8) {
+                Byte* d = dst + 3 * x;
+                d[0] = g[src[4]], d[1] = g[src[2]], d[2] = g[src[0]];
+                alpha[x] = src[6];
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool Decoder::Run() {
+    auto& h = FHeader.IHDRData;
+    if (h.ColorType == 0 || h.ColorType == 4) {
+        if (FHeader.HasPalette) FHeader.Palette = PngGreyRamp(FOwner.GammaTable, 1 << FHeader.BitsPerPixel());
+    }
+    const int bitsPerPixel = Channels(h.ColorType) * h.BitDepth;
+    const size_t offset = std::max(1, bitsPerPixel / 8);
+    const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
+    std::vector<Byte> rows(2 * (maxRow + 1) + 16, 0);
+    Byte* cur = rows.data();
+    Byte* prior = rows.data() + maxRow + 1;
+
+    const bool adam7 = h.InterlaceMethod == 1;
+    const int passes = adam7 ? 7 : 1;
+    for (int p = 0; p < passes; ++p) {
+        const Adam7Pass& pass = adam7 ? Adam7[p] : NoInterlace;
+        const int pw = PassSize(int(h.Width), pass.x0, pass.dx);
+        const int ph = PassSize(int(h.Height), pass.y0, pass.dy);
+        if (pw == 0 || ph == 0) continue;
+        const size_t rowBytes = (size_t(pw) * bitsPerPixel + 7) / 8;
+        std::memset(prior, 0, rowBytes + 1);
+        for (int r = 0; r < ph; ++r) {
+            if (!ReadRow(cur, rowBytes + 1)) return false;
+            Unfilter(cur[0], cur + 1, prior + 1, rowBytes, offset);
+            StoreRow(cur + 1, pass.y0 + r * pass.dy, pass, pw);
+            std::swap(cur, prior);
+        }
+    }
+    // Behind the CRC of the chunk that held the end of the data.
+    if (FStream.Size() < FEndPos + 4) return false;
+    FStream.SetPosition(FEndPos + 4);
+    return true;
+}
+
+// --- Encoding -----------------------------------------------------------------------------
+
+class Encoder {
+public:
+    Encoder(TZRKPNGObject& owner, TZRKPNGChunkIDAT& chunk, TStream& stream)
+        : FOwner(owner), FHeader(owner.Header()), FChunk(chunk), FStream(stream),
+          FOut(size_t(owner.MaxIdatSize()) + 12) {
+        int ret = deflateInit(&FZ, owner.CompressionLevel());
+        if (ret != Z_OK) Fail(ret);
+        FZInit = true;
+        FZ.next_out = FOut.data() + 8;
+        FZ.avail_out = uInt(owner.MaxIdatSize());
+    }
+    ~Encoder() {
+        if (FZInit) deflateEnd(&FZ);
+    }
+    void Run();
+
+private:
+    [[noreturn]] void Fail(int code) {
+        FOwner.RaiseError<EZRKPNGZLIBError>(PngMsg::ZLIBCompressError + ZlibErrorText(code));
+    }
+    void Feed(const Byte* data, size_t n, int flush);
+    void FlushChunk();
+    void LoadRow(Byte* dst, int y, const Adam7Pass& pass, int pw);
+    int ChooseFilter(size_t rowBytes, size_t offset);
+
+    TZRKPNGObject& FOwner;
+    TZRKPNGChunkIHDR& FHeader;
+    TZRKPNGChunkIDAT& FChunk;
+    TStream& FStream;
+    std::vector<Byte> FOut; // length and type, MaxIdatSize data bytes, CRC
+    z_stream FZ{};
+    bool FZInit = false;
+    Byte* FBuf[6] = {};
+};
+
+void Encoder::FlushChunk() {
+    const size_t n = size_t(FOwner.MaxIdatSize()) - FZ.avail_out;
+    if (n == 0) return;
+    Byte* p = FOut.data();
+    PngWriteBE32(p, Cardinal(n));
+    std::memcpy(p + 4, "IDAT", 4);
+    PngWriteBE32(p + 8 + n, PngUpdateCrc(0, p + 4, n + 4));
+    FStream.WriteBuffer(p, Int64(n + 12));
+    FZ.next_out = p + 8;
+    FZ.avail_out = uInt(FOwner.MaxIdatSize());
+}
+
+void Encoder::Feed(const Byte* data, size_t n, int flush) {
+    FZ.next_in = const_cast<Byte*>(data);
+    FZ.avail_in = uInt(n);
+    for (;;) {
+        int ret = deflate(&FZ, flush);
+        if (ret == Z_STREAM_ERROR) Fail(ret);
+        if (FZ.avail_out == 0) {
+            FlushChunk();
+            continue;
+        }
+        if (flush == Z_FINISH ? ret == Z_STREAM_END : FZ.avail_in == 0) break;
+        if (ret == Z_BUF_ERROR) Fail(ret);
+    }
+}
+
+void Encoder::LoadRow(Byte* dst, int y, const Adam7Pass& pass, int pw) {
+    const auto& h = FHeader.IHDRData;
+    const int depth = h.BitDepth == 2 ? 4 : h.BitDepth;
+    const Byte* src = FHeader.Scanline(y);
+    const Byte* alpha = FHeader.AlphaScanline(y);
+    const Byte* inv = FOwner.InverseGamma;
+    int x = pass.x0;
+    const int dx = pass.dx;
+    switch (h.ColorType) {
+    case 0:
+    case 3:
+        if (depth == 16) {
+            for (int i = 0; i < pw; ++i, x += dx) dst[2 * i] = dst[2 * i + 1] = src[x];
+        } else if (dx == 1) {
+            std::memcpy(dst, src, (size_t(pw) * depth + 7) / 8);
+        } else {
+            std::memset(dst, 0, (size_t(pw) * depth + 7) / 8);
+            for (int i = 0; i < pw; ++i, x += dx)
+                TZRKPNGObject::SetPackedValue(dst, i, depth, TZRKPNGObject::PackedValue(src, x, depth));
+        }
+        break;
+    case 2:
+    case 6: {
+        const bool a = h.ColorType == 6;
+        for (int i = 0; i < pw; ++i, x += dx) {
+            const Byte* s = src + 3 * x;
+            Byte r = inv[s[2]], g = inv[s[1]], b = inv[s[0]];
+            if (depth == 8) {
+                dst[0] = r, dst[1] = g, dst[2] = b;
+                dst += 3;
+                if (a) *dst++ = alpha[x];
+            } else {
+                dst[0] = dst[1] = r, dst[2] = dst[3] = g, dst[4] = dst[5] = b;
+                dst += 6;
+                if (a) dst[0] = dst[1] = alpha[x], dst += 2;
+            }
+        }
+        break;
+    }
+    case 4:
+        for (int i = 0; i < pw; ++i, x += dx) {
+            if (depth == 8) {
+                dst[0] = src[x], dst[1] = alpha[x];
+                dst += 2;
+            } else {
+                dst[0] = dst[1] = src[x], dst[2] = dst[3] = alpha[x];
+                dst += 4;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int Encoder::ChooseFilter(size_t n, size_t bpp) {
+    const TFilters filters = FOwner.Filters();
+    Byte* raw = FBuf[0] + 1;
+    Byte* prior = FBuf[5] + 1;
+    if (filters & FilterSet(pfSub)) {
+        Byte* f = FBuf[1] + 1;
+        for (size_t i = 0; i < n; ++i) f[i] = Byte(raw[i] - (i >= bpp ? raw[i - bpp] : 0));
+    }
+    if (filters & FilterSet(pfUp)) {
+        Byte* f = FBuf[2] + 1;
+        for (size_t i = 0; i < n; ++i) f[i] = Byte(raw[i] - prior[i]);
+    }
+    if (filters & FilterSet(pfAverage)) {
+        Byte* f = FBuf[3] + 1;
+        for (size_t i = 0; i < n; ++i)
+            f[i] = Byte(raw[i] - (((i >= bpp ? raw[i - bpp] : 0) + prior[i]) >> 1));
+    }
+    if (filters & FilterSet(pfPaeth)) {
+        Byte* f = FBuf[4] + 1;
+        for (size_t i = 0; i < n; ++i)
+            f[i] = Byte(raw[i] - Paeth(i >= bpp ? raw[i - bpp] : 0, prior[i], i >= bpp ? prior[i - bpp] : 0));
+    }
+    if (filters == 0 || filters == FilterSet(pfNone)) return 0;
+    int best = 0;
+    size_t bestScore = 0;
+    for (int t = 0; t <= 4; ++t) {
+        if (!(filters & (1 << t))) continue;
+        if (filters == (1 << t)) return t;
+        const Byte* f = FBuf[t] + 1;
+        size_t score = 0;
+        for (size_t k = 2; k < n; ++k) score += f[k] == f[k - 1] || f[k] == f[k - 2];
+        if (score > bestScore) best = t, bestScore = score;
+    }
+    return best;
+}
+
+void Encoder::Run() {
+    const auto& h = FHeader.IHDRData;
+    const int depth = h.BitDepth == 2 ? 4 : h.BitDepth;
+    const int bitsPerPixel = Channels(h.ColorType) * depth;
+    const size_t offset = std::max(1, bitsPerPixel / 8);
+    const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
+    // 0 the unfiltered row, 1..4 the filter results, 5 the prior row.
+    std::vector<Byte> buffers(6 * (maxRow + 1), 0);
+    for (int i = 0; i < 6; ++i) FBuf[i] = buffers.data() + i * (maxRow + 1);
+    const bool adam7 = FOwner.InterlaceMethod() == imAdam7;
+    for (int p = 0; p < (adam7 ? 7 : 1); ++p) {
+        const Adam7Pass& pass = adam7 ? Adam7[p] : NoInterlace;
+        const int pw = PassSize(int(h.Width), pass.x0, pass.dx);
+        const int ph = PassSize(int(h.Height), pass.y0, pass.dy);
+        if (pw == 0 || ph == 0) continue;
+        const size_t rowBytes = (size_t(pw) * bitsPerPixel + 7) / 8;
+        std::memset(FBuf[5], 0, rowBytes + 1);
+        for (int r = 0; r < ph; ++r) {
+            LoadRow(FBuf[0] + 1, pass.y0 + r * pass.dy, pass, pw);
+            const int t = ChooseFilter(rowBytes, offset);
+            Byte* out = FBuf[t];
+            out[0] = Byte(t);
+            Feed(out, rowBytes + 1, Z_NO_FLUSH);
+            std::swap(FBuf[0], FBuf[5]); // this row is the prior of the next
+        }
+    }
+    Feed(nullptr, 0, Z_FINISH);
+    FlushChunk();
+}
+
+} // namespace
+
+bool TZRKPNGChunkIDAT::LoadFromStream(TStream& stream, const TZRKPNGChunkName& name, Int64 size) {
+    FName = name;
+    Decoder decoder(*FOwner, stream, size);
+    return decoder.Run();
+}
+
+bool TZRKPNGChunkIDAT::SaveToStream(TStream& stream) {
+    Encoder encoder(*FOwner, *this, stream);
+    encoder.Run();
+    return true;
+}
+
+} // namespace zrk

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The family's PNG picture: the image as an ordered list of chunks, the header chunk owning
+// the pixels in memory.  Reading, writing, pixel access and the editing operations.
+#pragma once
+
+#include "images/ZRKPNGList.h"
+
+#include <functional>
+#include <memory>
+
+namespace zrk {
+
+struct TZRKPNGPoint {
+    int X = 0, Y = 0;
+};
+struct TZRKPNGRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const noexcept { return Right - Left; }
+    int Height() const noexcept { return Bottom - Top; }
+};
+
+// A device-independent bitmap as the class library hands it over: bottom-up rows unless
+// TopDown, 1, 4, 8, 16 (5-5-5), 24 or 32 bits per pixel, a colour table for up to 8 bits.
+struct TZRKPNGBitmapBits {
+    int Width = 0;
+    int Height = 0;
+    int BitsPerPixel = 24;
+    bool TopDown = false;
+    Int64 Stride = 0; // bytes per row
+    const Byte* Bits = nullptr;
+    std::vector<TRGBQuad> ColorTable;
+};
+
+class TZRKPNGObject : public TObject {
+    ZRK_CLASS(TZRKPNGObject)
+public:
+    TZRKPNGObject();
+    ~TZRKPNGObject() override;
+    TZRKPNGObject(const TZRKPNGObject&) = delete;
+    TZRKPNGObject& operator=(const TZRKPNGObject&) = delete;
+
+    // A blank picture of that colour type and bit depth (all pixels 0).
+    static std::unique_ptr<TZRKPNGObject> CreateBlank(int colorType, int bitDepth, int cx, int cy);
+
+    void LoadFromStream(TStream& stream);
+    void SaveToStream(TStream& stream);
+    void LoadFromFile(const String& fileName);
+    void SaveToFile(const String& fileName);
+    void LoadFromResourceName(const String& name);
+    void LoadFromResourceID(int resId);
+    // Deep copy; nullptr clears.
+    void Assign(const TZRKPNGObject* source);
+    void AssignTo(TZRKPNGObject& dest) const { dest.Assign(this); }
+    void AddtEXt(const AnsiString& keyword, const AnsiString& text);
+    void AddzTXt(const AnsiString& keyword, const AnsiString& text);
+    template <class E> [[noreturn]] void RaiseError(const String& text) const { throw E(text); }
+    void Clear();
+
+    bool Empty() const noexcept { return FChunkList.Count() == 0; }
+    int Width() const;
+    int Height() const;
+    void SetWidth(int value) { Resize(value, Height()); }
+    void SetHeight(int value) { Resize(Width(), value); }
+    TZRKPNGChunkIHDR& Header() const;
+    bool HasHeader() const;
+    TZRKPNGList& Chunks() noexcept { return FChunkList; }
+    const TZRKPNGList& Chunks() const noexcept { return FChunkList; }
+
+    TInterlaceMethod InterlaceMethod() const noexcept { return FInterlaceMethod; }
+    void SetInterlaceMethod(TInterlaceMethod v) noexcept { FInterlaceMethod = v; }
+    TFilters Filters() const noexcept { return FFilters; }
+    void SetFilters(TFilters v) noexcept { FFilters = TFilters(v & AllFilters); }
+    int MaxIdatSize() const noexcept { return FMaxIdatSize; }
+    void SetMaxIdatSize(int v) noexcept { FMaxIdatSize = v < 65535 ? 65535 : v; }
+    TCompressionLevel CompressionLevel() const noexcept { return FCompressionLevel; }
+    void SetCompressionLevel(TCompressionLevel v) noexcept { FCompressionLevel = v < 0 ? 0 : v > 9 ? 9 : v; }
+
+    // Gamma: GammaTable maps file values to displayed ones, InverseGamma back.
+    void ResetGamma();
+    void BuildGammaTables(Cardinal gamma);
+    Byte GammaTable[256];
+    Byte InverseGamma[256];
+    bool BeingCreated = false;
+
+    // Called after a load or an edit that changes the image.
+    std::function<void(TZRKPNGObject&)> OnChange;
+    void Changed();
+
+    // --- Pixels and editing ----------------------------------------------------------
+    TZRKPNGTransparencyMode TransparencyMode() const;
+    bool Transparent() const { return TransparencyMode() != ptmNone; }
+    TColorRef TransparentColor() const;
+    void SetTransparentColor(TColorRef color);
+    void CreateAlpha();
+    void RemoveTransparency();
+    TColorRef Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColorRef color);
+    Byte* Scanline(int row) const;
+    Byte* AlphaScanline(int row) const;
+    std::vector<TRGBQuad> Palette() const;
+    void SetPalette(const std::vector<TRGBQuad>& palette);
+    void Resize(int cx, int cy);
+    void Rotate(double angle, TZRKPNGPoint oldCenter, TZRKPNGPoint* newCenter);
+    void MaskRect(TZRKPNGRect dest, const TZRKPNGObject& png);
+    void CopyRect(TZRKPNGRect dest, const TZRKPNGObject& png, TZRKPNGRect source);
+    bool HasPixelInformation() const;
+    class TZRKPNGChunkpHYs& PixelInformation();
+    // The size drawn at the physical size of the file for a screen of that many pixels per
+    // inch; W x H without a physical size (or with 0 pixels per unit).
+    TZRKPNGPoint PixelInformationSize(double screenPpiX, double screenPpiY) const;
+
+    // Bitmap exchange: builds the picture from a bitmap, or makes a 32-bit top-down copy
+    // (the fourth byte the alpha for colour types 4 and 6, else 0).
+    void AssignBitmap(const TZRKPNGBitmapBits& bitmap, bool transparent, TColorRef transparentColor);
+    void AssignIcon(const void*) {}
+    std::vector<Byte> ToBGRA32() const;
+    // The pixels as held (after gamma) as RGBA: alpha from the alpha bytes, the tRNS value
+    // of a partially transparent palette entry, 0 for the bit-transparent colour, else 255.
+    std::vector<Byte> ToRGBA() const;
+
+    // Colour value of packed pixel x of a row at b bits per pixel (1, 4 or 8).
+    static int PackedValue(const Byte* row, int x, int b) noexcept;
+    static void SetPackedValue(Byte* row, int x, int b, int value) noexcept;
+
+private:
+    TZRKPNGList FChunkList;
+    TFilters FFilters = FilterSet(pfSub);
+    TCompressionLevel FCompressionLevel = 7;
+    int FMaxIdatSize = 65535;
+    TInterlaceMethod FInterlaceMethod = imNone;
+};
+
+// --- Drawing onto 32-bit pixels ----------------------------------------------------------
+// One colour byte of source value s with weight a over target t.
+constexpr Byte PngBlendByte(int a, int s, int t) {
+    return Byte((a * s + (255 - a) * t + 255) >> 8);
+}
+// The fourth byte of a target pixel after a blend of weight a.
+constexpr Byte PngBlendAlpha(int a, int fourth) {
+    return Byte(255 - (((255 - fourth) * (255 - a) + 255) >> 8));
+}
+
+// Draws the picture into rect of a top-down BGRA surface of w x h (stride bytes per row)
+// by its transparency mode, the stretch by truncation per pixel; the rectangle is
+// normalised and clipped to the surface.  An empty picture or rectangle draws nothing.
+void DrawPngToBGRA(const TZRKPNGObject& png, Byte* bits, int w, int h, Int64 stride, TZRKPNGRect rect);
+
+} // namespace zrk

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// Every PngSuite image decodes to what libpng reads from it, survives a save, and the corrupt
+// files are refused with the matching error.
+#include "PngOracle.h"
+#include "images/ZRKPNGObject.h"
+#include "platform/core/Stream.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace zrk;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SuiteDir() {
+    return std::string(ZRK_TESTDATA_DIR) + "/pngsuite/png";
+}
+
+bool IsCorrupt(const std::string& name) {
+    return name[0] == 'x' && name != "xcsn0g01.png" && name != "xhdn0g08.png";
+}
+
+std::vector<std::string> SuiteFiles(bool corrupt) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(SuiteDir()))
+        if (e.path().extension() == ".png" && IsCorrupt(e.path().filename().string()) == corrupt)
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<uint8_t> Decode(TZRKPNGObject& png, const std::string& bytes) {
+    TPointerStream stream(bytes.data(), Int64(bytes.size()));
+    png.LoadFromStream(stream);
+    return png.ToRGBA();
+}
+
+// First differing pixel, for a readable failure.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width) {
+    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            size_t p = i / 4;
+            return "pixel (" + std::to_string(p % size_t(width)) + "," + std::to_string(p / size_t(width)) +
+                   ") channel " + std::to_string(i % 4) + ": " + std::to_string(a[i]) + " vs " +
+                   std::to_string(b[i]);
+        }
+    return "";
+}
+
+class PngSuite : public testing::TestWithParam<std::string> {};
+
+TEST_P(PngSuite, DecodesLikeLibpng) {
+    const std::string name = GetParam();
+    const std::string bytes = pngtest::ReadFile(SuiteDir() + "/" + name);
+    pngtest::OracleImage ref;
+    std::string error;
+    ASSERT_TRUE(pngtest::OracleDecode(bytes, ref, error)) << error;
+    TZRKPNGObject png;
+    const auto ours = Decode(png, bytes);
+    ASSERT_EQ(png.Width(), ref.Width);
+    ASSERT_EQ(png.Height(), ref.Height);
+    EXPECT_EQ(FirstDifference(ours, pngtest::ExpectedRGBA(ref), ref.Width), "");
+}
+
+// Saved with every filter and read back by libpng, the image is still the same.
+TEST_P(PngSuite, SavesWhatLibpngReadsBack) {
+    const std::string name = GetParam();
+    TZRKPNGObject png;
+    const auto before = Decode(png, pngtest::ReadFile(SuiteDir() + "/" + name));
+    png.SetFilters(AllFilters);
+    png.SetCompressionLevel(6);
+    TMemoryStream out;
+    png.SaveToStream(out);
+    const std::string saved(out.Bytes());
+    pngtest::OracleImage ref;
+    std::string error;
+    ASSERT_TRUE(pngtest::OracleDecode(saved, ref, error)) << error;
+    EXPECT_EQ(FirstDifference(pngtest::ExpectedRGBA(ref), before, ref.Width), "");
+    TZRKPNGObject again;
+    EXPECT_EQ(FirstDifference(Decode(again, saved), before, ref.Width), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PngSuite, testing::ValuesIn(SuiteFiles(false)),
+                         [](const auto& info) { return info.param.substr(0, info.param.size() - 4); });
+
+TEST(PngSuiteCorrupt, RejectedWithTheirErrors) {
+    ASSERT_EQ(SuiteFiles(false).size() + SuiteFiles(true).size(), 175u);
+    const std::map<std::string, const TMetaClass*> expected{
+        {"xc1n0g08.png", &EZRKPNGInvalidIHDR::StaticClass()},
+        {"xc9n2c08.png", &EZRKPNGInvalidIHDR::StaticClass()},
+        {"xcrn0g04.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+        {"xd0n2c08.png", &EZRKPNGInvalidIHDR::StaticClass()},
+        {"xd3n2c08.png", &EZRKPNGInvalidIHDR::StaticClass()},
+        {"xd9n2c08.png", &EZRKPNGInvalidIHDR::StaticClass()},
+        {"xdtn0g01.png", &EZRKPNGNoImageData::StaticClass()},
+        {"xlfn0g04.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+        {"xs1n0g01.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+        {"xs2n0g01.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+        {"xs4n0g01.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+        {"xs7n0g01.png", &EZRKPNGInvalidFileHeader::StaticClass()},
+    };
+    int seen = 0;
+    for (const auto& name : SuiteFiles(true)) {
+        ++seen;
+        auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << name << " has no expected error";
+        TZRKPNGObject png;
+        try {
+            Decode(png, pngtest::ReadFile(SuiteDir() + "/" + name));
+            ADD_FAILURE() << name << " loaded";
+        } catch (const EZRKPNGError& e) {
+            EXPECT_EQ(&e.ClassType(), it->second) << name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(seen, int(expected.size()));
+}
+
+// The two files whose only fault is a CRC load, since CRCs are not checked.
+TEST(PngSuiteCorrupt, CrcOnlyFaultsLoad) {
+    for (const char* name : {"xcsn0g01.png", "xhdn0g08.png"}) {
+        TZRKPNGObject png;
+        EXPECT_NO_THROW(Decode(png, pngtest::ReadFile(SuiteDir() + "/" + name))) << name;
+        EXPECT_EQ(png.Width(), 32);
+    }
+}
+
+} // namespace
