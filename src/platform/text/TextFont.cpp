@@ -1,0 +1,1067 @@
+// SPDX-License-Identifier: MIT
+// The font engine: fontconfig locates files (once per family), FreeType loads and renders,
+// HarfBuzz maps text to glyphs.  Glyph advances are whole pixels taken from the same glyph
+// load that renders, so measuring and drawing cannot disagree.
+#include "platform/text/TextFont.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Unicode.h"
+#include "platform/text/FontMapping.h"
+#include "platform/text/TextRaster.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_WINFONTS_H
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+
+namespace zrk {
+
+namespace {
+
+constexpr const char* WineFontDir = "/usr/share/wine/fonts";
+constexpr int DefaultHeight = -12;
+constexpr int MaxPixelHeight = 1024; // larger requests are clamped: glyph buffers stay sane
+constexpr size_t MaxCachedRuns = 4096;
+
+// One face file (or one face of a collection / .fon file) known to fontconfig.
+struct TCandidate {
+    std::string File;
+    int Index = 0;
+    bool Outline = false;
+    bool Fnt = false;
+    int Weight = FC_WEIGHT_REGULAR;
+    int Slant = FC_SLANT_ROMAN;
+    int Width = FC_WIDTH_NORMAL;
+};
+
+// Letter weights for the average character width of a-z and space, per 1000 characters
+// (the weighting of the original OS/2 xAvgCharWidth definition).
+constexpr int AvgWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+
+int RoundDiv(long long num, long long den) {
+    // Rounds half away from zero; den > 0.
+    return static_cast<int>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+}
+
+int CodePageOfCharset(int charset) {
+    switch (charset) {
+    case 238:
+        return 1250;
+    case 204:
+        return 1251;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 222:
+        return 874;
+    default:
+        return 1252;
+    }
+}
+
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+} // namespace
+
+// A rendered glyph: coverage rows (0..255), placed with its top-left at pen + (Left, Top)
+// where pen is on the baseline and Top is negative above it.
+struct TGlyphBitmap {
+    int Advance = 0;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<Byte> Coverage;
+    bool Ready = false;
+};
+
+struct TShapedGlyph {
+    unsigned Gid = 0;
+    int X = 0;        // pen position without character extra
+    int Cluster = 0;  // first UTF-16 unit of the glyph's cluster
+    int CpBefore = 0; // code points before the cluster (for character extra)
+};
+
+struct TShapedRun {
+    std::vector<TShapedGlyph> Glyphs;
+    std::vector<int> UnitEdge; // right edge after each unit, without extra
+    std::vector<int> UnitCp;   // code points completed up to and including each unit
+    int Width = 0;
+    int CpCount = 0;
+};
+
+struct TFontFaceData {
+    FT_Face Face = nullptr;
+    hb_font_t* Hb = nullptr;
+    bool Fnt = false;
+    bool Outline = false;
+    bool SynthBold = false;
+    bool SynthItalic = false;
+    FT_Int32 LoadFlags = FT_LOAD_DEFAULT;
+    FT_Render_Mode RenderMode = FT_RENDER_MODE_NORMAL;
+    std::unordered_map<char32_t, Byte> FntMap; // code point -> byte of the face's code page
+    FT_UInt FntDefaultGid = 0;
+    std::vector<TGlyphBitmap> Glyphs; // by glyph id
+    std::unordered_map<String, TShapedRun> Runs;
+
+    ~TFontFaceData() {
+        if (Hb) hb_font_destroy(Hb);
+        if (Face) FT_Done_Face(Face);
+    }
+};
+
+struct TFontEngine {
+    std::mutex Lock;
+    FT_Library Library = nullptr;
+    bool Located = false;
+    hb_buffer_t* Buffer = nullptr;
+    std::unordered_map<std::string, std::vector<TCandidate>> Families;
+    std::unordered_map<String, std::vector<std::unique_ptr<TTextFont>>> Fonts; // by upper-case face name
+
+    static TFontEngine& Instance() {
+        // Never destroyed: fonts handed out stay valid during static destruction.
+        static TFontEngine* engine = new TFontEngine();
+        return *engine;
+    }
+
+    TFontEngine() {
+        if (FT_Init_FreeType(&Library)) throw EOutOfResources(u"Cannot initialise the font engine");
+        Buffer = hb_buffer_create();
+    }
+
+    // Candidates of a family from the table.  The first call asks fontconfig about every
+    // family of the mapping table at once and releases it again: later font requests never
+    // touch fontconfig.
+    const std::vector<TCandidate>& Candidates(const std::string& family) {
+        if (!Located) LocateAll();
+        static const std::vector<TCandidate> none;
+        auto it = Families.find(family);
+        return it != Families.end() ? it->second : none;
+    }
+
+    void LocateAll() {
+        Located = true;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (!config) return;
+        // The wine faces live outside the system font path, and Debian rejects bitmap
+        // faces by default; the raster families need both undone for this process.
+        static const char* acceptFnt = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont><pattern>"
+                                       "<patelt name=\"fontformat\"><string>Windows FNT</string></patelt>"
+                                       "</pattern></acceptfont></selectfont></fontconfig>";
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(acceptFnt), FcFalse);
+        FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(WineFontDir));
+        FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_OUTLINE, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                           FC_FONTFORMAT, nullptr);
+        for (const char* family : MappedFamilies()) {
+            std::vector<TCandidate> list;
+            FcPattern* pat = FcPatternCreate();
+            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+            FcFontSet* fs = FcFontList(config, pat, os);
+            if (fs) {
+                for (int i = 0; i < fs->nfont; ++i) {
+                    FcPattern* p = fs->fonts[i];
+                    FcChar8* file = nullptr;
+                    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+                    TCandidate c;
+                    c.File = reinterpret_cast<const char*>(file);
+                    FcPatternGetInteger(p, FC_INDEX, 0, &c.Index);
+                    FcBool outline = FcFalse;
+                    FcPatternGetBool(p, FC_OUTLINE, 0, &outline);
+                    c.Outline = outline;
+                    FcPatternGetInteger(p, FC_WEIGHT, 0, &c.Weight);
+                    FcPatternGetInteger(p, FC_SLANT, 0, &c.Slant);
+                    FcPatternGetInteger(p, FC_WIDTH, 0, &c.Width);
+                    FcChar8* format = nullptr;
+                    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch)
+                        c.Fnt = std::strcmp(reinterpret_cast<const char*>(format), "Windows FNT") == 0;
+                    list.push_back(std::move(c));
+                }
+                FcFontSetDestroy(fs);
+            }
+            FcPatternDestroy(pat);
+            std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {
+                return a.File != b.File ? a.File < b.File : a.Index < b.Index;
+            });
+            Families.emplace(family, std::move(list));
+        }
+        FcObjectSetDestroy(os);
+        FcConfigDestroy(config);
+    }
+};
+
+namespace {
+
+struct TStrike {
+    const TCandidate* Source;
+    FT_WinFNT_HeaderRec Header;
+};
+
+// The raster strike for a request: the ANSI (or requested charset) 96-dpi faces, the
+// largest whose em (negative height) or cell (positive height) does not exceed the
+// request, else the smallest.  Returns false when the family has no usable strike or the
+// request is well beyond the largest one.
+bool PickStrike(TFontEngine& engine, const std::vector<TCandidate>& cands, int height, int charset,
+                TStrike& out) {
+    std::vector<TStrike> strikes;
+    for (const TCandidate& c : cands) {
+        if (!c.Fnt) continue;
+        FT_Face face = nullptr;
+        if (FT_New_Face(engine.Library, c.File.c_str(), c.Index, &face)) continue;
+        FT_WinFNT_HeaderRec h;
+        if (!FT_Get_WinFNT_Header(face, &h) && h.vertical_resolution == 96 && h.horizontal_resolution == 96)
+            strikes.push_back({&c, h});
+        FT_Done_Face(face);
+    }
+    int want = (charset == DEFAULT_CHARSET) ? ANSI_CHARSET : charset;
+    auto has = [&](int cs) {
+        return std::any_of(strikes.begin(), strikes.end(),
+                           [&](const TStrike& s) { return s.Header.charset == cs; });
+    };
+    if (!has(want)) want = ANSI_CHARSET;
+    if (!has(want)) {
+        if (strikes.empty()) return false;
+        want = strikes.front().Header.charset;
+    }
+    std::erase_if(strikes, [&](const TStrike& s) { return s.Header.charset != want; });
+    std::stable_sort(strikes.begin(), strikes.end(), [](const TStrike& a, const TStrike& b) {
+        return a.Header.pixel_height < b.Header.pixel_height;
+    });
+    auto em = [](const TStrike& s) { return s.Header.pixel_height - s.Header.internal_leading; };
+    const TStrike* best = nullptr;
+    for (const TStrike& s : strikes) {
+        int size = height < 0 ? em(s) : s.Header.pixel_height;
+        int req = height < 0 ? -height : height;
+        if (size <= req) best = &s;
+    }
+    if (!best) best = &strikes.front();
+    const TStrike& largest = strikes.back();
+    int req = height < 0 ? -height : height;
+    int largestSize = height < 0 ? em(largest) : largest.Header.pixel_height;
+    if (best == &largest && req * 4 > largestSize * 5) return false; // leave big sizes to an outline face
+    out = *best;
+    return true;
+}
+
+const TCandidate* PickOutline(const std::vector<TCandidate>& cands, bool bold, bool italic) {
+    const int wantWeight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const TCandidate* best = nullptr;
+    long bestScore = LONG_MAX;
+    for (const TCandidate& c : cands) {
+        if (!c.Outline) continue;
+        long score = std::abs(c.Weight - wantWeight) * 10L;
+        if ((c.Slant != FC_SLANT_ROMAN) != italic) score += 500;
+        if (c.Width != FC_WIDTH_NORMAL) score += 100000;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &c;
+        }
+    }
+    return best;
+}
+
+void ToCoverage(const FT_Bitmap& bm, TGlyphBitmap& g, FT_Library lib) {
+    g.Width = static_cast<int>(bm.width);
+    g.Height = static_cast<int>(bm.rows);
+    g.Coverage.assign(static_cast<size_t>(g.Width) * g.Height, 0);
+    if (!g.Width || !g.Height) return;
+    const FT_Bitmap* src = &bm;
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) {
+        if (FT_Bitmap_Convert(lib, &bm, &converted, 1)) return;
+        src = &converted;
+    }
+    const int pitch = src->pitch;
+    for (int y = 0; y < g.Height; ++y) {
+        const unsigned char* row =
+            src->buffer + (pitch >= 0 ? static_cast<std::ptrdiff_t>(y) * pitch
+                                      : static_cast<std::ptrdiff_t>(g.Height - 1 - y) * -pitch);
+        Byte* dst = &g.Coverage[static_cast<size_t>(y) * g.Width];
+        for (int x = 0; x < g.Width; ++x) {
+            unsigned v;
+            if (src->pixel_mode == FT_PIXEL_MODE_MONO)
+                v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else if (src == &converted)
+                v = src->num_grays > 1 ? row[x] * 255u / (src->num_grays - 1) : (row[x] ? 255 : 0);
+            else
+                v = row[x];
+            dst[x] = static_cast<Byte>(std::min(v, 255u));
+        }
+    }
+    FT_Bitmap_Done(lib, &converted);
+}
+
+// Overstrike by one pixel to the right: the raster way of making bold.
+void Overstrike(TGlyphBitmap& g) {
+    if (!g.Width || !g.Height) return;
+    std::vector<Byte> out(static_cast<size_t>(g.Width + 1) * g.Height, 0);
+    for (int y = 0; y < g.Height; ++y)
+        for (int x = 0; x <= g.Width; ++x) {
+            Byte a = x < g.Width ? g.Coverage[static_cast<size_t>(y) * g.Width + x] : 0;
+            Byte b = x > 0 ? g.Coverage[static_cast<size_t>(y) * g.Width + x - 1] : 0;
+            out[static_cast<size_t>(y) * (g.Width + 1) + x] = std::max(a, b);
+        }
+    g.Width += 1;
+    g.Coverage.swap(out);
+}
+
+// Slants a bitmap: rows are shifted right by a quarter of their height above the baseline.
+void Shear(TGlyphBitmap& g) {
+    if (!g.Width || !g.Height) return;
+    auto shift = [&](int y) { return std::max(0, -(g.Top + y) - 1) / 4; };
+    int maxShift = 0, minShift = INT_MAX;
+    for (int y = 0; y < g.Height; ++y) {
+        maxShift = std::max(maxShift, shift(y));
+        minShift = std::min(minShift, shift(y));
+    }
+    int w = g.Width + maxShift - minShift;
+    std::vector<Byte> out(static_cast<size_t>(w) * g.Height, 0);
+    for (int y = 0; y < g.Height; ++y) {
+        int s = shift(y) - minShift;
+        std::memcpy(&out[static_cast<size_t>(y) * w + s], &g.Coverage[static_cast<size_t>(y) * g.Width],
+                    g.Width);
+    }
+    g.Left += minShift;
+    g.Width = w;
+    g.Coverage.swap(out);
+}
+
+const FT_Matrix ItalicShear = {0x10000, 0x0366A, 0, 0x10000};
+
+// Direction of the baseline (dx, dy) and of "down" across it (nx, ny), in device space,
+// for an escapement in tenths of a degree.  Multiples of 90 degrees are exact.
+void Orientation(int escapement, double& dx, double& dy, double& nx, double& ny) {
+    int e = ((escapement % 3600) + 3600) % 3600;
+    double c, s;
+    switch (e) {
+    case 0:
+        c = 1, s = 0;
+        break;
+    case 900:
+        c = 0, s = 1;
+        break;
+    case 1800:
+        c = -1, s = 0;
+        break;
+    case 2700:
+        c = 0, s = -1;
+        break;
+    default: {
+        double a = e * M_PI / 1800.0;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    }
+    dx = c;
+    dy = -s;
+    nx = s;
+    ny = c;
+}
+
+const TGlyphBitmap& LoadGlyph(TFontEngine& engine, TFontFaceData& fd, unsigned gid);
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TTextFont::~TTextFont() = default;
+
+const TTextFont& TTextFont::Get(const TFontDesc& desc) {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    auto& bucket = engine.Fonts[AnsiUpperCase(desc.FaceName)];
+    for (const auto& f : bucket) {
+        const TFontDesc& d = f->FDesc;
+        if (d.Height == desc.Height && d.Escapement == desc.Escapement && d.Weight == desc.Weight &&
+            d.Italic == desc.Italic && d.Underline == desc.Underline && d.StrikeOut == desc.StrikeOut &&
+            d.Charset == desc.Charset && d.Quality == desc.Quality)
+            return *f;
+    }
+    bucket.push_back(std::unique_ptr<TTextFont>(new TTextFont(desc)));
+    return *bucket.back();
+}
+
+TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_unique<TFontFaceData>()) {
+    TFontEngine& engine = TFontEngine::Instance();
+    const TFaceMapping& map = FindFaceMapping(desc.FaceName);
+    int height = desc.Height == 0 ? DefaultHeight : std::clamp(desc.Height, -MaxPixelHeight, MaxPixelHeight);
+    const bool bold = desc.Weight >= 600;
+    TFontFaceData& fd = *FFace;
+
+    // Raster family first; it can decline (not installed, or a size far beyond its strikes).
+    TStrike strike{};
+    bool raster =
+        map.Raster && PickStrike(engine, engine.Candidates(map.Family), height, desc.Charset, strike);
+    const TCandidate* outline = nullptr;
+    if (!raster) {
+        for (const char* fam : {map.Raster ? map.Fallback : map.Family, map.Fallback, "DejaVu Sans"}) {
+            if (!fam) continue;
+            outline = PickOutline(engine.Candidates(fam), bold, desc.Italic);
+            if (outline) {
+                FFamily = Utf8ToString(fam);
+                break;
+            }
+        }
+        if (!outline) throw EOutOfResources(u"No usable font is installed");
+    }
+    const TCandidate& src = raster ? *strike.Source : *outline;
+    if (FT_New_Face(engine.Library, src.File.c_str(), src.Index, &fd.Face))
+        throw EOutOfResources(u"Cannot open font file " + Utf8ToString(src.File));
+    FFile = src.File;
+    FRaster = raster;
+    fd.Fnt = raster;
+    fd.Outline = !raster;
+    FT_Face face = fd.Face;
+    TTextMetric& m = FMetric;
+    const Byte pitch = map.FixedPitch ? 0 : TMPF_FIXED_PITCH;
+    m.PitchAndFamily =
+        static_cast<Byte>(map.Genre | pitch | (map.TrueType ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
+
+    if (raster) {
+        FFamily = Utf8ToString(map.Family);
+        const FT_WinFNT_HeaderRec& h = strike.Header;
+        FT_Select_Size(face, 0);
+        if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+        int cp = CodePageOfCharset(h.charset);
+        for (int b = 0x20; b < 0x100; ++b) {
+            char byte = static_cast<char>(b);
+            String u;
+            try {
+                u = AnsiToString(std::string_view(&byte, 1), cp);
+            } catch (const Exception&) {
+                continue;
+            }
+            if (u.size() == 1 && !fd.FntMap.count(u[0])) fd.FntMap[u[0]] = static_cast<Byte>(b);
+        }
+        fd.FntDefaultGid = FT_Get_Char_Index(face, h.first_char + h.default_char);
+        fd.SynthBold = bold && h.weight < 600;
+        fd.SynthItalic = desc.Italic && !h.italic;
+        fd.LoadFlags = FT_LOAD_DEFAULT;
+        fd.RenderMode = FT_RENDER_MODE_MONO;
+        FPixelSize = h.pixel_height - h.internal_leading;
+        m.Height = h.pixel_height;
+        m.Ascent = h.ascent;
+        m.Descent = h.pixel_height - h.ascent;
+        m.InternalLeading = h.internal_leading;
+        m.ExternalLeading = h.external_leading;
+        m.AveCharWidth = h.avg_width + (fd.SynthBold ? 1 : 0);
+        m.MaxCharWidth = h.max_width + (fd.SynthBold ? 1 : 0);
+        m.Weight = fd.SynthBold ? FW_BOLD : h.weight;
+        m.PitchAndFamily =
+            static_cast<Byte>((h.pitch_and_family & 0xF1) | (map.TrueType ? TMPF_TRUETYPE : 0));
+        m.CharSet = h.charset;
+        auto uni = [&](int b) -> WideChar {
+            char byte = static_cast<char>(b);
+            try {
+                String u = AnsiToString(std::string_view(&byte, 1), cp);
+                return u.size() == 1 ? u[0] : WideChar(b);
+            } catch (const Exception&) {
+                return WideChar(b);
+            }
+        };
+        m.FirstChar = uni(h.first_char);
+        m.LastChar = uni(h.last_char);
+        m.DefaultChar = uni(h.first_char + h.default_char);
+        m.BreakChar = uni(h.first_char + h.break_char);
+        FDecoration.UnderlineOffset = 1;
+        FDecoration.UnderlineSize = std::max(1, m.Height / 16);
+        FDecoration.StrikeOutSize = FDecoration.UnderlineSize;
+        FDecoration.StrikeOutOffset = -((m.Ascent - m.InternalLeading) * 2 / 5 + 1);
+    } else {
+        hb_blob_t* blob = hb_blob_create_from_file_or_fail(src.File.c_str());
+        if (blob) {
+            hb_face_t* hf = hb_face_create(blob, src.Index);
+            fd.Hb = hb_font_create(hf);
+            hb_face_destroy(hf);
+            hb_blob_destroy(blob);
+        }
+        fd.SynthBold = bold && src.Weight < FC_WEIGHT_DEMIBOLD;
+        fd.SynthItalic = desc.Italic && src.Slant == FC_SLANT_ROMAN;
+        const bool mono = desc.Quality == NONANTIALIASED_QUALITY;
+        const bool smooth = desc.Quality == ANTIALIASED_QUALITY || desc.Quality == CLEARTYPE_QUALITY;
+        fd.LoadFlags = mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT | (smooth ? FT_LOAD_NO_BITMAP : 0);
+        fd.RenderMode = mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+        FEscapement = map.TrueType ? desc.Escapement : 0;
+
+        const long upem = face->units_per_EM ? face->units_per_EM : 2048;
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        long winA = face->ascender, winD = -face->descender;
+        if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
+            winA = os2->usWinAscent;
+            winD = os2->usWinDescent;
+        }
+        if (winA + winD <= 0) winA = upem, winD = 0;
+        // Scale = num / den pixels per font unit.
+        long num, den;
+        if (height < 0) {
+            FPixelSize = -height;
+            num = -height;
+            den = upem;
+            m.Ascent = RoundDiv(winA * num, den);
+            m.Descent = RoundDiv(winD * num, den);
+        } else {
+            FPixelSize = std::max(1, RoundDiv(static_cast<long long>(height) * upem, winA + winD));
+            num = height;
+            den = winA + winD;
+            m.Ascent = RoundDiv(winA * num, den);
+            m.Descent = height - m.Ascent;
+        }
+        FT_Set_Pixel_Sizes(face, 0, FPixelSize);
+        m.Height = m.Ascent + m.Descent;
+        m.InternalLeading = std::max(0, m.Height - FPixelSize);
+        if (hhea) {
+            long gap = hhea->Line_Gap - ((winA + winD) - (hhea->Ascender - hhea->Descender));
+            m.ExternalLeading = std::max(0, RoundDiv(gap * num, den));
+        }
+        m.MaxCharWidth =
+            RoundDiv(static_cast<long long>(face->max_advance_width) * num, den) + (fd.SynthBold ? 1 : 0);
+        m.Weight = fd.SynthBold
+                       ? FW_BOLD
+                       : (os2 && os2->usWeightClass ? os2->usWeightClass : (bold ? FW_BOLD : FW_NORMAL));
+        m.CharSet = desc.Charset == DEFAULT_CHARSET ? ANSI_CHARSET : desc.Charset;
+        if (os2 && os2->version != 0xFFFF) {
+            m.FirstChar = static_cast<WideChar>(os2->usFirstCharIndex);
+            m.LastChar = static_cast<WideChar>(os2->usLastCharIndex);
+            if (os2->version >= 2) {
+                m.DefaultChar = static_cast<WideChar>(os2->usDefaultChar);
+                m.BreakChar = static_cast<WideChar>(os2->usBreakChar ? os2->usBreakChar : 0x20);
+            }
+        }
+        FDecoration.UnderlineOffset = 1;
+        FDecoration.UnderlineSize = 1;
+        if (post) {
+            FDecoration.UnderlineOffset =
+                std::max(1, RoundDiv(-static_cast<long>(post->underlinePosition) * num, den));
+            FDecoration.UnderlineSize =
+                std::max(1, RoundDiv(static_cast<long>(post->underlineThickness) * num, den));
+        }
+        FDecoration.StrikeOutSize = FDecoration.UnderlineSize;
+        FDecoration.StrikeOutOffset = -std::max(1, RoundDiv(winA * num, den) / 3);
+        if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+            FDecoration.StrikeOutSize =
+                std::max(1, RoundDiv(static_cast<long>(os2->yStrikeoutSize) * num, den));
+            FDecoration.StrikeOutOffset =
+                -std::max(1, RoundDiv(static_cast<long>(os2->yStrikeoutPosition) * num, den));
+        }
+    }
+    FDecoration.UnderlineOffset =
+        std::min(FDecoration.UnderlineOffset, std::max(0, m.Descent - FDecoration.UnderlineSize));
+    fd.Glyphs.resize(face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 1);
+    m.Italic = desc.Italic;
+    m.Underlined = desc.Underline;
+    m.StruckOut = desc.StrikeOut;
+
+    // Average width from the real pixel advances of a-z and space, weighted as OS/2 v1
+    // defined it; faces without those letters fall back to the table value.
+    if (!raster) {
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        long sum = 0;
+        bool all = true;
+        for (int i = 0; i < 27 && all; ++i) {
+            FT_UInt gid = FT_Get_Char_Index(face, i < 26 ? 'a' + i : ' ');
+            if (!gid)
+                all = false;
+            else
+                sum += static_cast<long>(AvgWeights[i]) * LoadGlyph(engine, fd, gid).Advance;
+        }
+        if (all)
+            m.AveCharWidth = RoundDiv(sum, 1000);
+        else if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0)
+            m.AveCharWidth =
+                RoundDiv(static_cast<long long>(os2->xAvgCharWidth) * FPixelSize, face->units_per_EM);
+        else
+            m.AveCharWidth = std::max(1, m.MaxCharWidth / 2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Glyphs and shaping
+
+namespace {
+
+// Applies the synthetic styles to an outline loaded into the slot.
+void Synthesize(const TFontFaceData& fd, FT_GlyphSlot slot) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    if (fd.SynthItalic) FT_Outline_Transform(&slot->outline, &ItalicShear);
+    if (fd.SynthBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+}
+
+const TGlyphBitmap& LoadGlyph(TFontEngine& engine, TFontFaceData& fd, unsigned gid) {
+    static TGlyphBitmap empty;
+    if (gid >= fd.Glyphs.size()) return empty;
+    TGlyphBitmap& g = fd.Glyphs[gid];
+    if (g.Ready) return g;
+    g.Ready = true;
+    FT_Face face = fd.Face;
+    if (FT_Load_Glyph(face, gid, fd.LoadFlags)) return g;
+    FT_GlyphSlot slot = face->glyph;
+    g.Advance = static_cast<int>((slot->advance.x + 32) >> 6) + (fd.SynthBold ? 1 : 0);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        Synthesize(fd, slot);
+        if (FT_Render_Glyph(slot, fd.RenderMode)) return g;
+        g.Left = slot->bitmap_left;
+        g.Top = -slot->bitmap_top;
+        ToCoverage(slot->bitmap, g, engine.Library);
+    } else {
+        g.Left = slot->bitmap_left;
+        g.Top = -slot->bitmap_top;
+        ToCoverage(slot->bitmap, g, engine.Library);
+        if (fd.SynthBold) Overstrike(g);
+        if (fd.SynthItalic) Shear(g);
+    }
+    return g;
+}
+
+void FinishRun(TFontEngine& engine, TFontFaceData& fd, StringView text, TShapedRun& run) {
+    const int n = static_cast<int>(text.size());
+    run.UnitEdge.assign(n, 0);
+    run.UnitCp.assign(n, 0);
+    // Cluster starts and the advance of each cluster.
+    std::vector<int> clusterAdvance(n + 1, 0);
+    std::vector<char> isStart(n + 1, 0);
+    int pen = 0;
+    for (TShapedGlyph& g : run.Glyphs) {
+        int adv = LoadGlyph(engine, fd, g.Gid).Advance;
+        g.X = pen;
+        pen += adv;
+        g.Cluster = std::clamp(g.Cluster, 0, std::max(0, n - 1));
+        clusterAdvance[g.Cluster] += adv;
+        isStart[g.Cluster] = 1;
+    }
+    run.Width = pen;
+    if (n > 0) isStart[0] = 1;
+    int cp = 0, edge = 0, leftEdge = 0, clusterEnd = 0;
+    std::vector<int> cpBeforeUnit(n + 1, 0);
+    for (int u = 0; u < n; ++u) {
+        cpBeforeUnit[u] = cp;
+        if (isStart[u]) {
+            int e = u + 1;
+            while (e < n && !isStart[e]) ++e;
+            clusterEnd = e;
+            leftEdge = edge;
+            edge += clusterAdvance[u];
+        }
+        bool endsCp = !(IsHigh(text[u]) && u + 1 < n && IsLow(text[u + 1]));
+        if (endsCp) ++cp;
+        run.UnitCp[u] = cp;
+        // The cluster's advance shows on its last unit; earlier units repeat the left edge.
+        run.UnitEdge[u] = (u + 1 == clusterEnd) ? edge : leftEdge;
+    }
+    run.CpCount = cp;
+    for (TShapedGlyph& g : run.Glyphs) g.CpBefore = cpBeforeUnit[g.Cluster];
+}
+
+const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text) {
+    auto it = fd.Runs.find(String(text));
+    if (it != fd.Runs.end()) return it->second;
+    if (fd.Runs.size() >= MaxCachedRuns) fd.Runs.clear();
+    TShapedRun run;
+    const int n = static_cast<int>(text.size());
+    if (fd.Fnt || !fd.Hb) {
+        for (int u = 0; u < n;) {
+            int start = u;
+            char32_t c = text[u++];
+            if (IsHigh(static_cast<char16_t>(c)) && u < n && IsLow(text[u]))
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[u++] - 0xDC00);
+            FT_UInt gid = 0;
+            if (fd.Fnt) {
+                auto m = fd.FntMap.find(c);
+                if (m != fd.FntMap.end()) gid = FT_Get_Char_Index(fd.Face, m->second);
+                if (!gid) gid = fd.FntDefaultGid;
+            } else {
+                gid = FT_Get_Char_Index(fd.Face, c);
+            }
+            run.Glyphs.push_back({gid, 0, start, 0});
+        }
+    } else if (n > 0) {
+        hb_buffer_t* buf = engine.Buffer;
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t*>(text.data()), n, 0, n);
+        hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+        hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+        hb_buffer_guess_segment_properties(buf);
+        // Whole-pixel advances of single glyphs: no kerning, no ligatures.
+        static const hb_feature_t features[] = {
+            {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        };
+        hb_shape(fd.Hb, buf, features, 3);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+        run.Glyphs.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            run.Glyphs.push_back({info[i].codepoint, 0, static_cast<int>(info[i].cluster), 0});
+    }
+    FinishRun(engine, fd, text, run);
+    return fd.Runs.emplace(String(text), std::move(run)).first->second;
+}
+
+// Pen position of each glyph for a call: Dx when given, else advances plus extra.
+void GlyphPositions(const TShapedRun& run, const TTextDrawParams& p, int textLen, std::vector<int>& xs,
+                    int& width) {
+    xs.resize(run.Glyphs.size());
+    if (p.Dx) {
+        std::vector<int> unitStart(textLen + 1, 0);
+        for (int u = 0; u < textLen; ++u) unitStart[u + 1] = unitStart[u] + p.Dx[u];
+        // Glyphs keep their offset inside the cluster.
+        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+            const TShapedGlyph& g = run.Glyphs[i];
+            int clusterX = g.X;
+            for (size_t j = i; j-- > 0 && run.Glyphs[j].Cluster == g.Cluster;) clusterX = run.Glyphs[j].X;
+            xs[i] = unitStart[g.Cluster] + (g.X - clusterX);
+        }
+        width = unitStart[textLen];
+    } else {
+        for (size_t i = 0; i < run.Glyphs.size(); ++i)
+            xs[i] = run.Glyphs[i].X + p.CharExtra * run.Glyphs[i].CpBefore;
+        width = run.Width + p.CharExtra * run.CpCount;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Measuring
+
+TTextSize TTextFont::TextExtent(StringView text, int charExtra) const {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    const TShapedRun& run = Shape(engine, *FFace, text);
+    return {run.Width + charExtra * run.CpCount, FMetric.Height};
+}
+
+TTextSize TTextFont::TextExtents(StringView text, int charExtra, int* extents) const {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    const TShapedRun& run = Shape(engine, *FFace, text);
+    if (extents)
+        for (size_t u = 0; u < text.size(); ++u) extents[u] = run.UnitEdge[u] + charExtra * run.UnitCp[u];
+    return {run.Width + charExtra * run.CpCount, FMetric.Height};
+}
+
+std::vector<int> TTextFont::TextExtents(StringView text, int charExtra) const {
+    std::vector<int> out(text.size());
+    TextExtents(text, charExtra, out.data());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Placement, drawing, outlines
+
+namespace {
+
+// Where a run goes: the baseline origin of its first glyph and the two axes.
+struct TPlacement {
+    bool Turned = false;
+    int Bx = 0, By = 0;    // integer origin when not turned
+    double Ox = 0, Oy = 0; // origin when turned
+    double Dx = 1, Dy = 0, Nx = 0, Ny = 1;
+    int Width = 0;
+    std::vector<int> Xs;
+
+    // Device point at distance s along the baseline and t across it (down).
+    void At(double s, double t, double& x, double& y) const {
+        if (Turned) {
+            x = Ox + s * Dx + t * Nx;
+            y = Oy + s * Dy + t * Ny;
+        } else {
+            x = Bx + s;
+            y = By + t;
+        }
+    }
+};
+
+void Place(const TTextMetric& m, int escapement, const TShapedRun& run, const TTextDrawParams& p, int textLen,
+           TPlacement& pl) {
+    GlyphPositions(run, p, textLen, pl.Xs, pl.Width);
+    int s0 = 0;
+    switch (p.Align & 6) {
+    case TA_RIGHT:
+        s0 = -pl.Width;
+        break;
+    case TA_CENTER:
+        s0 = -(pl.Width / 2);
+        break;
+    default:
+        break;
+    }
+    int t0 = 0;
+    switch (p.Align & 24) {
+    case TA_BASELINE:
+        t0 = 0;
+        break;
+    case TA_BOTTOM:
+        t0 = -m.Descent;
+        break;
+    default:
+        t0 = m.Ascent;
+        break;
+    }
+    pl.Turned = escapement % 3600 != 0;
+    if (!pl.Turned) {
+        pl.Bx = p.X + s0;
+        pl.By = p.Y + t0;
+        return;
+    }
+    Orientation(escapement, pl.Dx, pl.Dy, pl.Nx, pl.Ny);
+    pl.Ox = p.X + s0 * pl.Dx + t0 * pl.Nx;
+    pl.Oy = p.Y + s0 * pl.Dy + t0 * pl.Ny;
+}
+
+using TMaskSink = std::function<void(int x, int y, int w, int h, const Byte* coverage)>;
+
+// Every glyph mask of a placed run, in order.  Turned runs render from the unhinted outline
+// turned about each glyph's exact origin.
+void ForEachMask(TFontEngine& engine, TFontFaceData& fd, const TShapedRun& run, const TPlacement& pl,
+                 const TMaskSink& sink) {
+    if (!pl.Turned) {
+        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+            const TGlyphBitmap& g = LoadGlyph(engine, fd, run.Glyphs[i].Gid);
+            if (g.Width && g.Height)
+                sink(pl.Bx + pl.Xs[i] + g.Left, pl.By + g.Top, g.Width, g.Height, g.Coverage.data());
+        }
+        return;
+    }
+    // FreeType's y axis points up: turning by the escapement counter-clockwise.
+    const double c = pl.Dx, sn = -pl.Dy;
+    FT_Matrix mat = {
+        static_cast<FT_Fixed>(std::lround(c * 65536)), static_cast<FT_Fixed>(std::lround(-sn * 65536)),
+        static_cast<FT_Fixed>(std::lround(sn * 65536)), static_cast<FT_Fixed>(std::lround(c * 65536))};
+    TGlyphBitmap tmp;
+    for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+        double gx = pl.Ox + pl.Xs[i] * pl.Dx, gy = pl.Oy + pl.Xs[i] * pl.Dy;
+        if (FT_Load_Glyph(fd.Face, run.Glyphs[i].Gid,
+                          (fd.LoadFlags | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)))
+            continue;
+        FT_GlyphSlot slot = fd.Face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+        Synthesize(fd, slot);
+        FT_Outline_Transform(&slot->outline, &mat);
+        double ix = std::floor(gx), iy = std::floor(gy);
+        FT_Outline_Translate(&slot->outline, std::lround((gx - ix) * 64), -std::lround((gy - iy) * 64));
+        if (FT_Render_Glyph(slot, fd.RenderMode)) continue;
+        ToCoverage(slot->bitmap, tmp, engine.Library);
+        if (tmp.Width && tmp.Height)
+            sink(static_cast<int>(ix) + slot->bitmap_left, static_cast<int>(iy) - slot->bitmap_top, tmp.Width,
+                 tmp.Height, tmp.Coverage.data());
+    }
+}
+
+// Fills the band [t0, t1) across the baseline over [0, width) along it.
+void FillBand(const TBgraTarget& target, const std::vector<TTextRect>& clip, const TPlacement& pl, int t0,
+              int t1, Cardinal color, int alphaByte) {
+    if (pl.Width <= 0 || t1 <= t0) return;
+    if (!pl.Turned) {
+        textraster::FillRect(target, clip, {pl.Bx, pl.By + t0, pl.Bx + pl.Width, pl.By + t1}, color,
+                             alphaByte);
+        return;
+    }
+    double xs[4], ys[4];
+    pl.At(0, t0, xs[0], ys[0]);
+    pl.At(pl.Width, t0, xs[1], ys[1]);
+    pl.At(pl.Width, t1, xs[2], ys[2]);
+    pl.At(0, t1, xs[3], ys[3]);
+    textraster::FillQuad(target, clip, xs, ys, color, alphaByte);
+}
+
+struct TOutlineSink {
+    std::vector<TPathPoint>* Out;
+    double Gx, Gy, Dx, Dy, Nx, Ny;
+    double Cx = 0, Cy = 0; // current point in glyph space (pixels, y up)
+    size_t FigureStart = SIZE_MAX;
+
+    void Emit(double fx, double fy, Byte type) {
+        Out->push_back({Gx + fx * Dx - fy * Nx, Gy + fx * Dy - fy * Ny, type});
+    }
+    void Close() {
+        if (FigureStart != SIZE_MAX && Out->size() > FigureStart + 1) Out->back().Type |= PT_CLOSEFIGURE;
+        FigureStart = SIZE_MAX;
+    }
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+    auto* s = static_cast<TOutlineSink*>(user);
+    s->Close();
+    s->FigureStart = s->Out->size();
+    s->Cx = to->x / 64.0;
+    s->Cy = to->y / 64.0;
+    s->Emit(s->Cx, s->Cy, PT_MOVETO);
+    return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+    auto* s = static_cast<TOutlineSink*>(user);
+    s->Cx = to->x / 64.0;
+    s->Cy = to->y / 64.0;
+    s->Emit(s->Cx, s->Cy, PT_LINETO);
+    return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* s = static_cast<TOutlineSink*>(user);
+    double qx = control->x / 64.0, qy = control->y / 64.0, ex = to->x / 64.0, ey = to->y / 64.0;
+    s->Emit(s->Cx + 2.0 / 3.0 * (qx - s->Cx), s->Cy + 2.0 / 3.0 * (qy - s->Cy), PT_BEZIERTO);
+    s->Emit(ex + 2.0 / 3.0 * (qx - ex), ey + 2.0 / 3.0 * (qy - ey), PT_BEZIERTO);
+    s->Emit(ex, ey, PT_BEZIERTO);
+    s->Cx = ex;
+    s->Cy = ey;
+    return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* s = static_cast<TOutlineSink*>(user);
+    s->Emit(c1->x / 64.0, c1->y / 64.0, PT_BEZIERTO);
+    s->Emit(c2->x / 64.0, c2->y / 64.0, PT_BEZIERTO);
+    s->Cx = to->x / 64.0;
+    s->Cy = to->y / 64.0;
+    s->Emit(s->Cx, s->Cy, PT_BEZIERTO);
+    return 0;
+}
+
+void AppendRect(std::vector<TPathPoint>& out, const double* xs, const double* ys) {
+    out.push_back({xs[0], ys[0], PT_MOVETO});
+    out.push_back({xs[1], ys[1], PT_LINETO});
+    out.push_back({xs[2], ys[2], PT_LINETO});
+    out.push_back({xs[3], ys[3], static_cast<Byte>(PT_LINETO | PT_CLOSEFIGURE)});
+}
+
+void AppendBand(std::vector<TPathPoint>& out, const TPlacement& pl, int t0, int t1) {
+    if (pl.Width <= 0 || t1 <= t0) return;
+    double xs[4], ys[4];
+    pl.At(0, t0, xs[0], ys[0]);
+    pl.At(pl.Width, t0, xs[1], ys[1]);
+    pl.At(pl.Width, t1, xs[2], ys[2]);
+    pl.At(0, t1, xs[3], ys[3]);
+    AppendRect(out, xs, ys);
+}
+
+} // namespace
+
+int TTextFont::Draw(const TBgraTarget& target, StringView text, const TTextDrawParams& p) const {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    TFontFaceData& fd = *FFace;
+    const TShapedRun& run = Shape(engine, fd, text);
+    TPlacement pl;
+    Place(FMetric, FEscapement, run, p, static_cast<int>(text.size()), pl);
+    if (!target.Pixels || target.Width <= 0 || target.Height <= 0) return pl.Width;
+
+    std::vector<TTextRect> clip;
+    if (p.OpaqueRect) {
+        textraster::BuildClip(target, p.Clip, p.ClipCount, nullptr, clip);
+        textraster::FillRect(target, clip, *p.OpaqueRect, p.BackColor, p.AlphaByte);
+    }
+    textraster::BuildClip(target, p.Clip, p.ClipCount, p.ClipRect, clip);
+    if (clip.empty()) return pl.Width;
+    if (p.FillCell) FillBand(target, clip, pl, -FMetric.Ascent, FMetric.Descent, p.BackColor, p.AlphaByte);
+    ForEachMask(engine, fd, run, pl, [&](int x, int y, int w, int h, const Byte* cov) {
+        textraster::BlendMask(target, clip, x, y, w, h, cov, w, p.Color, p.AlphaByte);
+    });
+    const TTextDecoration& d = FDecoration;
+    if (FDesc.Underline)
+        FillBand(target, clip, pl, d.UnderlineOffset, d.UnderlineOffset + d.UnderlineSize, p.Color,
+                 p.AlphaByte);
+    if (FDesc.StrikeOut)
+        FillBand(target, clip, pl, d.StrikeOutOffset, d.StrikeOutOffset + d.StrikeOutSize, p.Color,
+                 p.AlphaByte);
+    return pl.Width;
+}
+
+TTextRect TTextFont::InkBounds(StringView text, const TTextDrawParams& p) const {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    TFontFaceData& fd = *FFace;
+    const TShapedRun& run = Shape(engine, fd, text);
+    TPlacement pl;
+    Place(FMetric, FEscapement, run, p, static_cast<int>(text.size()), pl);
+    TTextRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    ForEachMask(engine, fd, run, pl, [&](int x, int y, int w, int h, const Byte* cov) {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (cov[static_cast<size_t>(j) * w + i]) {
+                    box.Left = std::min(box.Left, x + i);
+                    box.Right = std::max(box.Right, x + i + 1);
+                    box.Top = std::min(box.Top, y + j);
+                    box.Bottom = std::max(box.Bottom, y + j + 1);
+                }
+    });
+    if (box.Left == INT_MAX) return {};
+    return box;
+}
+
+void TTextFont::AppendOutline(StringView text, const TTextDrawParams& p, std::vector<TPathPoint>& out) const {
+    TFontEngine& engine = TFontEngine::Instance();
+    std::lock_guard lock(engine.Lock);
+    TFontFaceData& fd = *FFace;
+    const TShapedRun& run = Shape(engine, fd, text);
+    TPlacement pl;
+    Place(FMetric, FEscapement, run, p, static_cast<int>(text.size()), pl);
+    if (fd.Fnt) {
+        // A bitmap face has no outline: each horizontal run of set pixels becomes a box.
+        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+            const TGlyphBitmap& g = LoadGlyph(engine, fd, run.Glyphs[i].Gid);
+            for (int y = 0; y < g.Height; ++y)
+                for (int x = 0; x < g.Width;) {
+                    if (g.Coverage[static_cast<size_t>(y) * g.Width + x] < 128) {
+                        ++x;
+                        continue;
+                    }
+                    int e = x;
+                    while (e < g.Width && g.Coverage[static_cast<size_t>(y) * g.Width + e] >= 128) ++e;
+                    double x0 = pl.Bx + pl.Xs[i] + g.Left + x, x1 = pl.Bx + pl.Xs[i] + g.Left + e;
+                    double y0 = pl.By + g.Top + y, y1 = y0 + 1;
+                    const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+                    AppendRect(out, xs, ys);
+                    x = e;
+                }
+        }
+    } else {
+        static const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+            if (FT_Load_Glyph(fd.Face, run.Glyphs[i].Gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) continue;
+            FT_GlyphSlot slot = fd.Face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+            Synthesize(fd, slot);
+            double gx, gy;
+            pl.At(pl.Xs[i], 0, gx, gy);
+            TOutlineSink sink{&out, gx, gy, pl.Dx, pl.Dy, pl.Nx, pl.Ny};
+            FT_Outline_Decompose(&slot->outline, &funcs, &sink);
+            sink.Close();
+        }
+    }
+    const TTextDecoration& d = FDecoration;
+    if (FDesc.Underline) AppendBand(out, pl, d.UnderlineOffset, d.UnderlineOffset + d.UnderlineSize);
+    if (FDesc.StrikeOut) AppendBand(out, pl, d.StrikeOutOffset, d.StrikeOutOffset + d.StrikeOutSize);
+}
+
+} // namespace zrk
