@@ -25,9 +25,6 @@ String ListErrorText(const std::function<void()>& f) {
     return u"(no error)";
 }
 
-int p(int i) {
-    return i;
-}
 void* P(int i) {
     return reinterpret_cast<void*>(std::intptr_t(i));
 }
