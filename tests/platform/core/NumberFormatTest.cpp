@@ -228,6 +228,17 @@ TEST_F(NumberFormat, RoundIsHalfToEvenAndTruncTowardZero) {
     EXPECT_THROW(Trunc(NAN), EMathError);
 }
 
+TEST_F(NumberFormat, RoundKeepsExtendedPrecision) {
+    // The grey-level weights are extended constants; in double these products land on
+    // exact ties and round to even, one lower.
+    struct Case {
+        int i;
+        long double weight;
+        Int64 want;
+    } cases[] = {{95, 0.3L, 29}, {175, 0.3L, 53}, {195, 0.3L, 59}, {50, 0.59L, 29}, {100, 0.11L, 11}};
+    for (const auto& c : cases) EXPECT_EQ(Round(c.i * c.weight), c.want) << c.i;
+}
+
 TEST_F(NumberFormat, MulDivRoundsHalvesAwayFromZero) {
     struct Case {
         int a, b, c, r;
