@@ -12,8 +12,8 @@ struct TPropTable;
 template <class C> class TPropBuilder;
 
 struct TMetaClass {
-    const char16_t* Name;       // declared name, e.g. u"TComponent"
-    const TMetaClass* Parent;   // nullptr for TObject
+    const char16_t* Name;                  // declared name, e.g. u"TComponent"
+    const TMetaClass* Parent;              // nullptr for TObject
     TObject* (*Create)(TComponent* owner); // nullptr for abstract classes
     // Published properties and methods declared by this class (platform/classes/TypeInfo.h);
     // nullptr when the class publishes nothing of its own.
@@ -40,18 +40,20 @@ public:
 } // namespace zrk
 
 // Declares the class descriptor inside a class body.
-#define ZRK_CLASS(Cls)                                                                         \
-public:                                                                                        \
-    static const ::zrk::TMetaClass& StaticClass() noexcept;                                    \
-    const ::zrk::TMetaClass& ClassType() const noexcept override { return StaticClass(); }     \
-    static void ZrkPublish(::zrk::TPropBuilder<Cls>& P);                                       \
-                                                                                               \
+#define ZRK_CLASS(Cls)                                                                                       \
+public:                                                                                                      \
+    static const ::zrk::TMetaClass& StaticClass() noexcept;                                                  \
+    const ::zrk::TMetaClass& ClassType() const noexcept override {                                           \
+        return StaticClass();                                                                                \
+    }                                                                                                        \
+    static void ZrkPublish(::zrk::TPropBuilder<Cls>& P);                                                     \
+                                                                                                             \
 private:
 
 // Defines the descriptor in one .cpp.  FACTORY is nullptr or a function
 // TObject* (*)(TComponent* owner).
-#define ZRK_CLASS_IMPL(Cls, ParentCls, FACTORY)                                                \
-    const ::zrk::TMetaClass& Cls::StaticClass() noexcept {                                     \
-        static const ::zrk::TMetaClass meta{u## #Cls, &ParentCls::StaticClass(), FACTORY};     \
-        return meta;                                                                           \
+#define ZRK_CLASS_IMPL(Cls, ParentCls, FACTORY)                                                              \
+    const ::zrk::TMetaClass& Cls::StaticClass() noexcept {                                                   \
+        static const ::zrk::TMetaClass meta{u## #Cls, &ParentCls::StaticClass(), FACTORY};                   \
+        return meta;                                                                                         \
     }
