@@ -457,9 +457,11 @@ void TStringList::Exchange(int a, int b) {
 }
 
 int TStringList::IndexOf(StringView s) const {
-    if (!FSorted) return TStrings::IndexOf(s);
     int i;
-    return Find(s, i) ? i : -1;
+    if (FSorted) return Find(s, i) ? i : -1;
+    for (i = 0; i < Count(); ++i) // in place: no copy of each line
+        if (CompareStrings(FItems[size_t(i)].S, s) == 0) return i;
+    return -1;
 }
 
 bool TStringList::Find(StringView s, int& index) const {
