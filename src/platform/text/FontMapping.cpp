@@ -56,6 +56,11 @@ const TFaceMapping& FindFaceMapping(StringView faceName) {
     return DefaultMapping;
 }
 
+const std::vector<const char*>& FallbackFamilies() {
+    static const std::vector<const char*> families = {"DejaVu Sans", "Droid Sans Fallback"};
+    return families;
+}
+
 std::vector<const char*> MappedFamilies() {
     std::vector<const char*> out;
     auto add = [&](const char* f) {
@@ -71,6 +76,7 @@ std::vector<const char*> MappedFamilies() {
     add(DefaultMapping.Family);
     add(DefaultMapping.Fallback);
     add(LastResortFamily);
+    for (const char* f : FallbackFamilies()) add(f);
     return out;
 }
 

@@ -21,6 +21,8 @@
 // Segoe UI goes to DejaVu Sans because with per-component rounding of the scaled ascent and
 // descent its -11 height measures 13 pixels, the classic UI font's cell.  When a resolved
 // family is missing the next one of its fallback list is used, finally DejaVu Sans.
+// Characters missing from a face are taken from the fallback families (same pixel size and
+// baseline) instead of showing the missing-glyph box.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -41,6 +43,10 @@ struct TFaceMapping {
 // The mapping for a requested face name (case-insensitive).  Never fails: unknown names
 // get the default entry.
 const TFaceMapping& FindFaceMapping(StringView faceName);
+
+// Families, in order, that supply characters a resolved face lacks (DejaVu Sans, then
+// Droid Sans Fallback when that is installed).
+const std::vector<const char*>& FallbackFamilies();
 
 // Every family the table can resolve to (fallbacks and the last resort included), each once.
 std::vector<const char*> MappedFamilies();

@@ -101,6 +101,11 @@ struct TGlyphBitmap {
     bool Ready = false;
 };
 
+// A glyph reference: the glyph id in the low 24 bits, and in the high 8 bits 0 for the
+// font's own face or k + 1 for its fallback face k.
+constexpr unsigned GlyphIdMask = 0xFFFFFF;
+constexpr unsigned FaceShift = 24;
+
 struct TShapedGlyph {
     unsigned Gid = 0;
     int X = 0;        // pen position without character extra
@@ -118,6 +123,7 @@ struct TShapedRun {
 
 struct TFontFaceData {
     FT_Face Face = nullptr;
+    std::string File;
     hb_font_t* Hb = nullptr;
     bool Fnt = false;
     bool Outline = false;
@@ -129,6 +135,15 @@ struct TFontFaceData {
     FT_UInt FntDefaultGid = 0;
     std::vector<TGlyphBitmap> Glyphs; // by glyph id
     std::unordered_map<String, TShapedRun> Runs;
+    // Turned glyphs by glyph id and origin fraction (eighths of a pixel).
+    std::unordered_map<unsigned long long, TGlyphBitmap> Turned;
+    // Faces that supply characters this one lacks; made on first need.
+    int PixelSize = 0;
+    bool WantBold = false;
+    bool WantItalic = false;
+    bool Mono = false;
+    bool FallbacksMade = false;
+    std::vector<std::unique_ptr<TFontFaceData>> Fallbacks;
 
     ~TFontFaceData() {
         if (Hb) hb_font_destroy(Hb);
@@ -435,6 +450,7 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
     if (FT_New_Face(engine.Library, src.File.c_str(), src.Index, &fd.Face))
         throw EOutOfResources(u"Cannot open font file " + Utf8ToString(src.File));
     FFile = src.File;
+    fd.File = src.File;
     FRaster = raster;
     fd.Fnt = raster;
     fd.Outline = !raster;
@@ -576,6 +592,10 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
     FDecoration.UnderlineOffset =
         std::min(FDecoration.UnderlineOffset, std::max(0, m.Descent - FDecoration.UnderlineSize));
     fd.Glyphs.resize(face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 1);
+    fd.PixelSize = FPixelSize;
+    fd.WantBold = bold;
+    fd.WantItalic = desc.Italic;
+    fd.Mono = raster || desc.Quality == NONANTIALIASED_QUALITY;
     m.Italic = desc.Italic;
     m.Underlined = desc.Underline;
     m.StruckOut = desc.StrikeOut;
@@ -615,8 +635,15 @@ void Synthesize(const TFontFaceData& fd, FT_GlyphSlot slot) {
     if (fd.SynthBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
 }
 
-const TGlyphBitmap& LoadGlyph(TFontEngine& engine, TFontFaceData& fd, unsigned gid) {
+TFontFaceData& FaceOf(TFontFaceData& fd, unsigned gid) {
+    unsigned k = gid >> FaceShift;
+    return k && k <= fd.Fallbacks.size() ? *fd.Fallbacks[k - 1] : fd;
+}
+
+const TGlyphBitmap& LoadGlyph(TFontEngine& engine, TFontFaceData& primary, unsigned ref) {
     static TGlyphBitmap empty;
+    TFontFaceData& fd = FaceOf(primary, ref);
+    const unsigned gid = ref & GlyphIdMask;
     if (gid >= fd.Glyphs.size()) return empty;
     TGlyphBitmap& g = fd.Glyphs[gid];
     if (g.Ready) return g;
@@ -680,6 +707,48 @@ void FinishRun(TFontEngine& engine, TFontFaceData& fd, StringView text, TShapedR
     for (TShapedGlyph& g : run.Glyphs) g.CpBefore = cpBeforeUnit[g.Cluster];
 }
 
+void MakeFallbacks(TFontEngine& engine, TFontFaceData& fd) {
+    fd.FallbacksMade = true;
+    for (const char* family : FallbackFamilies()) {
+        const TCandidate* c = PickOutline(engine.Candidates(family), fd.WantBold, fd.WantItalic);
+        if (!c) continue;
+        auto fb = std::make_unique<TFontFaceData>();
+        if (c->File == fd.File || FT_New_Face(engine.Library, c->File.c_str(), c->Index, &fb->Face)) continue;
+        FT_Set_Pixel_Sizes(fb->Face, 0, std::max(1, fd.PixelSize));
+        fb->Outline = true;
+        fb->SynthBold = fd.WantBold && c->Weight < FC_WEIGHT_DEMIBOLD;
+        fb->SynthItalic = fd.WantItalic && c->Slant == FC_SLANT_ROMAN;
+        // A raster face's stand-ins stay crisp like it.
+        fb->LoadFlags = fd.Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
+        fb->RenderMode = fd.Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+        fb->Glyphs.resize(fb->Face->num_glyphs > 0 ? static_cast<size_t>(fb->Face->num_glyphs) : 1);
+        fb->PixelSize = fd.PixelSize;
+        fd.Fallbacks.push_back(std::move(fb));
+        if (fd.Fallbacks.size() >= 255) break;
+    }
+}
+
+// Replaces missing glyphs (id 0) by the first fallback face that has the character.
+void SubstituteMissing(TFontEngine& engine, TFontFaceData& fd, StringView text, TShapedRun& run) {
+    const int n = static_cast<int>(text.size());
+    for (TShapedGlyph& g : run.Glyphs) {
+        if ((g.Gid != 0 && !(fd.Fnt && g.Gid == fd.FntDefaultGid)) || g.Cluster < 0 || g.Cluster >= n)
+            continue;
+        char32_t c = text[g.Cluster];
+        if (IsHigh(static_cast<char16_t>(c)) && g.Cluster + 1 < n && IsLow(text[g.Cluster + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[g.Cluster + 1] - 0xDC00);
+        if (c < 0x20 || (fd.Fnt && fd.FntMap.count(c))) continue; // controls keep their box
+        if (!fd.FallbacksMade) MakeFallbacks(engine, fd);
+        for (size_t k = 0; k < fd.Fallbacks.size(); ++k) {
+            FT_UInt gid = FT_Get_Char_Index(fd.Fallbacks[k]->Face, c);
+            if (gid) {
+                g.Gid = gid | static_cast<unsigned>((k + 1) << FaceShift);
+                break;
+            }
+        }
+    }
+}
+
 const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text) {
     auto it = fd.Runs.find(String(text));
     if (it != fd.Runs.end()) return it->second;
@@ -722,6 +791,7 @@ const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text)
         for (unsigned i = 0; i < count; ++i)
             run.Glyphs.push_back({info[i].codepoint, 0, static_cast<int>(info[i].cluster), 0});
     }
+    SubstituteMissing(engine, fd, text, run);
     FinishRun(engine, fd, text, run);
     return fd.Runs.emplace(String(text), std::move(run)).first->second;
 }
@@ -857,23 +927,40 @@ void ForEachMask(TFontEngine& engine, TFontFaceData& fd, const TShapedRun& run, 
     FT_Matrix mat = {
         static_cast<FT_Fixed>(std::lround(c * 65536)), static_cast<FT_Fixed>(std::lround(-sn * 65536)),
         static_cast<FT_Fixed>(std::lround(sn * 65536)), static_cast<FT_Fixed>(std::lround(c * 65536))};
-    TGlyphBitmap tmp;
     for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-        double gx = pl.Ox + pl.Xs[i] * pl.Dx, gy = pl.Oy + pl.Xs[i] * pl.Dy;
-        if (FT_Load_Glyph(fd.Face, run.Glyphs[i].Gid,
-                          (fd.LoadFlags | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)))
-            continue;
-        FT_GlyphSlot slot = fd.Face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-        Synthesize(fd, slot);
-        FT_Outline_Transform(&slot->outline, &mat);
-        double ix = std::floor(gx), iy = std::floor(gy);
-        FT_Outline_Translate(&slot->outline, std::lround((gx - ix) * 64), -std::lround((gy - iy) * 64));
-        if (FT_Render_Glyph(slot, fd.RenderMode)) continue;
-        ToCoverage(slot->bitmap, tmp, engine.Library);
-        if (tmp.Width && tmp.Height)
-            sink(static_cast<int>(ix) + slot->bitmap_left, static_cast<int>(iy) - slot->bitmap_top, tmp.Width,
-                 tmp.Height, tmp.Coverage.data());
+        // Each origin is split into whole pixels and eighths; a glyph is rendered once per
+        // distinct eighth and reused.
+        const double gx = pl.Ox + pl.Xs[i] * pl.Dx, gy = pl.Oy + pl.Xs[i] * pl.Dy;
+        long qx = std::lround(gx * 8), qy = std::lround(gy * 8);
+        const long ix = qx >= 0 ? qx / 8 : -((-qx + 7) / 8), iy = qy >= 0 ? qy / 8 : -((-qy + 7) / 8);
+        const unsigned fx = static_cast<unsigned>(qx - ix * 8), fy = static_cast<unsigned>(qy - iy * 8);
+        const unsigned ref = run.Glyphs[i].Gid;
+        const unsigned long long key = (static_cast<unsigned long long>(ref) << 8) | (fx << 4) | fy;
+        auto it = fd.Turned.find(key);
+        if (it == fd.Turned.end()) {
+            if (fd.Turned.size() >= MaxCachedRuns) fd.Turned.clear();
+            TGlyphBitmap& g = fd.Turned[key];
+            g.Ready = true;
+            TFontFaceData& gf = FaceOf(fd, ref);
+            if (!FT_Load_Glyph(gf.Face, ref & GlyphIdMask,
+                               gf.LoadFlags | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) &&
+                gf.Face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+                FT_GlyphSlot slot = gf.Face->glyph;
+                Synthesize(gf, slot);
+                FT_Outline_Transform(&slot->outline, &mat);
+                FT_Outline_Translate(&slot->outline, fx * 8, -static_cast<FT_Pos>(fy * 8));
+                if (!FT_Render_Glyph(slot, gf.RenderMode)) {
+                    ToCoverage(slot->bitmap, g, engine.Library);
+                    g.Left = slot->bitmap_left;
+                    g.Top = -slot->bitmap_top;
+                }
+            }
+            it = fd.Turned.find(key);
+        }
+        const TGlyphBitmap& g = it->second;
+        if (g.Width && g.Height)
+            sink(static_cast<int>(ix) + g.Left, static_cast<int>(iy) + g.Top, g.Width, g.Height,
+                 g.Coverage.data());
     }
 }
 
@@ -1026,10 +1113,13 @@ void TTextFont::AppendOutline(StringView text, const TTextDrawParams& p, std::ve
     const TShapedRun& run = Shape(engine, fd, text);
     TPlacement pl;
     Place(FMetric, FEscapement, run, p, static_cast<int>(text.size()), pl);
-    if (fd.Fnt) {
-        // A bitmap face has no outline: each horizontal run of set pixels becomes a box.
-        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-            const TGlyphBitmap& g = LoadGlyph(engine, fd, run.Glyphs[i].Gid);
+    static const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+        const unsigned ref = run.Glyphs[i].Gid;
+        TFontFaceData& gf = FaceOf(fd, ref);
+        if (gf.Fnt) {
+            // A bitmap face has no outline: each horizontal run of set pixels becomes a box.
+            const TGlyphBitmap& g = LoadGlyph(engine, fd, ref);
             for (int y = 0; y < g.Height; ++y)
                 for (int x = 0; x < g.Width;) {
                     if (g.Coverage[static_cast<size_t>(y) * g.Width + x] < 128) {
@@ -1044,20 +1134,17 @@ void TTextFont::AppendOutline(StringView text, const TTextDrawParams& p, std::ve
                     AppendRect(out, xs, ys);
                     x = e;
                 }
+            continue;
         }
-    } else {
-        static const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-        for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-            if (FT_Load_Glyph(fd.Face, run.Glyphs[i].Gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) continue;
-            FT_GlyphSlot slot = fd.Face->glyph;
-            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-            Synthesize(fd, slot);
-            double gx, gy;
-            pl.At(pl.Xs[i], 0, gx, gy);
-            TOutlineSink sink{&out, gx, gy, pl.Dx, pl.Dy, pl.Nx, pl.Ny};
-            FT_Outline_Decompose(&slot->outline, &funcs, &sink);
-            sink.Close();
-        }
+        if (FT_Load_Glyph(gf.Face, ref & GlyphIdMask, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) continue;
+        FT_GlyphSlot slot = gf.Face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+        Synthesize(gf, slot);
+        double gx, gy;
+        pl.At(pl.Xs[i], 0, gx, gy);
+        TOutlineSink sink{&out, gx, gy, pl.Dx, pl.Dy, pl.Nx, pl.Ny};
+        FT_Outline_Decompose(&slot->outline, &funcs, &sink);
+        sink.Close();
     }
     const TTextDecoration& d = FDecoration;
     if (FDesc.Underline) AppendBand(out, pl, d.UnderlineOffset, d.UnderlineOffset + d.UnderlineSize);

@@ -474,3 +474,27 @@ TEST(TextFont, SampleSheet) {
     EXPECT_EQ(a.Pixels, b.Pixels);
     EXPECT_TRUE(a.WritePpm("text-sample.ppm"));
 }
+
+TEST(TextFont, MissingCharactersComeFromFallbackFaces) {
+    // Neither face has chess pieces or (for the Western raster strike) Cyrillic: without a
+    // fallback both characters of each pair would show the same missing-glyph box.
+    struct Row {
+        const char16_t* Face;
+        const char16_t* A;
+        const char16_t* B;
+    };
+    const Row rows[] = {{u"Arial", u"\u2654", u"\u2655"}, {u"MS Sans Serif", u"\u0416", u"\u0429"}};
+    for (const Row& r : rows) {
+        const TTextFont& f = Font(r.Face, -13);
+        TImage a(40, 30), b(40, 30);
+        TTextDrawParams p;
+        p.X = 5;
+        p.Y = 5;
+        f.Draw(a.Target(), r.A, p);
+        f.Draw(b.Target(), r.B, p);
+        EXPECT_FALSE(a.InkBox(0xFFFFFF).IsEmpty());
+        EXPECT_NE(a.Pixels, b.Pixels);
+        // Measuring agrees with drawing for the borrowed glyphs as well.
+        EXPECT_EQ(f.Draw(a.Target(), r.A, p), f.TextExtent(r.A).Cx);
+    }
+}
