@@ -17,6 +17,9 @@ ZRK_CLASS_IMPL(Exception, TObject, nullptr)
 
 Exception::Exception(String message) : FMessage(std::move(message)), FUtf8(StringToUtf8(FMessage)) {}
 
+Exception::Exception(StringView format, std::initializer_list<FormatArg> args)
+    : Exception(Format(format, args)) {}
+
 void Exception::SetMessage(String m) {
     FMessage = std::move(m);
     FUtf8 = StringToUtf8(FMessage);

@@ -3,6 +3,7 @@
 // raw text is never formatted, so "%d" inside it survives.  Use Format() to build one.
 #pragma once
 
+#include "platform/core/Format.h"
 #include "platform/core/Object.h"
 
 #include <exception>
@@ -13,6 +14,8 @@ class Exception : public TObject, public std::exception {
     ZRK_CLASS(Exception)
 public:
     explicit Exception(String message);
+    // Formats the message: EListError(u"List index out of bounds (%d)", {index}).
+    Exception(StringView format, std::initializer_list<FormatArg> args);
     const String& Message() const noexcept { return FMessage; }
     void SetMessage(String m);
     int HelpContext() const noexcept { return FHelpContext; }
@@ -31,13 +34,15 @@ private:
 
 // A raise through a class reference: the factory makes and throws the right class.
 using ExceptClass = void (*)(const String& message);
-template <class E> [[noreturn]] void RaiseAs(const String& message) { throw E(message); }
+template <class E> [[noreturn]] void RaiseAs(const String& message) {
+    throw E(message);
+}
 
-#define ZRK_EXCEPTION(Name, Base)                                                              \
-    class Name : public Base {                                                                 \
-        ZRK_CLASS(Name)                                                                        \
-    public:                                                                                    \
-        using Base::Base;                                                                      \
+#define ZRK_EXCEPTION(Name, Base)                                                                            \
+    class Name : public Base {                                                                               \
+        ZRK_CLASS(Name)                                                                                      \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
     };
 
 ZRK_EXCEPTION(EAbort, Exception)

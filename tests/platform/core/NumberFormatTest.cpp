@@ -287,6 +287,9 @@ TEST_F(NumberFormat, FormatDirectives) {
     EXPECT_THROW(Format(u"%d %d", {1}), EConvertError);
     EXPECT_THROW(Format(u"%q", {1}), EConvertError);
     EXPECT_THROW(Format(u"50%", {}), EConvertError);
+    // Exceptions format on request and keep raw text as it is.
+    EXPECT_EQ(EListError(u"List count out of bounds (%d)", {-3}).Message(), u"List count out of bounds (-3)");
+    EXPECT_EQ(EListError(u"100% (%d)").Message(), u"100% (%d)");
 }
 
 TEST_F(NumberFormat, SettingsDefaultsAndLocaleItems) {
