@@ -116,6 +116,8 @@ void TZRKPNGObject::LoadFromStream(TStream& stream) {
         if (end || !ok) break;
     }
     if (!hasImage) RaiseError<EZRKPNGNoImageData>(PngMsg::NoImageData);
+    // A file cut short inside its image still gives a picture that can be written whole.
+    if (!FChunkList.Find<TZRKPNGChunkIEND>()) FChunkList.Append(new TZRKPNGChunkIEND(this));
     Changed();
 }
 

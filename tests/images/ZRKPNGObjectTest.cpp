@@ -130,6 +130,9 @@ TEST(PngLoad, TruncatedImageKeepsTheRowsThatArrived) {
     Load(png, file);
     EXPECT_EQ(png.Pixel(3, 1), RGBColor(34, 34, 34));
     EXPECT_EQ(png.Pixel(3, h - 1), 0u); // never arrived
+    TZRKPNGObject back;
+    Load(back, Save(png));
+    EXPECT_EQ(back.ToRGBA(), png.ToRGBA());
 }
 
 TEST(PngLoad, SplitImageDataLoadsAsOneImage) {
