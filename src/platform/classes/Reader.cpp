@@ -367,10 +367,10 @@ TComponent* TReader::FindReference(StringView name) const {
         if (!SameText(first, FRoot->Name())) base = FRoot->FindComponent(first);
         if (!base) return nullptr;
         name = name.substr(dot + 1);
-    } else if (SameText(name, FRoot->Name())) {
-        return FRoot;
     }
-    return base->FindComponent(name);
+    // The root's components come first: one of them may share the root's name.
+    if (TComponent* c = base->FindComponent(name)) return c;
+    return dot == StringView::npos && SameText(name, FRoot->Name()) ? FRoot : nullptr;
 }
 
 void TReader::FixupReferences() {
