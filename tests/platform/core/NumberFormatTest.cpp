@@ -8,10 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZRK_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZRK_LSAN 1
+#endif
+#endif
+#ifdef ZRK_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace zrk;
 
 namespace {
+#ifdef ZRK_LSAN
+struct LeakCheckPause {
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause {};
+#endif
+
 // Every test starts from the fixed defaults and leaves them behind.
 class NumberFormat : public ::testing::Test {
 protected:
@@ -318,6 +340,49 @@ TEST_F(NumberFormat, SettingsDefaultsAndLocaleItems) {
     EXPECT_EQ(c.LongTimeFormat, u"HH:mm:ss");
     EXPECT_EQ(c.ShortTimeFormat, u"HH:mm");
     EXPECT_FALSE(LoadLocaleFormatSettings("xx_NOWHERE.UTF-8", c));
+}
+
+// Builds a real German locale with localedef into a private directory (skipped where the
+// locale sources are not installed) and reads it through LOCPATH.
+TEST_F(NumberFormat, LocaleLoaderReadsARealLocale) {
+    if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE") ||
+        std::system("command -v localedef >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "locale sources or localedef missing";
+    char dir[] = "/tmp/zrk-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string cmd =
+        std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "localedef failed";
+    }
+    setenv("LOCPATH", dir, 1);
+    TFormatSettings de;
+    bool loaded;
+    {
+        LeakCheckPause pause; // glibc keeps the LOCPATH list it parsed
+        loaded = LoadLocaleFormatSettings("de_DE.UTF-8", de);
+    }
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(de.DecimalSeparator, u',');
+    EXPECT_EQ(de.ThousandSeparator, u'.');
+    EXPECT_EQ(de.DateSeparator, u'.');
+    EXPECT_EQ(de.ShortDateFormat, u"dd/MM/yyyy"); // "/" stands for the date separator
+    EXPECT_EQ(de.LongTimeFormat, u"HH:mm:ss");
+    EXPECT_EQ(de.ShortTimeFormat, u"HH:mm");
+    EXPECT_EQ(de.LongMonthNames[2], u"M\u00E4rz");
+    EXPECT_EQ(de.LongDayNames[0], u"Sonntag");
+    EXPECT_EQ(de.CurrencyString, u"\u20AC");
+    EXPECT_EQ(de.CurrencyFormat, 3); // "1 EUR"
+    EXPECT_EQ(de.NegCurrFormat, 8);  // "-1 EUR"
+    EXPECT_EQ(de.CurrencyDecimals, 2);
+    EXPECT_EQ(de.MonetaryThousandSeparator, u'.');
+    EXPECT_EQ(de.MonetaryGrouping, u"3;0");
+    FormatSettings() = de;
+    EXPECT_EQ(FloatToStrF(-1234.5L, TFloatFormat::ffCurrency, 18, 2), u"-1.234,50 \u20AC");
+    EXPECT_EQ(GetLocaleItem(LOCALE_SDECIMAL), u",");
 }
 
 TEST_F(NumberFormat, StrftimePatternsTranslate) {
