@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// Node records of the binary form, read and written with explicit stacks.
+#include "xml/XmlInternal.h"
+#include "xml/ZRKBinXmlReader.h"
+#include "xml/ZRKBinXmlWriter.h"
+#include "xml/ZRKXmlCDATASection.h"
+#include "xml/ZRKXmlComment.h"
+#include "xml/ZRKXmlElement.h"
+#include "xml/ZRKXmlNameTable.h"
+#include "xml/ZRKXmlNodeList.h"
+#include "xml/ZRKXmlProcessingInstruction.h"
+#include "xml/ZRKXmlText.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace zrk {
+
+namespace {
+
+std::int32_t ReadNameId(TZRKBinXmlReader& r, TZRKXmlNameTable* names) {
+    const std::int32_t id = r.ReadLongint();
+    // Names that are no XML names would make the text form ill-formed.
+    if (!names->IsValidXmlNameId(id)) BinXmlReadError();
+    return id;
+}
+
+// Reads the attributes of a body record; returns the child count that follows.
+std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
+    node.ClearAttrs();
+    const std::int32_t a = r.ReadLongint();
+    r.CheckCount(a, 2);
+    node.ReserveAttrs(a);
+    std::unordered_map<std::int32_t, int> seen;
+    for (std::int32_t i = 0; i < a; ++i) {
+        const std::int32_t id = ReadNameId(r, names);
+        TZRKXmlValue v;
+        r.ReadVariant(v);
+        if (a <= 8) {
+            node.SetAttrRaw(id, std::move(v));
+        } else if (seen.emplace(id, 0).second) {
+            node.AppendAttrRaw(id, std::move(v));
+        } else {
+            node.SetAttrRaw(id, std::move(v)); // a repeated name keeps its first place
+        }
+    }
+    const std::int32_t k = r.ReadLongint();
+    r.CheckCount(k, 2);
+    return k;
+}
+
+void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
+    w.WriteLongint(node.AttrCount());
+    for (int i = 0; i < node.AttrCount(); ++i) {
+        w.WriteLongint(node.AttrAt(i).NameID);
+        w.WriteVariant(node.AttrAt(i).Value);
+    }
+    const TZRKXmlNodeList* ch = node.ChildListOrNull();
+    w.WriteLongint(ch ? ch->Count() : 0);
+}
+
+} // namespace
+
+void XmlReadNodeBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
+    const std::int32_t k = ReadBody(r, node, names);
+    node.GetChilds().LoadBinXml(r, k, names);
+}
+
+void XmlWriteNodeBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
+    WriteBody(w, node);
+    if (const TZRKXmlNodeList* ch = node.ChildListOrNull()) ch->SaveBinXml(w);
+}
+
+void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlNameTable* aNames) {
+    struct Frame {
+        TZRKXmlNodeList* list;
+        std::int32_t remaining;
+    };
+    Clear();
+    aReader.CheckCount(aCount, 2);
+    SetCapacity(aCount);
+    std::vector<Frame> stack{{this, aCount}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.remaining == 0) {
+            stack.pop_back();
+            continue;
+        }
+        --f.remaining;
+        TZRKXmlNodeList* list = f.list;
+        const Byte type = aReader.ReadByte();
+        TZRKXmlNode* withBody = nullptr;
+        switch (type) {
+        case ELEMENT_NODE: {
+            auto* e = new TZRKXmlElement(aNames, ReadNameId(aReader, aNames));
+            list->AppendNew(e);
+            TZRKXmlValue v;
+            aReader.ReadVariant(v);
+            e->SetDirectValueRaw(std::move(v));
+            withBody = e;
+            break;
+        }
+        case TEXT_NODE: {
+            auto* t = new TZRKXmlText(aNames, TZRKXmlValue());
+            list->AppendNew(t);
+            TZRKXmlValue v;
+            aReader.ReadVariant(v);
+            t->SetValue(v);
+            break;
+        }
+        case CDATA_SECTION_NODE:
+            list->AppendNew(new TZRKXmlCDATASection(aNames, aReader.ReadXmlString()));
+            break;
+        case PROCESSING_INSTRUCTION_NODE: {
+            auto* p = new TZRKXmlProcessingInstruction(aNames, ReadNameId(aReader, aNames), String());
+            list->AppendNew(p);
+            p->SetDataRaw(aReader.ReadXmlString());
+            withBody = p;
+            break;
+        }
+        case COMMENT_NODE: {
+            auto* c = new TZRKXmlComment(aNames, String());
+            list->AppendNew(c);
+            c->SetDataRaw(aReader.ReadXmlString());
+            break;
+        }
+        default:
+            XmlError("BinaryXML read error: incorrect node type");
+        }
+        if (!withBody) continue;
+        const std::int32_t k = ReadBody(aReader, *withBody, aNames);
+        if (k > 0) {
+            if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
+            TZRKXmlNodeList& childs = withBody->GetChilds();
+            childs.SetCapacity(childs.Count() + k);
+            stack.push_back({&childs, k});
+        }
+    }
+}
+
+void TZRKXmlNodeList::SaveBinXml(TZRKBinXmlWriter& aWriter) const {
+    struct Frame {
+        const TZRKXmlNodeList* list;
+        int next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next >= f.list->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        const TZRKXmlNode* n = f.list->At(f.next++);
+        const int type = n->NodeType();
+        switch (type) {
+        case ELEMENT_NODE: {
+            aWriter.WriteByte(Byte(type));
+            aWriter.WriteLongint(n->NodeNameId());
+            const auto* e = static_cast<const TZRKXmlElement*>(n);
+            if (!n->HasChildNodes() && !e->DirectValue().IsEmpty())
+                aWriter.WriteVariant(e->DirectValue());
+            else
+                aWriter.WriteByte(0);
+            break;
+        }
+        case TEXT_NODE:
+            aWriter.WriteByte(Byte(type));
+            aWriter.WriteVariant(static_cast<const TZRKXmlText*>(n)->Data());
+            continue;
+        case CDATA_SECTION_NODE:
+            aWriter.WriteByte(Byte(type));
+            aWriter.WriteXmlString(static_cast<const TZRKXmlCDATASection*>(n)->Data());
+            continue;
+        case PROCESSING_INSTRUCTION_NODE:
+            aWriter.WriteByte(Byte(type));
+            aWriter.WriteLongint(n->NodeNameId());
+            aWriter.WriteXmlString(static_cast<const TZRKXmlProcessingInstruction*>(n)->Data());
+            break;
+        case COMMENT_NODE:
+            aWriter.WriteByte(Byte(type));
+            aWriter.WriteXmlString(static_cast<const TZRKXmlComment*>(n)->Data());
+            continue;
+        default:
+            XmlError("BinaryXML write error: incorrect node type");
+        }
+        WriteBody(aWriter, *n);
+        if (n->HasChildNodes()) stack.push_back({n->ChildListOrNull(), 0});
+    }
+}
+
+} // namespace zrk

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// Writes nodes as XML text with an explicit stack, so deep trees cannot exhaust the call
+// stack.  Indented form: every element starts on a new line at its depth; an element whose
+// content holds a line break closes on a line of its own.
+#include "xml/XmlWriter.h"
+
+#include "xml/ZRKXmlCDATASection.h"
+#include "xml/ZRKXmlComment.h"
+#include "xml/ZRKXmlDocument.h"
+#include "xml/ZRKXmlElement.h"
+#include "xml/ZRKXmlNameTable.h"
+#include "xml/ZRKXmlNodeList.h"
+#include "xml/ZRKXmlProcessingInstruction.h"
+#include "xml/ZRKXmlText.h"
+
+#include <vector>
+
+namespace zrk {
+
+namespace {
+
+bool HasLineBreak(const String& out, size_t from) {
+    for (size_t i = from; i < out.size(); ++i)
+        if (out[i] == u'\r' || out[i] == u'\n') return true;
+    return false;
+}
+
+void AppendAttrs(String& out, const TZRKXmlNode& n) {
+    const TZRKXmlNameTable* names = n.Names();
+    for (int i = 0; i < n.AttrCount(); ++i) {
+        const TZRKXmlAttrData& a = n.AttrAt(i);
+        out += u' ';
+        out += names->NameView(a.NameID);
+        out += u"=\"";
+        if (a.Value.IsString())
+            XmlAppendEscaped(out, a.Value.ToString());
+        else
+            XmlAppendEscaped(out, XmlValueText(a.Value));
+        out += u'"';
+    }
+}
+
+void AppendCData(String& out, StringView data) {
+    for (;;) {
+        const size_t p = data.find(u"]]>");
+        out += u"<![CDATA[";
+        if (p == StringView::npos) {
+            out += data;
+            out += u"]]>";
+            return;
+        }
+        out += data.substr(0, p + 1);
+        out += u"]]>";
+        data.remove_prefix(p + 1);
+    }
+}
+
+class Writer {
+public:
+    Writer(String& out, bool compact) : FOut(out), FCompact(compact) {}
+
+    void Run(const TZRKXmlNode& root) {
+        Open(root);
+        while (!FStack.empty()) {
+            Frame& f = FStack.back();
+            const TZRKXmlNodeList* ch = f.node->ChildListOrNull();
+            if (ch && f.next < ch->Count()) {
+                const TZRKXmlNode* c = ch->At(f.next++);
+                Open(*c);
+                continue;
+            }
+            Close();
+        }
+    }
+
+private:
+    struct Frame {
+        const TZRKXmlNode* node;
+        int next;
+        size_t contentStart; // where the element's content begins in the output
+        size_t depth;        // indentation level of the element
+        bool isElement;
+        bool lineBreak; // the content holds a CR or LF
+    };
+
+    void Indent(size_t depth) {
+        for (size_t i = 0; i < depth; ++i) FOut += GlobalIndentUnit;
+    }
+
+    size_t ChildDepth() const {
+        if (FStack.empty()) return 0;
+        return FStack.back().depth + (FStack.back().isElement ? 1 : 0);
+    }
+
+    // Records whether the output appended since `from` holds a line break.
+    void Appended(size_t from) {
+        if (!FStack.empty() && !FStack.back().lineBreak && HasLineBreak(FOut, from))
+            FStack.back().lineBreak = true;
+    }
+
+    void Open(const TZRKXmlNode& n) {
+        const size_t from = FOut.size();
+        switch (n.NodeType()) {
+        case TEXT_NODE: {
+            const TZRKXmlValue& v = static_cast<const TZRKXmlText&>(n).Data();
+            if (v.IsString())
+                XmlAppendEscaped(FOut, v.ToString());
+            else
+                XmlAppendEscaped(FOut, XmlValueText(v));
+            break;
+        }
+        case CDATA_SECTION_NODE:
+            AppendCData(FOut, static_cast<const TZRKXmlCDATASection&>(n).Data());
+            break;
+        case COMMENT_NODE: {
+            const String& d = static_cast<const TZRKXmlComment&>(n).Data();
+            TZRKXmlComment::CheckCommentData(d);
+            FOut += u"<!--";
+            FOut += d;
+            FOut += u"-->";
+            break;
+        }
+        case PROCESSING_INSTRUCTION_NODE: {
+            const auto& p = static_cast<const TZRKXmlProcessingInstruction&>(n);
+            TZRKXmlProcessingInstruction::CheckInstructionData(p.Data());
+            FOut += u"<?";
+            FOut += n.Names()->NameView(n.NodeNameId());
+            if (!p.Data().empty()) {
+                FOut += u' ';
+                FOut += p.Data();
+            } else {
+                AppendAttrs(FOut, n);
+            }
+            FOut += u"?>";
+            break;
+        }
+        case ELEMENT_NODE: {
+            const size_t depth = ChildDepth();
+            if (!FCompact) {
+                FOut += u"\r\n";
+                Indent(depth);
+            }
+            FOut += u'<';
+            FOut += n.Names()->NameView(n.NodeNameId());
+            AppendAttrs(FOut, n);
+            FOut += u'>';
+            Appended(from);
+            FStack.push_back({&n, 0, FOut.size(), depth, true, false});
+            if (!n.HasChildNodes()) {
+                const TZRKXmlValue& v = static_cast<const TZRKXmlElement&>(n).DirectValue();
+                if (v.IsString())
+                    XmlAppendEscaped(FOut, v.ToString());
+                else
+                    XmlAppendEscaped(FOut, XmlValueText(v));
+                Appended(FStack.back().contentStart);
+            }
+            return;
+        }
+        default: // documents: their children, nothing around them
+            FStack.push_back({&n, 0, FOut.size(), ChildDepth(), false, false});
+            return;
+        }
+        Appended(from);
+    }
+
+    void Close() {
+        const Frame f = FStack.back();
+        FStack.pop_back();
+        if (f.lineBreak && !FStack.empty()) FStack.back().lineBreak = true;
+        if (!f.isElement) return;
+        if (FOut.size() == f.contentStart) {
+            FOut.back() = u'/';
+            FOut += u'>';
+            return;
+        }
+        if (!FCompact && f.lineBreak) {
+            const bool endsWithBreak =
+                FOut.size() >= f.contentStart + 2 && FOut[FOut.size() - 2] == u'\r' && FOut.back() == u'\n';
+            if (!endsWithBreak) FOut += u"\r\n";
+            Indent(f.depth);
+        }
+        FOut += u"</";
+        FOut += f.node->Names()->NameView(f.node->NodeNameId());
+        FOut += u'>';
+    }
+
+    String& FOut;
+    bool FCompact;
+    std::vector<Frame> FStack;
+};
+
+} // namespace
+
+void XmlAppendEscaped(String& out, StringView text) {
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t* rep;
+        switch (text[i]) {
+        case u'"':
+            rep = u"&quot;";
+            break;
+        case u'&':
+            rep = u"&amp;";
+            break;
+        case u'<':
+            rep = u"&lt;";
+            break;
+        case u'>':
+            rep = u"&gt;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        out += rep;
+        run = i + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+}
+
+void XmlWriteNode(const TZRKXmlNode& node, String& out) {
+    Writer(out, node.PreservesWhiteSpace()).Run(node);
+}
+
+void XmlWriteList(const TZRKXmlNodeList& list, String& out) {
+    for (int i = 0; i < list.Count(); ++i) XmlWriteNode(*list.At(i), out);
+}
+
+} // namespace zrk

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// Writers of the binary form.  The string writer holds one byte per character.
+#pragma once
+
+#include "xml/ZRKXmlValue.h"
+
+#include <string>
+
+namespace zrk {
+
+class TStream;
+
+class TZRKBinXmlWriter {
+public:
+    virtual ~TZRKBinXmlWriter() = default;
+    virtual void Write(const void* aBuf, size_t aSize) = 0;
+
+    Cardinal Options() const noexcept { return FOptions; }
+    // True once an 8-bit string held characters the ANSI code page cannot.
+    bool Lossy() const noexcept { return FLossy; }
+    void WriteByte(Byte b) { Write(&b, 1); }
+    void WriteLongint(std::int32_t aValue);
+    void WriteAnsiString(StringView aValue);
+    void WriteWideString(StringView aValue);
+    void WriteXmlString(StringView aValue);
+    void WriteVariant(const TZRKXmlValue& aVar);
+
+protected:
+    explicit TZRKBinXmlWriter(Cardinal options) : FOptions(options) {}
+    void WriteHeader();
+    Cardinal FOptions;
+    bool FLossy = false;
+};
+
+class TZRKStmXmlWriter : public TZRKBinXmlWriter {
+public:
+    TZRKStmXmlWriter(TStream& aStream, Cardinal anOptions, int aBufSize);
+    ~TZRKStmXmlWriter() override;
+    void Write(const void* aBuf, size_t aSize) override;
+    // Writes out the buffered bytes (the destructor does it too, but cannot report errors).
+    void Flush();
+
+private:
+    TStream& FStream;
+    std::string FBuf;
+    size_t FBufPtr = 0;
+};
+
+class TZRKStrXmlWriter : public TZRKBinXmlWriter {
+public:
+    TZRKStrXmlWriter(Cardinal anOptions, int aBufSize);
+    void Write(const void* aBuf, size_t aSize) override;
+    // The string form written so far, buffered bytes included.
+    String Data();
+
+private:
+    void FlushBuf();
+    String FData;
+    std::string FBuf;
+    size_t FBufPtr = 0;
+};
+
+} // namespace zrk

@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: MIT
+#include "xml/ZRKXmlDocument.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/core/Unicode.h"
+#include "xml/XmlInternal.h"
+#include "xml/ZRKBinXmlReader.h"
+#include "xml/ZRKBinXmlWriter.h"
+#include "xml/ZRKXmlCDATASection.h"
+#include "xml/ZRKXmlComment.h"
+#include "xml/ZRKXmlElement.h"
+#include "xml/ZRKXmlNameTable.h"
+#include "xml/ZRKXmlNodeList.h"
+#include "xml/ZRKXmlProcessingInstruction.h"
+#include "xml/ZRKXmlSource.h"
+#include "xml/ZRKXmlText.h"
+
+#include <cstring>
+
+namespace zrk {
+
+bool GlobalPreserveWhiteSpace = false;
+bool GlobalCaseSensitive = true;
+String GlobalEncodingName = u"windows-1251";
+TZRKBOM GlobalBOM = bomNone;
+String GlobalIndentUnit = u"\t";
+const char BinaryXmlSignature[15] = "< binary-xml >";
+
+IZRKXmlNameTable GlobalNameTable() {
+    static IZRKXmlNameTable table = new TZRKXmlNameTable(4096, GlobalCaseSensitive);
+    return table;
+}
+
+namespace {
+
+constexpr int kBufSize = 65536;
+constexpr int kCpUtf16 = 1200;
+
+[[noreturn]] void Unsupported() {
+    XmlError("This encoding isn't supported");
+}
+
+// The code page an encoding name stands for: 65001 UTF-8, 1200 UTF-16, a supported 8-bit
+// page, or 0 when unknown.
+int EncodingCodePage(StringView name) {
+    const String up = UpperCase(name);
+    if (up == u"UTF-8" || up == u"UTF8") return CP_UTF8;
+    if (up == u"UTF-16" || up == u"UTF-16LE" || up == u"UCS-2") return kCpUtf16;
+    const int cp = CodePageFromName(name);
+    return cp && IsSupportedCodePage(cp) ? cp : 0;
+}
+
+// The encoding pseudo-attribute inside "name="value"" text.
+String PseudoAttr(StringView data, StringView name) {
+    for (size_t p = data.find(name); p != StringView::npos; p = data.find(name, p + 1)) {
+        if (p > 0 && data[p - 1] > u' ') continue;
+        size_t i = p + name.size();
+        while (i < data.size() && data[i] <= u' ') ++i;
+        if (i >= data.size() || data[i] != u'=') continue;
+        ++i;
+        while (i < data.size() && data[i] <= u' ') ++i;
+        if (i >= data.size() || (data[i] != u'"' && data[i] != u'\'')) continue;
+        const char16_t q = data[i++];
+        const size_t e = data.find(q, i);
+        if (e == StringView::npos) return {};
+        return String(data.substr(i, e - i));
+    }
+    return {};
+}
+
+// The encoding an 8-bit text declares in its leading XML declaration.
+int SniffDeclaredCodePage(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 1024);
+    if (head.substr(0, 5) != "<?xml") return 0;
+    const size_t end = head.find("?>");
+    if (end == std::string_view::npos) return 0;
+    const String decl = AnsiToString(head.substr(0, end), CP_LATIN1);
+    const String enc = PseudoAttr(decl, u"encoding");
+    return enc.empty() ? 0 : EncodingCodePage(enc);
+}
+
+void AppendCharRef(std::string& out, char32_t c) {
+    out += "&#";
+    out += std::to_string(unsigned(c));
+    out += ';';
+}
+
+// Encodes text; what the target cannot hold is written as a character reference.
+std::string EncodeText(StringView s, int cp) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    if (cp == kCpUtf16) {
+        out = StringToUtf16LE(s);
+        return out;
+    }
+    const bool utf8 = cp == CP_UTF8;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        char32_t cpnt = c;
+        size_t units = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cpnt = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            units = 2;
+        }
+        if (utf8) {
+            if (cpnt >= 0xD800 && cpnt <= 0xDFFF)
+                AppendCharRef(out, cpnt);
+            else
+                out += StringToUtf8(s.substr(i, units));
+        } else if (units == 1 && CanEncode(s.substr(i, 1), cp)) {
+            out += StringToAnsi(s.substr(i, 1), cp);
+        } else {
+            AppendCharRef(out, cpnt);
+        }
+        i += units - 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TZRKXmlDocument::TZRKXmlDocument(TZRKXmlNameTable* names)
+    : TZRKXmlNode(names), FPreserveWhiteSpace(GlobalPreserveWhiteSpace), FCaseSensitive(GlobalCaseSensitive) {
+}
+
+std::int32_t TZRKXmlDocument::NodeNameId() const {
+    return FNames->XmlDocumentNameID();
+}
+
+void TZRKXmlDocument::SetText(const String& text) {
+    ClearChildren();
+    AddText(text);
+}
+
+IZRKXmlNode TZRKXmlDocument::CloneNode(bool deep) const {
+    IZRKXmlDocument d = new TZRKXmlDocument(FNames.Get());
+    if (deep) d->CloneChildrenFrom(*this);
+    return d;
+}
+
+IZRKXmlElement TZRKXmlDocument::DocumentElement() const {
+    if (FChilds)
+        for (int i = 0; i < FChilds->Count(); ++i)
+            if (FChilds->At(i)->NodeType() == ELEMENT_NODE)
+                return static_cast<TZRKXmlElement*>(FChilds->At(i));
+    return nullptr;
+}
+
+void TZRKXmlDocument::SetCaseSensitive(bool v) {
+    if (FNames->CaseSensitive() != v) {
+        if (FNames.Get() == GlobalNameTable().Get()) {
+            // The shared table keeps its setting; this document moves to a table of its own.
+            IZRKXmlNameTable own = new TZRKXmlNameTable(4096, v);
+            XmlReintern(this, FNames.Get(), own.Get());
+        } else {
+            FNames->SetCaseSensitive(v);
+        }
+    }
+    FCaseSensitive = v;
+}
+
+IZRKXmlElement TZRKXmlDocument::NewDocumentById(const String& version, const String& encoding,
+                                                std::int32_t rootNameId) {
+    CheckNameId(rootNameId);
+    ClearChildren();
+    const String enc = encoding.empty() ? GlobalEncodingName : encoding;
+    const String up = UpperCase(enc);
+    if (up == u"UTF-8")
+        FBOM = bomUTF8;
+    else if (up == u"UTF-16" || up == u"UTF-16LE")
+        FBOM = bomUTF16LE;
+    TZRKXmlNodeList& list = GetChilds();
+    IZRKXmlProcessingInstruction decl = new TZRKXmlProcessingInstruction(
+        FNames.Get(), FNames->XmlID(), u"version=\"" + version + u"\" encoding=\"" + enc + u"\"");
+    list.Insert(decl.Get(), 0);
+    IZRKXmlElement root = new TZRKXmlElement(FNames.Get(), rootNameId);
+    list.Insert(root.Get(), 1);
+    return root;
+}
+
+IZRKXmlElement TZRKXmlDocument::NewDocument(const String& version, const String& encoding,
+                                            const String& rootName) {
+    return NewDocumentById(version, encoding, CheckedNameId(rootName));
+}
+
+IZRKXmlElement TZRKXmlDocument::CreateElementById(std::int32_t nameId) {
+    CheckNameId(nameId);
+    return new TZRKXmlElement(FNames.Get(), nameId);
+}
+
+IZRKXmlElement TZRKXmlDocument::CreateElement(const String& name) {
+    return CreateElementById(CheckedNameId(name));
+}
+
+IZRKXmlText TZRKXmlDocument::CreateText(const String& text) {
+    return new TZRKXmlText(FNames.Get(), XmlStr(text));
+}
+
+IZRKXmlCDATASection TZRKXmlDocument::CreateCData(const String& text) {
+    return new TZRKXmlCDATASection(FNames.Get(), text);
+}
+
+IZRKXmlComment TZRKXmlDocument::CreateComment(const String& text) {
+    return new TZRKXmlComment(FNames.Get(), text);
+}
+
+IZRKXmlProcessingInstruction TZRKXmlDocument::CreateInstruction(const String& target, const String& data) {
+    return CreateInstructionById(CheckedNameId(target), data);
+}
+
+IZRKXmlProcessingInstruction TZRKXmlDocument::CreateInstructionById(std::int32_t targetId,
+                                                                    const String& data) {
+    CheckNameId(targetId);
+    return new TZRKXmlProcessingInstruction(FNames.Get(), targetId, data);
+}
+
+void TZRKXmlDocument::ClearContent() {
+    ClearChildren();
+    ClearAttrs();
+}
+
+void TZRKXmlDocument::ReplaceNames(TZRKXmlNameTable* names) {
+    FNames = names;
+}
+
+void TZRKXmlDocument::ApplyGlobalEncoding() {
+    if (FBOM != bomNone) return;
+    const String enc = LowerCase(GlobalEncodingName);
+    if (enc == u"utf-8")
+        FBOM = bomUTF8;
+    else if (enc == u"utf-16le")
+        FBOM = bomUTF16LE;
+}
+
+void TZRKXmlDocument::ReadBinary(TZRKBinXmlReader& reader) {
+    FNames->LoadBinXml(reader);
+    XmlReadNodeBody(reader, *this, FNames.Get());
+}
+
+void TZRKXmlDocument::LoadXml(const String& xml) {
+    if (xml.size() >= 14 && std::equal(xml.begin(), xml.begin() + 14, BinaryXmlSignature)) {
+        LoadBinaryXml(xml);
+        return;
+    }
+    ClearContent();
+    TZRKXmlStrSource src(xml);
+    GetChilds().ParseXML(src, FNames.Get(), FPreserveWhiteSpace);
+    ApplyGlobalEncoding();
+}
+
+void TZRKXmlDocument::LoadBinaryXml(const String& data) {
+    ClearContent();
+    ReplaceNames(new TZRKXmlNameTable(4096, true));
+    TZRKStrXmlReader reader(data);
+    ReadBinary(reader);
+}
+
+void TZRKXmlDocument::Load(TStream& stream) {
+    ClearContent();
+    const std::string bytes = stream.ReadAll();
+    if (bytes.size() > 14 && std::memcmp(bytes.data(), BinaryXmlSignature, 14) == 0) {
+        ReplaceNames(new TZRKXmlNameTable(4096, true));
+        TPointerStream body(bytes.data() + 14, Int64(bytes.size() - 14));
+        TZRKStmXmlReader reader(body, kBufSize);
+        ReadBinary(reader);
+        return;
+    }
+    size_t bomLength = 0;
+    const TBomKind kind = DetectBom(bytes.data(), bytes.size(), bomLength);
+    TZRKBOM bom = bomNone;
+    int cp = 0;
+    const std::string_view text = std::string_view(bytes).substr(kind == TBomKind::Utf7 ? 0 : bomLength);
+    TPointerStream in(text.data(), Int64(text.size()));
+    std::unique_ptr<TZRKXmlSource> src;
+    switch (kind) {
+    case TBomKind::Utf8:
+        bom = bomUTF8;
+        src = std::make_unique<TZRKXmlStmSource>(in, kBufSize, true);
+        break;
+    case TBomKind::Utf16LE:
+    case TBomKind::Utf16BE:
+        // Big-endian text is read as well; it is saved little-endian.
+        bom = bomUTF16LE;
+        src = std::make_unique<TZRKXmlUnicodeStmSource>(in, kBufSize, kind == TBomKind::Utf16BE);
+        break;
+    case TBomKind::None: {
+        // No mark: the declared encoding, else UTF-8 when the bytes are valid UTF-8, else
+        // the ANSI code page.
+        cp = SniffDeclaredCodePage(text);
+        if (cp == kCpUtf16) cp = 0;
+        if (cp == 0) cp = XmlIsValidUtf8(text) ? CP_UTF8 : 0;
+        src = std::make_unique<TZRKXmlStmSource>(in, kBufSize, cp == CP_UTF8, cp == CP_UTF8 ? 0 : cp);
+        break;
+    }
+    default:
+        Unsupported();
+    }
+    GetChilds().ParseXML(*src, FNames.Get(), FPreserveWhiteSpace);
+    FBOM = bom;
+    FCodePage = cp;
+    ApplyGlobalEncoding();
+}
+
+void TZRKXmlDocument::LoadFromFile(const String& fileName) {
+    const std::string bytes = ReadFileBytes(fileName);
+    TPointerStream in(bytes.data(), Int64(bytes.size()));
+    Load(in);
+}
+
+void TZRKXmlDocument::LoadFromResource(int resourceType, const String& resourceName) {
+    const void* data = nullptr;
+    size_t size = 0;
+    if (!FindResourceData(TResourceType(resourceType), resourceName, data, size) || size == 0) return;
+    TPointerStream in(data, Int64(size));
+    Load(in);
+}
+
+String TZRKXmlDocument::DeclaredEncoding() const {
+    if (!FChilds) return {};
+    for (int i = 0; i < FChilds->Count(); ++i) {
+        const TZRKXmlNode* n = FChilds->At(i);
+        if (n->NodeType() != PROCESSING_INSTRUCTION_NODE || n->NodeNameId() != FNames->XmlID()) continue;
+        const String attr = n->AttrTextOr(u"encoding", String());
+        if (!attr.empty()) return attr;
+        return PseudoAttr(static_cast<const TZRKXmlProcessingInstruction*>(n)->Data(), u"encoding");
+    }
+    return {};
+}
+
+std::string TZRKXmlDocument::SaveToBytes() const {
+    std::string out;
+    int cp;
+    switch (FBOM) {
+    case bomUTF16LE:
+        out = "\xFF\xFE";
+        cp = kCpUtf16;
+        break;
+    case bomUTF8:
+        out = "\xEF\xBB\xBF";
+        cp = CP_UTF8;
+        break;
+    case bomNone: {
+        const String declared = DeclaredEncoding();
+        cp = declared.empty() ? 0 : EncodingCodePage(declared);
+        if (cp == kCpUtf16) out = "\xFF\xFE";
+        if (cp == 0) cp = FCodePage ? FCodePage : AnsiCodePage();
+        break;
+    }
+    default:
+        Unsupported();
+    }
+    out += EncodeText(Xml(), cp);
+    return out;
+}
+
+void TZRKXmlDocument::Save(TStream& stream) const {
+    const std::string bytes = SaveToBytes();
+    stream.WriteBuffer(bytes.data(), Int64(bytes.size()));
+}
+
+void TZRKXmlDocument::SaveToFile(const String& fileName) const {
+    WriteFileAtomic(fileName, SaveToBytes());
+}
+
+std::string TZRKXmlDocument::SaveBinaryToBytes(Cardinal options) const {
+    TMemoryStream ms;
+    SaveBinary(ms, options);
+    return std::string(ms.Bytes());
+}
+
+void TZRKXmlDocument::SaveBinary(TStream& stream, Cardinal options) const {
+    TZRKStmXmlWriter writer(stream, options, kBufSize);
+    FNames->SaveBinXml(writer);
+    XmlWriteNodeBody(writer, *this);
+    writer.Flush();
+}
+
+void TZRKXmlDocument::SaveBinaryToFile(const String& fileName, Cardinal options) const {
+    WriteFileAtomic(fileName, SaveBinaryToBytes(options));
+}
+
+String TZRKXmlDocument::BinaryXmlText() const {
+    for (Cardinal options : {0u, 1u}) {
+        TZRKStrXmlWriter writer(options, kBufSize);
+        FNames->SaveBinXml(writer);
+        XmlWriteNodeBody(writer, *this);
+        // 8-bit strings that lose characters: write the 16-bit form instead.
+        if (options == 0 && writer.Lossy()) continue;
+        return writer.Data();
+    }
+    return {};
+}
+
+IZRKXmlDocument NewXmlDocument(const String& rootName, const String& version, const String& encoding,
+                               bool caseSensitive, const IZRKXmlNameTable& nameTable) {
+    IZRKXmlNameTable table = nameTable;
+    if (!table) {
+        table = GlobalNameTable();
+        // A different case sensitivity gets a table of its own instead of changing the
+        // shared one under the other documents.
+        if (table->CaseSensitive() != caseSensitive) table = new TZRKXmlNameTable(4096, caseSensitive);
+    }
+    IZRKXmlDocument doc = new TZRKXmlDocument(table.Get());
+    doc->SetCaseSensitive(caseSensitive);
+    if (!rootName.empty()) doc->NewDocument(version, encoding, rootName);
+    return doc;
+}
+
+IZRKXmlDocument OpenXmlDocument(const String& fileName) {
+    IZRKXmlDocument doc = new TZRKXmlDocument(GlobalNameTable().Get());
+    doc->LoadFromFile(fileName);
+    return doc;
+}
+
+} // namespace zrk

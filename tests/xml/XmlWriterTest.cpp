@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+#include "XmlTestUtil.h"
+
+#include "platform/core/DateTime.h"
+
+namespace zrk::test {
+namespace {
+
+class XmlWriter : public ::testing::Test {
+protected:
+    IZRKXmlDocument doc = NewXmlDocument();
+};
+
+TEST_F(XmlWriter, IndentedLayout) {
+    IZRKXmlElement root = doc->AddElement(u"root");
+    root->AddElement(u"a")->SetText(u"text");
+    IZRKXmlElement b = root->AddElement(u"b");
+    b->PutAttrText(u"k", u"v");
+    b->AddElement(u"c");
+    root->AddElement(u"empty");
+    EXPECT_EQ(Utf8(doc->Xml()), "\r\n<root>"
+                                "\r\n\t<a>text</a>"
+                                "\r\n\t<b k=\"v\">"
+                                "\r\n\t\t<c/>"
+                                "\r\n\t</b>"
+                                "\r\n\t<empty/>"
+                                "\r\n</root>");
+    // Called on an inner element, the counter starts at that element.
+    EXPECT_EQ(Utf8(b->Xml()), "\r\n<b k=\"v\">\r\n\t<c/>\r\n</b>");
+}
+
+TEST_F(XmlWriter, CompactWhenPreservingWhiteSpace) {
+    doc->SetPreserveWhiteSpace(true);
+    IZRKXmlElement root = doc->AddElement(u"root");
+    root->AddElement(u"a")->SetText(u"text");
+    root->AddElement(u"b")->AddElement(u"c");
+    EXPECT_EQ(Utf8(doc->Xml()), "<root><a>text</a><b><c/></b></root>");
+}
+
+TEST_F(XmlWriter, TextWithLineBreakClosesOnOwnLine) {
+    IZRKXmlElement root = doc->AddElement(u"r");
+    root->AddText(u"one\ntwo");
+    EXPECT_EQ(Utf8(doc->Xml()), "\r\n<r>one\ntwo\r\n</r>");
+    IZRKXmlElement s = doc->AddElement(u"s");
+    s->AddText(u"x\r\n");
+    EXPECT_EQ(Utf8(s->Xml()), "\r\n<s>x\r\n</s>"); // content ends with CR LF: no extra break
+}
+
+TEST_F(XmlWriter, EscapingAndKinds) {
+    IZRKXmlElement e = doc->AddElement(u"e");
+    e->PutAttrText(u"q", u"a\"b&c<d>e'f");
+    e->AddText(u"1 < 2 & \"3\" > 'x'");
+    e->AddComment(u" c ");
+    e->AddCData(u"a]]>b");
+    e->AddInstruction(u"pi", u"some data");
+    doc->SetPreserveWhiteSpace(true);
+    EXPECT_EQ(Utf8(e->Xml()), "<e q=\"a&quot;b&amp;c&lt;d&gt;e'f\">1 &lt; 2 &amp; &quot;3&quot; &gt; 'x'"
+                              "<!-- c --><![CDATA[a]]]><![CDATA[]>b]]><?pi some data?></e>");
+}
+
+TEST_F(XmlWriter, CDataSplitReadsBackAsSections) {
+    doc->SetPreserveWhiteSpace(true);
+    IZRKXmlElement e = doc->AddElement(u"e");
+    e->PutCDataText(u"a]]>b]]>c");
+    EXPECT_EQ(Utf8(e->Xml()), "<e><![CDATA[a]]]><![CDATA[]>b]]]><![CDATA[]>c]]></e>");
+    IZRKXmlDocument back = ParseDoc(Utf8(doc->Xml()));
+    EXPECT_EQ(Utf8(back->DocumentElement()->Text()), "a] ]>b] ]>c"); // joined with spaces
+    String joined;
+    IZRKXmlNodeList kids = back->DocumentElement()->ChildNodes();
+    for (int i = 0; i < kids->Count(); ++i) joined += kids->Item(i)->AsCData()->Data();
+    EXPECT_EQ(Utf8(joined), "a]]>b]]>c");
+}
+
+TEST_F(XmlWriter, ValueTextForms) {
+    doc->SetPreserveWhiteSpace(true);
+    IZRKXmlElement e = doc->AddElement(u"e");
+    e->PutAttrValue(u"n", TVariant::Null());
+    e->PutAttrBool(u"t", true);
+    e->PutAttrBool(u"f", false);
+    e->PutAttrFloat(u"x", 1.5);
+    e->PutAttrInt(u"i", -42);
+    e->PutAttrValue(u"c", TVariant::FromCurrency(123450));
+    e->PutAttrDateTime(u"d", EncodeDateTime(2024, 1, 31, 13, 45, 7, 500));
+    e->PutAttrValue(u"b", XmlBytes("hello"));
+    e->PutAttrValue(u"u8", TVariant::FromInteger(varByte, 255));
+    EXPECT_EQ(Utf8(e->Xml()), "<e n=\"{{null}}\" t=\"1\" f=\"0\" x=\"1.5\" i=\"-42\" c=\"12.345\" "
+                              "d=\"2024-01-31T13-45-07\" b=\"aGVsbG8=\" u8=\"255\"/>");
+}
+
+TEST_F(XmlWriter, DirectValueWrittenBeforeAppendedChild) {
+    doc->SetPreserveWhiteSpace(true);
+    IZRKXmlElement e = doc->AddElement(u"e");
+    e->SetValue(TVariant(5));
+    EXPECT_EQ(Utf8(e->Xml()), "<e>5</e>");
+    e->AddElement(u"k");
+    EXPECT_EQ(Utf8(e->Xml()), "<e>5<k/></e>");
+    e->SetText(u"plain");
+    EXPECT_EQ(Utf8(e->Xml()), "<e>plain</e>");
+}
+
+TEST_F(XmlWriter, RefusesWhatWouldBeIllFormed) {
+    IZRKXmlElement e = doc->AddElement(u"e");
+    const std::string bad = "Invalid XML name";
+    EXPECT_EQ(XmlErrorOf([&] { e->AddElement(u"1x"); }).substr(0, bad.size()), bad);
+    EXPECT_EQ(XmlErrorOf([&] { e->AddElement(u"a b"); }).substr(0, bad.size()), bad);
+    EXPECT_EQ(XmlErrorOf([&] { e->PutAttrText(u"a=b", u"x"); }).substr(0, bad.size()), bad);
+    EXPECT_EQ(XmlErrorOf([&] { e->AddInstruction(u"", u"x"); }).substr(0, bad.size()), bad);
+    EXPECT_EQ(XmlErrorOf([&] { doc->CreateElement(u"<x>"); }).substr(0, bad.size()), bad);
+    EXPECT_EQ(XmlErrorOf([&] { e->AddElementById(e->NameTable()->XmlTextNameID()); }).substr(0, bad.size()),
+              bad);
+    EXPECT_EQ(XmlErrorOf([&] { e->AddComment(u"a--b"); }),
+              "Comment text cannot contain \"--\" or end with \"-\"");
+    EXPECT_EQ(XmlErrorOf([&] { e->AddComment(u"a-"); }),
+              "Comment text cannot contain \"--\" or end with \"-\"");
+    EXPECT_EQ(XmlErrorOf([&] { e->AddInstruction(u"pi", u"a?>b"); }),
+              "Instruction data cannot contain \"?>\"");
+    EXPECT_EQ(e->ChildNodes()->Count(), 0);
+    // A lenient parse may keep "--" in a comment; writing it is refused rather than broken.
+    IZRKXmlDocument lenient = ParseDoc("<r><!-- a -- b --></r>");
+    EXPECT_EQ(XmlErrorOf([&] { lenient->Xml(); }), "Comment text cannot contain \"--\" or end with \"-\"");
+}
+
+TEST_F(XmlWriter, CyclesAreRefused) {
+    IZRKXmlElement a = doc->AddElement(u"a");
+    IZRKXmlElement b = a->AddElement(u"b");
+    IZRKXmlElement c = b->AddElement(u"c");
+    const char* msg = "Cannot insert a node into itself or its descendants";
+    EXPECT_EQ(XmlErrorOf([&] { a->AppendChild(a); }), msg);
+    EXPECT_EQ(XmlErrorOf([&] { c->AppendChild(a); }), msg);
+    EXPECT_EQ(XmlErrorOf([&] { b->ReplaceChild(a, c); }), msg);
+    EXPECT_EQ(Shape(*doc), "{e:a{e:b{e:c{}}}}");
+}
+
+// parse(write(x)) == x for mixed trees, indented and compact.
+TEST_F(XmlWriter, RoundTripMixedTrees) {
+    for (bool preserve : {false, true}) {
+        IZRKXmlDocument d = NewXmlDocument();
+        d->SetPreserveWhiteSpace(preserve);
+        IZRKXmlElement root = d->AddElement(u"root");
+        for (int i = 0; i < 5; ++i) {
+            IZRKXmlElement item = root->AddElement(u"item");
+            item->PutAttrInt(u"id", i);
+            item->PutAttrText(u"label", u"L<&>\"'" + String(size_t(i), u'x'));
+            if (i % 2) item->AddText(u"  lead and \u00e9\u4e2d\U0001F600");
+            item->AddElement(u"sub")->SetText(u"s" + String(size_t(i), u'!'));
+            if (i == 3) item->AddCData(u"raw <data> ]]> here");
+            if (i == 4) item->AddComment(u" remark ");
+        }
+        const String text = d->Xml();
+        IZRKXmlDocument back = NewXmlDocument();
+        back->SetPreserveWhiteSpace(preserve);
+        back->LoadXml(text);
+        SCOPED_TRACE(preserve);
+        // CDATA splitting gives two sections for one; compare the rest node by node.
+        std::string want = Shape(*d), got = Shape(*back);
+        const std::string one = "c'raw <data> ]]> here'", two = "c'raw <data> ]'c']> here'";
+        want.replace(want.find(one), one.size(), two);
+        // With white space preserved, every empty run between tags is an empty text node.
+        for (size_t p; preserve && (p = got.find("t''")) != std::string::npos;) got.erase(p, 3);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(back->Xml(), text);
+    }
+}
+
+} // namespace
+} // namespace zrk::test
