@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: MIT
+// Block transfers.  Every ternary raster operation is evaluated from its truth-table byte:
+// result bit = bit ((P << 2) | (S << 1) | D) of the operation.  Operations act on the stored
+// values of the destination (all 32 bits of a 32-bit pixel, palette indices on palette
+// surfaces), so SRCCOPY between 32-bit surfaces carries the fourth byte as data.
+#include "platform/graphics/Raster.h"
+
+#include <cstring>
+
+namespace zrk {
+
+std::uint32_t Rop3(Byte op, std::uint32_t p, std::uint32_t s, std::uint32_t d) noexcept {
+    std::uint32_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if ((op >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    return r;
+}
+
+namespace {
+
+bool UsesSource(Byte op) {
+    return ((op >> 2) ^ op) & 0x33;
+}
+bool UsesPattern(Byte op) {
+    return ((op >> 4) ^ op) & 0x0F;
+}
+
+// Source pixels converted into the destination's stored values.
+class TSourceReader {
+public:
+    TSourceReader(TDeviceContext* src, TDeviceContext& dst)
+        : FSrc(src ? src->Surface() : nullptr), FDst(dst.Surface()) {
+        if (!FSrc || !FDst) return;
+        FSrcMono = FSrc->BitCount == 1;
+        FDstMono = FDst->BitCount == 1;
+        FRaw = FSrc->BitCount == FDst->BitCount && (FSrc->BitCount >= 16 || FSrc->Colors == FDst->Colors);
+        if (FSrcMono && !FDstMono) {
+            // Mono to colour: 0 takes the destination's text colour, 1 its background colour.
+            FZero = FDst->NativeOf(BgraFromRef(dst.S.TextColor));
+            FOne = FDst->NativeOf(BgraFromRef(dst.S.BkColor));
+        }
+        if (!FSrcMono && FDstMono) FSrcBk = src->S.BkColor; // colour to mono: background becomes 1
+    }
+    bool Valid() const { return FSrc && FDst; }
+    TGdiBitmap* Bitmap() const { return FSrc; }
+    std::uint32_t Read(int x, int y) const {
+        std::uint32_t v = FSrc->GetNative(x, y);
+        if (FSrcMono && !FDstMono) return v ? FOne : FZero;
+        if (FSrcMono && FDstMono) return v;
+        if (FDstMono) return RefFromBgra(FSrc->ColorOf(v)) == FSrcBk ? 1 : 0;
+        if (FRaw) return v;
+        return FDst->NativeOf(FSrc->ColorOf(v));
+    }
+
+private:
+    TGdiBitmap *FSrc, *FDst;
+    bool FSrcMono = false, FDstMono = false, FRaw = false;
+    std::uint32_t FZero = 0, FOne = 0;
+    TColorRef FSrcBk = 0;
+};
+
+struct TMapping {
+    int DstX, DstY, DstW, DstH; // surface coordinates, positive sizes
+    int SrcX, SrcY, SrcW, SrcH; // source surface coordinates, positive sizes
+    bool FlipX, FlipY;
+    // Nearest neighbour: destination column i reads source column srcX + (i * srcW) div dstW.
+    int SrcCol(int dx) const {
+        int i = dx - DstX;
+        if (FlipX) i = DstW - 1 - i;
+        return SrcX + int(Int64(i) * SrcW / DstW);
+    }
+    int SrcRow(int dy) const {
+        int i = dy - DstY;
+        if (FlipY) i = DstH - 1 - i;
+        return SrcY + int(Int64(i) * SrcH / DstH);
+    }
+};
+
+bool MakeMapping(TDeviceContext& dst, TDeviceContext* src, int x, int y, int w, int h, int sx, int sy, int sw,
+                 int sh, TMapping& m) {
+    if (w == 0 || h == 0 || sw == 0 || sh == 0) return false;
+    TPoint d = dst.ToDevice({x, y});
+    m.FlipX = (w < 0) != (sw < 0);
+    m.FlipY = (h < 0) != (sh < 0);
+    m.DstX = w < 0 ? d.X + w + 1 : d.X;
+    m.DstY = h < 0 ? d.Y + h + 1 : d.Y;
+    m.DstW = std::abs(w);
+    m.DstH = std::abs(h);
+    TPoint s = src ? src->ToDevice({sx, sy}) : TPoint{sx, sy};
+    m.SrcX = sw < 0 ? s.X + sw + 1 : s.X;
+    m.SrcY = sh < 0 ? s.Y + sh + 1 : s.Y;
+    m.SrcW = std::abs(sw);
+    m.SrcH = std::abs(sh);
+    return true;
+}
+
+// Visits the destination pixels of the mapping inside the clip whose source pixel exists.
+template <class F> void ForEachRow(TDeviceContext& dst, const TMapping& m, const TGdiBitmap* srcBmp, F row) {
+    TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
+    for (const TRect& c : dst.ClipRects()) {
+        TRect t;
+        if (!IntersectRect(t, c, target)) continue;
+        for (int y = t.Top; y < t.Bottom; ++y) {
+            int sy = m.SrcRow(y);
+            if (srcBmp && (sy < 0 || sy >= srcBmp->Height)) continue;
+            row(y, sy, t.Left, t.Right);
+        }
+    }
+}
+
+BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte op, const TGdiBitmap* mask,
+              int mx, int my, Byte backOp) {
+    TGdiBitmap* d = dst.Surface();
+    if (!d) return true;
+    bool needSrc = UsesSource(op) || (mask && UsesSource(backOp));
+    TSourceReader reader(needSrc ? src : nullptr, dst);
+    if (needSrc && !reader.Valid()) return false;
+    TGdiBitmap* s = needSrc ? reader.Bitmap() : nullptr;
+    TPaint pat = BrushPaint(dst, dst.S.Brush, R2_COPYPEN);
+    bool needPat = UsesPattern(op) || (mask && UsesPattern(backOp));
+    std::uint32_t dmask = d->NativeMask();
+    bool stretch = m.SrcW != m.DstW || m.SrcH != m.DstH || m.FlipX || m.FlipY;
+
+    // Straight 32-bit copies move whole rows.
+    bool fastCopy = op == 0xCC && !mask && s && s->BitCount == 32 && d->BitCount == 32 && !stretch;
+    std::vector<std::uint32_t> tmp;
+    ForEachRow(dst, m, s, [&](int y, int sy, int x0, int x1) {
+        if (s) {
+            // Only source columns inside the bitmap are read.
+            if (!stretch) {
+                int off = m.SrcX - m.DstX;
+                x0 = std::max(x0, -off);
+                x1 = std::min(x1, s->Width - off);
+            }
+            if (x0 >= x1) return;
+        }
+        Byte* row = d->Row(y);
+        if (fastCopy) {
+            std::memmove(row + size_t(x0) * 4, s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * 4,
+                         size_t(x1 - x0) * 4);
+            return;
+        }
+        if (s && s == d && !stretch) {
+            // Overlapping copies within one surface read the source row first.
+            tmp.resize(size_t(x1 - x0));
+            for (int x = x0; x < x1; ++x) tmp[size_t(x - x0)] = reader.Read(x + m.SrcX - m.DstX, sy);
+        }
+        for (int x = x0; x < x1; ++x) {
+            std::uint32_t sv = 0;
+            if (s) {
+                int sx = stretch ? m.SrcCol(x) : x + m.SrcX - m.DstX;
+                if (sx < 0 || sx >= s->Width) continue;
+                sv = (s == d && !stretch) ? tmp[size_t(x - x0)] : reader.Read(sx, sy);
+            }
+            std::uint32_t pv = 0;
+            if (needPat) {
+                std::uint32_t c;
+                if (!PaintColorAt(pat, x, y, c)) c = pat.Bk;
+                pv = d->NativeOf(c);
+            }
+            Byte o = op;
+            if (mask) {
+                int px = mx + (x - m.DstX), py = my + (y - m.DstY);
+                bool fore =
+                    px >= 0 && py >= 0 && px < mask->Width && py < mask->Height && mask->GetNative(px, py);
+                o = fore ? op : backOp;
+            }
+            std::uint32_t dv = ReadNative(row, x, d->BitCount);
+            WriteNative(row, x, d->BitCount, Rop3(o, pv, sv, dv) & dmask);
+        }
+    });
+    return true;
+}
+
+} // namespace
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+    if (!DcIsLive(dst)) return false;
+    Byte op = Byte(rop >> 16);
+    if (UsesSource(op) && !DcIsLive(src)) return false;
+    TMapping m;
+    if (!MakeMapping(*dst, UsesSource(op) ? src : nullptr, x, y, w, h, sx, sy, sw, sh, m)) return true;
+    if (op == 0xF0 && !UsesSource(op)) {
+        // PATCOPY is a plain brush fill.
+        PaintRect(*dst, BrushPaint(*dst, dst->S.Brush, R2_COPYPEN),
+                  {m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH});
+        return true;
+    }
+    return Transfer(*dst, UsesSource(op) ? src : nullptr, m, op, nullptr, 0, 0, op);
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    if (w < 0 || h < 0) return false;
+    return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+    if (UsesSource(Byte(rop >> 16))) return false;
+    return StretchBlt(dc, x, y, w, h, nullptr, 0, 0, w, h, rop);
+}
+
+BOOL MaskBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, HBITMAP mask, int mx, int my,
+             DWORD rop4) {
+    if (!DcIsLive(dst) || w < 0 || h < 0) return false;
+    Byte fore = Byte(rop4 >> 16), back = Byte(rop4 >> 24);
+    if (!mask) return BitBlt(dst, x, y, w, h, src, sx, sy, DWORD(fore) << 16);
+    if (GetObjectType(mask) != OBJ_BITMAP || mask->BitCount != 1) return false;
+    bool needSrc = UsesSource(fore) || UsesSource(back);
+    if (needSrc && !DcIsLive(src)) return false;
+    TMapping m;
+    if (!MakeMapping(*dst, needSrc ? src : nullptr, x, y, w, h, sx, sy, w, h, m)) return true;
+    return Transfer(*dst, needSrc ? src : nullptr, m, fore, mask, mx, my, back);
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {
+    if (!DcIsLive(dst) || !DcIsLive(src) || w < 0 || h < 0 || sw < 0 || sh < 0) return false;
+    TMapping m;
+    if (!MakeMapping(*dst, src, x, y, w, h, sx, sy, sw, sh, m)) return true;
+    TGdiBitmap *d = dst->Surface(), *s = src->Surface();
+    if (!d || !s) return false;
+    TSourceReader reader(src, *dst);
+    TColorRef k = key & 0xFFFFFF;
+    ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {
+        for (int xx = x0; xx < x1; ++xx) {
+            int scol = m.SrcCol(xx);
+            if (scol < 0 || scol >= s->Width) continue;
+            if (RefFromBgra(s->GetColor(scol, srow)) == k) continue;
+            d->SetNative(xx, y, reader.Read(scol, srow));
+        }
+    });
+    return true;
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                TBlendFunction bf) {
+    if (!DcIsLive(dst) || !DcIsLive(src) || w < 0 || h < 0 || sw < 0 || sh < 0 || bf.BlendOp != AC_SRC_OVER)
+        return false;
+    TGdiBitmap *d = dst->Surface(), *s = src->Surface();
+    if (!d || !s) return false;
+    bool perPixel = bf.AlphaFormat & AC_SRC_ALPHA;
+    if (perPixel && s->BitCount != 32) return false;
+    TMapping m;
+    if (!MakeMapping(*dst, src, x, y, w, h, sx, sy, sw, sh, m)) return true;
+    std::uint32_t ca = bf.SourceConstantAlpha;
+    auto div255 = [](std::uint32_t v) { return (v + 127) / 255; };
+    ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {
+        for (int xx = x0; xx < x1; ++xx) {
+            int scol = m.SrcCol(xx);
+            if (scol < 0 || scol >= s->Width) continue;
+            std::uint32_t sp = s->BitCount == 32 ? s->GetNative(scol, srow) : s->GetColor(scol, srow);
+            std::uint32_t dp = d->BitCount == 32 ? d->GetNative(xx, y) : d->GetColor(xx, y);
+            std::uint32_t out = 0;
+            if (perPixel) {
+                // Premultiplied source: scale it by the constant, then source-over.
+                std::uint32_t sa = div255(((sp >> 24) & 0xFF) * ca);
+                for (int sh8 = 0; sh8 < 32; sh8 += 8) {
+                    std::uint32_t sc = div255(((sp >> sh8) & 0xFF) * ca);
+                    std::uint32_t dc = (dp >> sh8) & 0xFF;
+                    out |= std::min<std::uint32_t>(255, sc + div255(dc * (255 - sa))) << sh8;
+                }
+            } else {
+                for (int sh8 = 0; sh8 < 32; sh8 += 8) {
+                    std::uint32_t sc = (sp >> sh8) & 0xFF, dc = (dp >> sh8) & 0xFF;
+                    out |= div255(sc * ca + dc * (255 - ca)) << sh8;
+                }
+            }
+            if (d->BitCount == 32)
+                d->SetNative(xx, y, out);
+            else
+                d->SetColor(xx, y, out & 0xFFFFFF);
+        }
+    });
+    return true;
+}
+
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                  const TBitmapInfo& info, UINT, DWORD rop) {
+    if (!DcIsLive(dc)) return 0;
+    int height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
+    int stride = StrideFor(info.bmiHeader.biWidth, info.bmiHeader.biBitCount);
+    if (stride == 0) return 0;
+    auto bmp = BitmapFromDib(info, bits, size_t(stride) * size_t(height));
+    if (!bmp) return 0;
+    HDC mem = CreateCompatibleDC(dc);
+    TGdiBitmap* raw = bmp.release();
+    SelectObject(mem, raw);
+    // DIB source rectangles count rows from the bottom for bottom-up images.
+    int top = info.bmiHeader.biHeight < 0 ? sy : height - sy - sh;
+    BOOL ok = StretchBlt(dc, x, y, w, h, mem, sx, top, sw, sh, rop);
+    DeleteDC(mem);
+    DeleteObject(raw);
+    return ok ? sh : 0;
+}
+
+} // namespace zrk

@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: MIT
+// DrawEdge, DrawFrameControl and DrawFocusRect: the classic 3D look in system colours.
+#include "platform/graphics/Raster.h"
+
+#include <algorithm>
+
+namespace zrk {
+
+namespace {
+
+struct TDraw {
+    TDeviceContext& Dc;
+    TPoint O; // logical to surface offset
+    explicit TDraw(TDeviceContext& dc) : Dc(dc), O(dc.Offset()) {}
+    void Fill(int l, int t, int r, int b, TColorRef c) {
+        if (r <= l || b <= t) return;
+        PaintRect(Dc, SolidPaint(BgraFromRef(c)), {l + O.X, t + O.Y, r + O.X, b + O.Y});
+    }
+    void Fill(const TRect& r, TColorRef c) { Fill(r.Left, r.Top, r.Right, r.Bottom, c); }
+    void Pixel(int x, int y, TColorRef c) { Fill(x, y, x + 1, y + 1, c); }
+    void HLine(int x0, int x1, int y, TColorRef c) { Fill(x0, y, x1, y + 1, c); }
+    void VLine(int x, int y0, int y1, TColorRef c) { Fill(x, y0, x + 1, y1, c); }
+};
+
+struct TEdgeColors {
+    TColorRef TopLeft, BottomRight;
+};
+
+TEdgeColors RingColors(UINT bit, bool soft) {
+    switch (bit) {
+    case BDR_RAISEDOUTER:
+        return {GetSysColor(soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW)};
+    case BDR_SUNKENOUTER:
+        return {GetSysColor(soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)};
+    case BDR_RAISEDINNER:
+        return {GetSysColor(soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+    default:
+        return {GetSysColor(soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT)};
+    }
+}
+
+// One ring.  The first ring lies on the border with full rows and columns; the second lies
+// one pixel inside and stops short of a corner where both sides meeting there are drawn.
+void DrawRing(TDraw& d, const TRect& r, int inset, UINT flags, TEdgeColors c) {
+    bool L = flags & BF_LEFT, T = flags & BF_TOP, R = flags & BF_RIGHT, B = flags & BF_BOTTOM;
+    int l = r.Left + inset, t = r.Top + inset, rr = r.Right - 1 - inset, b = r.Bottom - 1 - inset;
+    int x0 = inset && L ? l : r.Left, x1 = inset && R ? rr : r.Right; // horizontal extent
+    int y0 = inset && T ? t : r.Top, y1 = inset && B ? b : r.Bottom;  // vertical extent
+    if (T) d.HLine(x0, x1, t, c.TopLeft);
+    if (L) d.VLine(l, y0, y1, c.TopLeft);
+    if (B) d.HLine(x0, inset && R ? rr + 1 : x1, b, c.BottomRight);
+    if (R) d.VLine(rr, y0, inset && B ? b + 1 : y1, c.BottomRight);
+}
+
+void DrawDiagonal(TDraw& d, TRect& rc, UINT edge, UINT flags) {
+    // The line runs from the corner opposite the named end to the end corner.
+    int w = rc.Width() - 1, h = rc.Height() - 1;
+    if (w < 0 || h < 0) return;
+    TPoint a, b;
+    UINT end = flags & BF_RECT;
+    switch (end) {
+    case BF_TOPRIGHT:
+        a = {rc.Left, rc.Bottom - 1}, b = {rc.Right - 1, rc.Top};
+        break;
+    case BF_TOPLEFT:
+        a = {rc.Right - 1, rc.Bottom - 1}, b = {rc.Left, rc.Top};
+        break;
+    case BF_BOTTOMLEFT:
+        a = {rc.Right - 1, rc.Top}, b = {rc.Left, rc.Bottom - 1};
+        break;
+    default:
+        a = {rc.Left, rc.Top}, b = {rc.Right - 1, rc.Bottom - 1};
+        break;
+    }
+    bool soft = flags & BF_SOFT;
+    bool upper = end == BF_TOPRIGHT || end == BF_TOPLEFT;
+    auto line = [&](UINT bit, int shift) {
+        if (!bit) return;
+        TEdgeColors c = RingColors(bit, soft);
+        TColorRef col = upper ? c.TopLeft : c.BottomRight;
+        int n = std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y));
+        for (int i = 0; i <= n; ++i) {
+            int x = a.X + (n ? (b.X - a.X) * i / n : 0), y = a.Y + (n ? (b.Y - a.Y) * i / n : 0) + shift;
+            if (y >= rc.Top && y < rc.Bottom) d.Pixel(x, y, col);
+        }
+    };
+    UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
+    line(outer & BDR_RAISEDOUTER ? BDR_RAISEDOUTER : outer, 0);
+    line(inner & BDR_RAISEDINNER ? BDR_RAISEDINNER : inner, upper ? 1 : -1);
+}
+
+} // namespace
+
+BOOL DrawEdge(HDC dc, TRect& rc, UINT edge, UINT flags) {
+    if (!DcIsLive(dc)) return false;
+    TDraw d(*dc);
+    if (flags & BF_DIAGONAL) {
+        DrawDiagonal(d, rc, edge, flags);
+        return true;
+    }
+    UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
+    if (outer == BDR_OUTER) outer = BDR_RAISEDOUTER;
+    if (inner == BDR_INNER) inner = BDR_RAISEDINNER;
+    bool soft = flags & BF_SOFT;
+    std::vector<TEdgeColors> rings;
+    bool mono = flags & BF_MONO, flat = flags & BF_FLAT;
+    if (mono || flat) {
+        // Flat and mono edges: an outer frame and an inner ring in the face colour.
+        TColorRef frame = GetSysColor(mono ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
+        TColorRef face = GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE);
+        if (outer) rings.push_back({frame, frame});
+        if (inner) rings.push_back(outer ? TEdgeColors{face, face} : TEdgeColors{frame, frame});
+    } else {
+        if (outer) rings.push_back(RingColors(outer, soft));
+        if (inner) rings.push_back(RingColors(inner, soft));
+    }
+    for (size_t i = 0; i < rings.size(); ++i) DrawRing(d, rc, int(i), flags, rings[i]);
+    int n = int(rings.size());
+    TRect in = rc;
+    if (flags & BF_LEFT) in.Left += n;
+    if (flags & BF_TOP) in.Top += n;
+    if (flags & BF_RIGHT) in.Right -= n;
+    if (flags & BF_BOTTOM) in.Bottom -= n;
+    if (flags & BF_MIDDLE) d.Fill(in, GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE));
+    if (flags & BF_ADJUST) rc = in;
+    return true;
+}
+
+// XOR of a 1-px dotted ring: pixels with (x + y) even from the brush origin take the
+// background colour, the others the text colour, so a second call restores the pixels.
+BOOL DrawFocusRect(HDC dc, const TRect& r) {
+    if (!DcIsLive(dc)) return false;
+    TRect d = r;
+    TPoint o = dc->Offset();
+    OffsetRect(d, o.X, o.Y);
+    if (d.IsEmpty()) return true;
+    std::uint32_t even = BgraFromRef(dc->S.BkColor), odd = BgraFromRef(dc->S.TextColor);
+    TPoint org{dc->S.BrushOrg.X + dc->DeviceOrigin.X, dc->S.BrushOrg.Y + dc->DeviceOrigin.Y};
+    auto px = [&](int x, int y) {
+        bool isEven = ((x - org.X + y - org.Y) & 1) == 0;
+        PaintPixel(*dc, SolidPaint(isEven ? even : odd, R2_XORPEN), x, y);
+    };
+    for (int x = d.Left; x < d.Right; ++x) {
+        px(x, d.Top);
+        if (d.Bottom - 1 > d.Top) px(x, d.Bottom - 1);
+    }
+    for (int y = d.Top + 1; y < d.Bottom - 1; ++y) {
+        px(d.Left, y);
+        if (d.Right - 1 > d.Left) px(d.Right - 1, y);
+    }
+    return true;
+}
+
+// ---- frame controls ------------------------------------------------------------------------
+
+namespace {
+
+// Glyphs as rows of characters: '#' is ink.
+void Glyph(TDraw& d, int x, int y, const char* const* rows, int n, TColorRef c) {
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; rows[j][i]; ++i)
+            if (rows[j][i] == '#') d.Pixel(x + i, y + j, c);
+}
+
+// An inactive glyph is embossed: highlight one pixel down-right, then shadow on top.
+template <class F> void InkGlyph(TDraw& d, UINT state, F draw) {
+    if (state & DFCS_INACTIVE) {
+        draw(1, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        draw(0, 0, GetSysColor(COLOR_BTNSHADOW));
+    } else
+        draw(0, 0, GetSysColor(COLOR_BTNTEXT));
+}
+
+void Face(TDraw& d, TRect r, UINT state, bool pushedFlat) {
+    UINT flags = BF_RECT | BF_MIDDLE;
+    if (state & DFCS_FLAT) flags |= BF_FLAT;
+    if (state & DFCS_MONO) flags |= BF_MONO;
+    if ((state & (DFCS_PUSHED | DFCS_CHECKED)) && pushedFlat) flags |= BF_FLAT;
+    UINT edge = (state & (DFCS_PUSHED | DFCS_CHECKED)) && !pushedFlat ? EDGE_SUNKEN : EDGE_RAISED;
+    DrawEdge(&d.Dc, r, edge, flags | ((state & (DFCS_PUSHED | DFCS_CHECKED)) ? 0u : BF_SOFT));
+}
+
+const char* const kCheck[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+
+void CheckBox(TDraw& d, const TRect& rc, UINT state) {
+    int s = std::min(rc.Width(), rc.Height());
+    if (s <= 0) return;
+    TRect box = Bounds(rc.Left + (rc.Width() - s) / 2, rc.Top + (rc.Height() - s) / 2, s, s);
+    TRect in = box;
+    UINT flags = BF_RECT | BF_ADJUST;
+    if (state & (DFCS_FLAT | DFCS_MONO)) flags |= BF_MONO;
+    DrawEdge(&d.Dc, in, EDGE_SUNKEN, flags | ((state & DFCS_FLAT) ? BF_FLAT : 0u));
+    bool dimmed = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
+    bool threeState = (state & 0x1F) == DFCS_BUTTON3STATE;
+    if (threeState && (state & DFCS_CHECKED)) {
+        // The indeterminate state: a dither of face and highlight.
+        for (int y = in.Top; y < in.Bottom; ++y)
+            for (int x = in.Left; x < in.Right; ++x)
+                d.Pixel(x, y, GetSysColor(((x + y) & 1) ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
+    } else
+        d.Fill(in, GetSysColor(dimmed ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (state & DFCS_CHECKED) {
+        TColorRef ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT
+                                    : threeState            ? COLOR_BTNSHADOW
+                                                            : COLOR_BTNTEXT);
+        int gx = in.Left + (in.Width() - 7) / 2, gy = in.Top + (in.Height() - 7) / 2;
+        Glyph(d, gx, gy, kCheck, 7, ink);
+    }
+}
+
+// Radio: rings of the 12x12 circle split along the anti-diagonal; the cell corners are not
+// touched so a key colour behind them survives.
+void Radio(TDraw& d, const TRect& rc, UINT state) {
+    int s = std::min(rc.Width(), rc.Height());
+    if (s < 4) return;
+    s = std::min(s, 12) == 12 ? 12 : s;
+    TRect box = Bounds(rc.Left + (rc.Width() - s) / 2, rc.Top + (rc.Height() - s) / 2, s, s);
+    auto disc = [&](int inset, auto colorOf) {
+        TRowList rows;
+        TRect r = box;
+        InflateRect(r, -inset, -inset);
+        EllipseRows(r, rows);
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (int x = rows[i].first; x < rows[i].second; ++x)
+                d.Pixel(x, r.Top + int(i), colorOf(x, r.Top + int(i)));
+    };
+    UINT kind = state & 0x1F;
+    if (kind == DFCS_BUTTONRADIOMASK) {
+        d.Fill(box, 0xFFFFFF);
+        disc(0, [](int, int) { return TColorRef(0); });
+        return;
+    }
+    bool mono = state & (DFCS_MONO | DFCS_FLAT);
+    auto split = [&](UINT tl, UINT br) {
+        return [&, tl, br](int x, int y) {
+            return GetSysColor(int((x - box.Left) + (y - box.Top) < s - 1 ? tl : br));
+        };
+    };
+    if (mono) {
+        disc(0, [&](int, int) {
+            return GetSysColor((state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
+        });
+        disc(1, [&](int, int) { return GetSysColor(COLOR_WINDOW); });
+    } else {
+        disc(0, split(COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT));
+        disc(1, split(COLOR_3DDKSHADOW, COLOR_3DLIGHT));
+    }
+    bool dimmed = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
+    disc(2, [&](int, int) { return GetSysColor(dimmed ? COLOR_BTNFACE : COLOR_WINDOW); });
+    if (state & DFCS_CHECKED) {
+        TColorRef ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+        disc(s / 3, [&](int, int) { return ink; });
+    }
+}
+
+void Arrow(TDraw& d, const TRect& r, int dir, UINT state, int shift) {
+    // dir: 0 up, 1 down, 2 left, 3 right.  The triangle's base is 2n - 1 pixels wide.
+    int n = std::max(2, (std::min(r.Width(), r.Height()) + 1) / 4);
+    int cx = r.Left + (r.Width() - 1) / 2 + shift, cy = r.Top + (r.Height() - 1) / 2 + shift;
+    InkGlyph(d, state, [&](int ox, int oy, TColorRef c) {
+        for (int i = 0; i < n; ++i) {
+            int half = i;
+            switch (dir) {
+            case 0:
+                d.HLine(cx - half + ox, cx + half + 1 + ox, cy - n / 2 + i + oy, c);
+                break;
+            case 1:
+                d.HLine(cx - half + ox, cx + half + 1 + ox, cy + n / 2 - i + oy, c);
+                break;
+            case 2:
+                d.VLine(cx - n / 2 + i + ox, cy - half + oy, cy + half + 1 + oy, c);
+                break;
+            default:
+                d.VLine(cx + n / 2 - i + ox, cy - half + oy, cy + half + 1 + oy, c);
+                break;
+            }
+        }
+    });
+}
+
+void CaptionGlyph(TDraw& d, const TRect& r, UINT state) {
+    int shift = (state & DFCS_PUSHED) ? 1 : 0;
+    int g = std::max(3, std::min(r.Width(), r.Height()) * 9 / 16);
+    int gx = r.Left + (r.Width() - g) / 2 + shift, gy = r.Top + (r.Height() - g) / 2 + shift;
+    UINT kind = state & 0xFF;
+    InkGlyph(d, state, [&](int ox, int oy, TColorRef c) {
+        int x = gx + ox, y = gy + oy;
+        switch (kind) {
+        case DFCS_CAPTIONCLOSE:
+            for (int i = 0; i < g - 1; ++i) {
+                d.Fill(x + i, y + i, x + i + 2, y + i + 1, c);
+                d.Fill(x + g - 2 - i, y + i, x + g - i, y + i + 1, c);
+            }
+            break;
+        case DFCS_CAPTIONMIN:
+            d.Fill(x + 1, y + g - 2, x + g - 2, y + g, c);
+            break;
+        case DFCS_CAPTIONMAX:
+            d.Fill(x, y, x + g, y + 2, c);
+            d.VLine(x, y, y + g, c), d.VLine(x + g - 1, y, y + g, c), d.HLine(x, x + g, y + g - 1, c);
+            break;
+        case DFCS_CAPTIONRESTORE: {
+            int s = g * 2 / 3;
+            int bx = x + g - s, by = y;
+            d.Fill(bx, by, bx + s, by + 2, c);
+            d.VLine(bx + s - 1, by, by + s, c);
+            int fx = x, fy = y + g - s;
+            d.Fill(fx, fy, fx + s, fy + 2, c);
+            d.VLine(fx, fy, fy + s, c), d.VLine(fx + s - 1, fy, fy + s, c),
+                d.HLine(fx, fx + s, fy + s - 1, c);
+            break;
+        }
+        case DFCS_CAPTIONHELP: {
+            static const char* const q[8] = {".###.", "##.##", "...##", "..##.",
+                                             "..#..", ".....", "..#..", "..#.."};
+            Glyph(d, x + (g - 5) / 2, y + (g - 8) / 2, q, 8, c);
+            break;
+        }
+        }
+    });
+}
+
+void SizeGrip(TDraw& d, const TRect& r) {
+    d.Fill(r, GetSysColor(COLOR_BTNFACE));
+    int s = std::min(r.Width(), r.Height());
+    for (int y = r.Bottom - s; y < r.Bottom; ++y)
+        for (int x = r.Right - s; x < r.Right; ++x) {
+            int j = (r.Right - 1 - x) + (r.Bottom - 1 - y); // distance from the corner along the diagonal
+            if (j < 1 || j > 12 || j > s - 2) continue;
+            int t = j % 4;
+            if (t == 0) continue;
+            d.Pixel(x, y, GetSysColor(t == 3 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+        }
+}
+
+void MenuGlyph(TDraw& d, const TRect& r, UINT state) {
+    d.Fill(r, 0xFFFFFF);
+    UINT kind = state & 0xFF;
+    int s = std::min(r.Width(), r.Height());
+    switch (kind) {
+    case DFCS_MENUCHECK:
+        Glyph(d, r.Left + (r.Width() - 7) / 2, r.Top + (r.Height() - 7) / 2, kCheck, 7, 0);
+        break;
+    case DFCS_MENUBULLET: {
+        TRowList rows;
+        int b = std::max(2, s / 3);
+        TRect box = Bounds(r.Left + (r.Width() - b) / 2, r.Top + (r.Height() - b) / 2, b, b);
+        EllipseRows(box, rows);
+        for (size_t i = 0; i < rows.size(); ++i) d.HLine(rows[i].first, rows[i].second, box.Top + int(i), 0);
+        break;
+    }
+    default: {
+        int n = std::max(2, s / 4);
+        int cx = r.Left + (r.Width() - n) / 2, cy = r.Top + (r.Height() - 1) / 2;
+        for (int i = 0; i < n; ++i) {
+            int x = kind == DFCS_MENUARROWRIGHT ? cx + n - 1 - i : cx + i;
+            d.VLine(x, cy - (n - 1 - i), cy + (n - i), 0);
+        }
+    }
+    }
+}
+
+} // namespace
+
+BOOL DrawFrameControl(HDC dc, TRect& rc, UINT type, UINT state) {
+    if (!DcIsLive(dc)) return false;
+    TDraw d(*dc);
+    switch (type) {
+    case DFC_BUTTON: {
+        UINT kind = state & 0x1F;
+        if (kind == DFCS_BUTTONPUSH) {
+            TRect r = rc;
+            Face(d, r, state, false);
+            if (state & DFCS_ADJUSTRECT) InflateRect(rc, -2, -2);
+            return true;
+        }
+        if (kind == DFCS_BUTTONRADIO || kind == DFCS_BUTTONRADIOIMAGE || kind == DFCS_BUTTONRADIOMASK)
+            Radio(d, rc, state);
+        else
+            CheckBox(d, rc, state);
+        return true;
+    }
+    case DFC_CAPTION: {
+        TRect r = rc;
+        Face(d, r, state, false);
+        CaptionGlyph(d, rc, state);
+        return true;
+    }
+    case DFC_SCROLL: {
+        UINT kind = state & 0xFF;
+        if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
+            SizeGrip(d, rc);
+            return true;
+        }
+        TRect r = rc;
+        Face(d, r, state, true);
+        int dir = kind == DFCS_SCROLLCOMBOBOX ? 1 : int(kind & 3);
+        Arrow(d, rc, dir, state, (state & DFCS_PUSHED) ? 1 : 0);
+        return true;
+    }
+    case DFC_MENU:
+        MenuGlyph(d, rc, state);
+        return true;
+    }
+    return false;
+}
+
+} // namespace zrk

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// DrawEdge against its ring rules, with a scheme of distinct colours so every pixel shows
+// which system colour it took.
+#include "Surface.h"
+
+#include <gtest/gtest.h>
+
+using namespace zrk;
+using zrk::test::kSentinel;
+using zrk::test::Rows;
+using zrk::test::TSurface;
+
+namespace {
+
+class EdgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TSysColorScheme s{};
+        for (int i = 0; i < SysColorCount; ++i) s[size_t(i)] = RGB(10 + i, 20, 30);
+        SetSysColorScheme(s);
+    }
+    void TearDown() override { ResetSysColors(); }
+    static std::map<TColorRef, char> Legend() {
+        return {{kSentinel, '.'},
+                {GetSysColor(COLOR_3DLIGHT), 'L'},
+                {GetSysColor(COLOR_3DDKSHADOW), 'D'},
+                {GetSysColor(COLOR_BTNHIGHLIGHT), 'H'},
+                {GetSysColor(COLOR_BTNSHADOW), 'S'},
+                {GetSysColor(COLOR_BTNFACE), 'F'},
+                {GetSysColor(COLOR_WINDOWFRAME), 'W'},
+                {GetSysColor(COLOR_WINDOW), 'w'}};
+    }
+};
+
+} // namespace
+
+TEST_F(EdgeTest, EdgeTypesOnASquare) {
+    struct {
+        UINT Edge, Flags;
+        std::string Expected;
+    } cases[] = {
+        {EDGE_RAISED, BF_RECT, Rows({"LLLLLD", "LHHHSD", "LH..SD", "LH..SD", "LSSSSD", "DDDDDD"})},
+        {EDGE_SUNKEN, BF_RECT, Rows({"SSSSSH", "SDDDLH", "SD..LH", "SD..LH", "SLLLLH", "HHHHHH"})},
+        {EDGE_ETCHED, BF_RECT, Rows({"SSSSSH", "SHHHSH", "SH..SH", "SH..SH", "SSSSSH", "HHHHHH"})},
+        {EDGE_BUMP, BF_RECT, Rows({"LLLLLD", "LDDDLD", "LD..LD", "LD..LD", "LLLLLD", "DDDDDD"})},
+        {EDGE_RAISED, BF_RECT | BF_SOFT, Rows({"HHHHHD", "HLLLSD", "HL..SD", "HL..SD", "HSSSSD", "DDDDDD"})},
+        {EDGE_SUNKEN, BF_RECT | BF_SOFT, Rows({"DDDDDH", "DSSSLH", "DS..LH", "DS..LH", "DLLLLH", "HHHHHH"})},
+        // A lone edge draws one ring on the border in its own colours.
+        {BDR_SUNKENINNER, BF_RECT, Rows({"DDDDDL", "D....L", "D....L", "D....L", "D....L", "LLLLLL"})},
+        {BDR_RAISEDOUTER, BF_RECT, Rows({"LLLLLD", "L....D", "L....D", "L....D", "L....D", "DDDDDD"})},
+        // Unflagged sides: inner lines run on to the rectangle's edge there.
+        {EDGE_RAISED, BF_TOPLEFT, Rows({"LLLLLL", "LHHHHH", "LH....", "LH....", "LH....", "LH...."})},
+        {EDGE_RAISED, BF_BOTTOMRIGHT, Rows({"....SD", "....SD", "....SD", "....SD", "SSSSSD", "DDDDDD"})},
+        {EDGE_SUNKEN, BF_TOP | BF_BOTTOM, Rows({"SSSSSS", "DDDDDD", "......", "......", "LLLLLL", "HHHHHH"})},
+        {EDGE_RAISED, BF_RECT | BF_MIDDLE,
+         Rows({"LLLLLD", "LHHHSD", "LHFFSD", "LHFFSD", "LSSSSD", "DDDDDD"})},
+        {EDGE_SUNKEN, BF_RECT | BF_FLAT, Rows({"SSSSSS", "SFFFFS", "SF..FS", "SF..FS", "SFFFFS", "SSSSSS"})},
+        {EDGE_SUNKEN, BF_RECT | BF_MONO, Rows({"WWWWWW", "WwwwwW", "Ww..wW", "Ww..wW", "WwwwwW", "WWWWWW"})},
+    };
+    for (const auto& c : cases) {
+        TSurface s(6, 6);
+        TRect r = Rect(0, 0, 6, 6);
+        DrawEdge(s.Dc, r, c.Edge, c.Flags);
+        EXPECT_EQ(s.Picture(Legend()), c.Expected) << "edge " << c.Edge << " flags " << c.Flags;
+        EXPECT_EQ(r, Rect(0, 0, 6, 6)); // unchanged without BF_ADJUST
+    }
+}
+
+TEST_F(EdgeTest, EtchedLeftOnAStrip) {
+    TSurface s(3, 3);
+    TRect r = Rect(0, 0, 1, 3);
+    DrawEdge(s.Dc, r, EDGE_ETCHED, BF_LEFT);
+    EXPECT_EQ(s.Picture(Legend()), Rows({"SH.", "SH.", "SH."}));
+}
+
+TEST_F(EdgeTest, AdjustShrinksOnlyFlaggedSidesByRingCount) {
+    struct {
+        UINT Edge, Flags;
+        TRect Expected;
+    } cases[] = {
+        {EDGE_RAISED, BF_RECT, Rect(12, 22, 38, 48)},       {EDGE_SUNKEN, BF_LEFT, Rect(12, 20, 40, 50)},
+        {EDGE_ETCHED, BF_TOPRIGHT, Rect(10, 22, 38, 50)},   {BDR_RAISEDOUTER, BF_RECT, Rect(11, 21, 39, 49)},
+        {BDR_SUNKENINNER, BF_BOTTOM, Rect(10, 20, 40, 49)},
+    };
+    for (const auto& c : cases) {
+        TSurface s(4, 4);
+        TRect r = Rect(10, 20, 40, 50);
+        DrawEdge(s.Dc, r, c.Edge, c.Flags | BF_ADJUST);
+        EXPECT_EQ(r, c.Expected) << c.Edge << " " << c.Flags;
+    }
+}
+
+TEST_F(EdgeTest, DegenerateRectanglesDrawOnlyInside) {
+    TSurface s(4, 4);
+    TRect r = Rect(2, 2, 2, 2);
+    DrawEdge(s.Dc, r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(s.At(x, y), kSentinel) << x << "," << y;
+}
+
+TEST_F(EdgeTest, FlatCloseButtonInANarrowBitmapLeavesFaceAndCross) {
+    TSurface s(14, 13);
+    TRect r = Rect(-1, -1, 15, 14);
+    DrawFrameControl(s.Dc, r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+    int face = 0, ink = 0, other = 0;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 14; ++x) {
+            TColorRef c = s.At(x, y);
+            face += c == GetSysColor(COLOR_BTNFACE);
+            ink += c == GetSysColor(COLOR_BTNTEXT);
+            other += c != GetSysColor(COLOR_BTNFACE) && c != GetSysColor(COLOR_BTNTEXT);
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(ink, 8);
+    EXPECT_EQ(s.At(0, 12), GetSysColor(COLOR_BTNFACE)); // bottom-left: the auto transparent colour
+    // The cross is symmetric about the vertical axis of the glyph box.
+    EXPECT_EQ(s.At(6, 6) == GetSysColor(COLOR_BTNTEXT) || s.At(7, 6) == GetSysColor(COLOR_BTNTEXT), true);
+}
+
+TEST_F(EdgeTest, RadioPaintsOnlyItsCircle) {
+    TSurface s(13, 13);
+    TRect r = Rect(0, 0, 13, 13);
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    for (TPoint p : {TPoint{0, 0}, TPoint{11, 0}, TPoint{0, 11}, TPoint{11, 11}, TPoint{12, 12}})
+        EXPECT_EQ(s.At(p.X, p.Y), kSentinel) << p.X << "," << p.Y;
+    EXPECT_EQ(s.At(5, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(11, 6), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(s.At(5, 5), GetSysColor(COLOR_BTNTEXT)); // the dot
+}
+
+TEST_F(EdgeTest, CheckBoxHasSunkenFrameAndMark) {
+    TSurface s(13, 13);
+    TRect r = Rect(0, 0, 13, 13);
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONCHECK);
+    EXPECT_EQ(s.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(12, 12), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(s.At(1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(s.At(6, 6), GetSysColor(COLOR_WINDOW));
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    int ink = 0;
+    for (int y = 2; y < 11; ++y)
+        for (int x = 2; x < 11; ++x) ink += s.At(x, y) == GetSysColor(COLOR_BTNTEXT);
+    EXPECT_EQ(ink, 21); // the 7x7 classic check mark
+}
+
+TEST_F(EdgeTest, ScrollArrowMovesWhenPushed) {
+    auto inkBox = [](TSurface& s) {
+        TRect box{100, 100, -1, -1};
+        for (int y = 0; y < s.H; ++y)
+            for (int x = 0; x < s.W; ++x)
+                if (s.At(x, y) == GetSysColor(COLOR_BTNTEXT))
+                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                           std::max(box.Bottom, y + 1)};
+        return box;
+    };
+    TSurface a(16, 16), b(16, 16);
+    TRect r = Rect(0, 0, 16, 16);
+    DrawFrameControl(a.Dc, r, DFC_SCROLL, DFCS_SCROLLDOWN);
+    DrawFrameControl(b.Dc, r, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED);
+    TRect ia = inkBox(a), ib = inkBox(b);
+    ASSERT_FALSE(ia.IsEmpty());
+    EXPECT_EQ(ia.Width(), 2 * ia.Height() - 1); // a triangle with its base on top
+    OffsetRect(ia, 1, 1);
+    EXPECT_EQ(ia, ib);
+}
