@@ -35,6 +35,7 @@ constexpr const char* WineFontDir = "/usr/share/wine/fonts";
 constexpr int DefaultHeight = -12;
 constexpr int MaxPixelHeight = 1024; // larger requests are clamped: glyph buffers stay sane
 constexpr size_t MaxCachedRuns = 4096;
+constexpr size_t MaxCachedRunLength = 512; // longer texts are shaped every time, not kept
 
 // One face file (or one face of a collection / .fon file) known to fontconfig.
 struct TCandidate {
@@ -121,6 +122,12 @@ struct TShapedRun {
     int CpCount = 0;
 };
 
+// Lets the run cache be searched with a view, without building a string.
+struct TRunHash {
+    using is_transparent = void;
+    size_t operator()(StringView s) const noexcept { return std::hash<StringView>{}(s); }
+};
+
 struct TFontFaceData {
     FT_Face Face = nullptr;
     std::string File;
@@ -134,7 +141,7 @@ struct TFontFaceData {
     std::unordered_map<char32_t, Byte> FntMap; // code point -> byte of the face's code page
     FT_UInt FntDefaultGid = 0;
     std::vector<TGlyphBitmap> Glyphs; // by glyph id
-    std::unordered_map<String, TShapedRun> Runs;
+    std::unordered_map<String, TShapedRun, TRunHash, std::equal_to<>> Runs;
     // Turned glyphs by glyph id and origin fraction (eighths of a pixel).
     std::unordered_map<unsigned long long, TGlyphBitmap> Turned;
     // Faces that supply characters this one lacks; made on first need.
@@ -156,6 +163,7 @@ struct TFontEngine {
     FT_Library Library = nullptr;
     bool Located = false;
     hb_buffer_t* Buffer = nullptr;
+    TShapedRun Scratch; // the last uncached (long) run; valid while the lock is held
     std::unordered_map<std::string, std::vector<TCandidate>> Families;
     std::unordered_map<String, std::vector<std::unique_ptr<TTextFont>>> Fonts; // by upper-case face name
 
@@ -750,7 +758,7 @@ void SubstituteMissing(TFontEngine& engine, TFontFaceData& fd, StringView text, 
 }
 
 const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text) {
-    auto it = fd.Runs.find(String(text));
+    auto it = fd.Runs.find(text);
     if (it != fd.Runs.end()) return it->second;
     if (fd.Runs.size() >= MaxCachedRuns) fd.Runs.clear();
     TShapedRun run;
@@ -793,6 +801,10 @@ const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text)
     }
     SubstituteMissing(engine, fd, text, run);
     FinishRun(engine, fd, text, run);
+    if (text.size() > MaxCachedRunLength) {
+        engine.Scratch = std::move(run);
+        return engine.Scratch;
+    }
     return fd.Runs.emplace(String(text), std::move(run)).first->second;
 }
 

@@ -424,6 +424,12 @@ TEST(TextFont, HostileInputIsSafe) {
     TBgraTarget nothing;
     TTextDrawParams p;
     EXPECT_EQ(f.Draw(nothing, u"abc", p), f.TextExtent(u"abc").Cx);
+    // Long texts are measured and drawn without being kept in the run cache.
+    const String longText(3000, u'W');
+    EXPECT_EQ(f.TextExtent(longText).Cx, 3000 * f.TextExtent(u"W").Cx);
+    EXPECT_EQ(f.TextExtents(longText, 1).back(), 3000 * (f.TextExtent(u"W").Cx + 1));
+    TImage strip(10, 10);
+    EXPECT_EQ(f.Draw(strip.Target(), longText, p), 3000 * f.TextExtent(u"W").Cx);
     TImage img(10, 10);
     p.X = -1000;
     p.Y = 1000;
@@ -461,6 +467,12 @@ TEST(TextFont, SampleSheet) {
         TTextLayout lay2 = LayoutText(Font(u"Tahoma", -11), u"C:\\Program Files\\Vendor\\file.txt", r2,
                                       DT_PATH_ELLIPSIS | DT_SINGLELINE);
         DrawTextLayout(img.Target(), Font(u"Tahoma", -11), lay2, {});
+        p.X = 4;
+        p.Y = y + 40;
+        p.Color = 0x800000;
+        Font(u"MS Sans Serif", -11)
+            .Draw(img.Target(), u"Fallback: \u0416\u0438\u0437\u043D\u044C \u2654\u2655 \u03A9\u03B1 \u20AC",
+                  p);
         p.Color = 0x008000;
         for (int esc : {900, 2700, 300}) {
             p.X = esc == 2700 ? 380 : esc == 900 ? 350 : 400;
