@@ -31,7 +31,10 @@ struct LeakCheckPause {
     ~LeakCheckPause() { __lsan_enable(); }
 };
 #else
-struct LeakCheckPause {};
+struct LeakCheckPause {
+    LeakCheckPause() {} // user-provided, so an unused instance draws no warning
+    ~LeakCheckPause() {}
+};
 #endif
 
 // Every test starts from the fixed defaults and leaves them behind.
