@@ -210,7 +210,9 @@ bool TVariant::ToBool() const {
     return NumericValue() != 0;
 }
 
-Int64 TVariant::ToInt64() const { return IntegerValue(varInt64); }
+Int64 TVariant::ToInt64() const {
+    return IntegerValue(varInt64);
+}
 
 Int64 TVariant::IntegerValue(TVarType target) const {
     if (IsIntegerType(FType) || FType == varEmpty) return FData.i;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,12 @@ TEST(Unicode, MalformedUtf8) {
         const char* bytes;
         const char16_t* lenient;
     } cases[] = {
-        {"a\xFF" "b", u"a\uFFFD" "b"},
-        {"\xC0\x80", u"\uFFFD\uFFFD"},         // overlong NUL
-        {"\xE2\x82", u"\uFFFD\uFFFD"},         // truncated
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                     // overlong NUL
+        {"\xE2\x82", u"\uFFFD\uFFFD"},                     // truncated
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
     };
     for (auto& c : cases) {
@@ -52,8 +55,9 @@ TEST(Unicode, AnsiCodePagesRoundTripEveryByte) {
 }
 
 TEST(Unicode, CaseAndClassesIgnoreTheCLocale) {
-    EXPECT_EQ(AnsiUpperCase(u"stra\u00DFe \u00E9\u03C9"), String(u"STRA\u00DFE \u00C9\u03A9")); // simple 1:1 mapping
-    EXPECT_EQ(UpperCase(u"abc\u00E9"), String(u"ABC\u00E9"));                                    // ASCII-only
+    EXPECT_EQ(AnsiUpperCase(u"stra\u00DFe \u00E9\u03C9"),
+              String(u"STRA\u00DFE \u00C9\u03A9"));           // simple 1:1 mapping
+    EXPECT_EQ(UpperCase(u"abc\u00E9"), String(u"ABC\u00E9")); // ASCII-only
     EXPECT_TRUE(IsLetter(u'\u00E9'));
     EXPECT_TRUE(IsDigit(u'\u0663'));
     EXPECT_FALSE(IsLetter(u'1'));
