@@ -93,6 +93,7 @@ void TStrings::Assign(const TStrings& source) {
     FDelimiter = source.FDelimiter;
     FQuoteChar = source.FQuoteChar;
     FStrictDelimiter = source.FStrictDelimiter;
+    FLineBreak = source.FLineBreak;
     Clear();
     AddStrings(source);
 }
@@ -170,7 +171,7 @@ void TStrings::SetValue(StringView name, const String& value) {
 
 String TStrings::Text() const {
     String r;
-    for (int i = 0; i < Count(); ++i) r += Get(i) + u"\r\n";
+    for (int i = 0; i < Count(); ++i) r += Get(i) + FLineBreak;
     return r;
 }
 

@@ -43,7 +43,7 @@ public:
     void AddStrings(const TStrings& source);
     virtual void Move(int curIndex, int newIndex);
     virtual void Exchange(int index1, int index2);
-    // Copies lines, objects and the delimiter settings (not sorting or events).  Objects are
+    // Copies lines, objects, the delimiter settings and LineBreak (not sorting or events).  Objects are
     // shared, so at most one owning list may hold them.
     virtual void Assign(const TStrings& source);
     bool Equals(const TStrings& other) const; // same lines, exactly
@@ -64,10 +64,12 @@ public:
     void SetValue(StringView name, const String& value);
 
     // --- Text forms -------------------------------------------------------------------------
-    // Every line followed by CR LF, the last one too.  Setting splits at CR LF, CR or LF; a
-    // final line break adds no empty line.
+    // Every line followed by LineBreak (CR LF unless changed), the last one too.  Setting
+    // splits at CR LF, CR or LF whatever LineBreak is; a final line break adds no empty line.
     String Text() const;
     void SetText(StringView text);
+    const String& LineBreak() const noexcept { return FLineBreak; }
+    void SetLineBreak(String lineBreak) { FLineBreak = std::move(lineBreak); }
     // Delimited text: lines holding a blank, a control character, the delimiter or the
     // quote are quoted (quotes doubled), and so is an empty line.  Reading splits at the
     // delimiter and, unless StrictDelimiter, at blanks.
@@ -121,6 +123,7 @@ private:
     bool FStrictDelimiter = false;
     bool FWriteBOM = true;
     const TEncoding* FEncoding = nullptr;
+    String FLineBreak = u"\r\n";
 };
 
 class TStringList;

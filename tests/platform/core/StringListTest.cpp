@@ -149,6 +149,11 @@ TEST(StringList, TextSplitsAtEveryLineBreak) {
     }
     l.SetText(u"x\ny");
     EXPECT_EQ(l.Text(), u"x\r\ny\r\n");
+    l.SetLineBreak(u"\n");
+    EXPECT_EQ(l.Text(), u"x\ny\n");
+    TMemoryStream m;
+    l.SaveToStream(m, &TEncoding::UTF8());
+    EXPECT_EQ(std::string(m.Bytes()), "\xEF\xBB\xBFx\ny\n");
 }
 
 TEST(StringList, CommaAndDelimitedText) {
