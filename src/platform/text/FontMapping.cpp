@@ -4,8 +4,6 @@
 #include "platform/core/Unicode.h"
 #include "platform/text/TextTypes.h"
 
-#include <cstring>
-
 namespace zrk {
 
 namespace {
@@ -44,40 +42,23 @@ const TNamedMapping Table[] = {
     {u"Webdings", {"Webdings", "DejaVu Sans", false, true, FF_DECORATIVE, false}},
 };
 
-const char* const LastResortFamily = "DejaVu Sans";
-
 const TFaceMapping DefaultMapping = {"Liberation Sans", "DejaVu Sans", false, true, FF_SWISS, false};
 
 } // namespace
 
-const TFaceMapping& FindFaceMapping(StringView faceName) {
+const TFaceMapping* FindFaceMapping(StringView faceName) {
     for (const TNamedMapping& m : Table)
-        if (SameText(faceName, m.Name)) return m.Mapping;
+        if (SameText(faceName, m.Name)) return &m.Mapping;
+    return nullptr;
+}
+
+const TFaceMapping& DefaultFaceMapping() {
     return DefaultMapping;
 }
 
 const std::vector<const char*>& FallbackFamilies() {
     static const std::vector<const char*> families = {"DejaVu Sans", "Droid Sans Fallback"};
     return families;
-}
-
-std::vector<const char*> MappedFamilies() {
-    std::vector<const char*> out;
-    auto add = [&](const char* f) {
-        if (!f) return;
-        for (const char* o : out)
-            if (std::strcmp(o, f) == 0) return;
-        out.push_back(f);
-    };
-    for (const TNamedMapping& m : Table) {
-        add(m.Mapping.Family);
-        add(m.Mapping.Fallback);
-    }
-    add(DefaultMapping.Family);
-    add(DefaultMapping.Fallback);
-    add(LastResortFamily);
-    for (const char* f : FallbackFamilies()) add(f);
-    return out;
 }
 
 } // namespace zrk

@@ -16,6 +16,7 @@
 //   Times New Roman, Times              Liberation Serif       outline  set
 //   Courier New, Lucida Console, Consolas  Liberation Mono     outline  set
 //   Marlett, Symbol, Wingdings, Webdings  the wine faces       outline  set
+//   an installed family's own name      that family            outline  set
 //   anything else (and "")             Liberation Sans        outline  set
 //
 // Segoe UI goes to DejaVu Sans because with per-component rounding of the scaled ascent and
@@ -40,15 +41,14 @@ struct TFaceMapping {
     bool FixedPitch;
 };
 
-// The mapping for a requested face name (case-insensitive).  Never fails: unknown names
-// get the default entry.
-const TFaceMapping& FindFaceMapping(StringView faceName);
+// The mapping for a requested face name (case-insensitive), or nullptr when the table does
+// not name it.
+const TFaceMapping* FindFaceMapping(StringView faceName);
+// The entry for names the table does not know (after an installed family of that name).
+const TFaceMapping& DefaultFaceMapping();
 
 // Families, in order, that supply characters a resolved face lacks (DejaVu Sans, then
 // Droid Sans Fallback when that is installed).
 const std::vector<const char*>& FallbackFamilies();
-
-// Every family the table can resolve to (fallbacks and the last resort included), each once.
-std::vector<const char*> MappedFamilies();
 
 } // namespace zrk

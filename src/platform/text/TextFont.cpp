@@ -178,13 +178,20 @@ struct TFontEngine {
         Buffer = hb_buffer_create();
     }
 
-    // Candidates of a family from the table.  The first call asks fontconfig about every
-    // family of the mapping table at once and releases it again: later font requests never
-    // touch fontconfig.
+    // Family names compare without case and blanks, as fontconfig does.
+    static std::string Key(const char* family) {
+        std::string k;
+        for (const char* p = family; *p; ++p)
+            if (*p != ' ') k.push_back(static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p + 32 : *p));
+        return k;
+    }
+
+    // Installed faces of a family.  The first call asks fontconfig for every installed face
+    // at once and releases it again: later font requests never touch fontconfig.
     const std::vector<TCandidate>& Candidates(const std::string& family) {
         if (!Located) LocateAll();
         static const std::vector<TCandidate> none;
-        auto it = Families.find(family);
+        auto it = Families.find(Key(family.c_str()));
         return it != Families.end() ? it->second : none;
     }
 
@@ -199,42 +206,40 @@ struct TFontEngine {
                                        "</pattern></acceptfont></selectfont></fontconfig>";
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(acceptFnt), FcFalse);
         FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(WineFontDir));
-        FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_OUTLINE, FC_WEIGHT, FC_SLANT, FC_WIDTH,
-                                           FC_FONTFORMAT, nullptr);
-        for (const char* family : MappedFamilies()) {
-            std::vector<TCandidate> list;
-            FcPattern* pat = FcPatternCreate();
-            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-            FcFontSet* fs = FcFontList(config, pat, os);
-            if (fs) {
-                for (int i = 0; i < fs->nfont; ++i) {
-                    FcPattern* p = fs->fonts[i];
-                    FcChar8* file = nullptr;
-                    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
-                    TCandidate c;
-                    c.File = reinterpret_cast<const char*>(file);
-                    FcPatternGetInteger(p, FC_INDEX, 0, &c.Index);
-                    FcBool outline = FcFalse;
-                    FcPatternGetBool(p, FC_OUTLINE, 0, &outline);
-                    c.Outline = outline;
-                    FcPatternGetInteger(p, FC_WEIGHT, 0, &c.Weight);
-                    FcPatternGetInteger(p, FC_SLANT, 0, &c.Slant);
-                    FcPatternGetInteger(p, FC_WIDTH, 0, &c.Width);
-                    FcChar8* format = nullptr;
-                    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch)
-                        c.Fnt = std::strcmp(reinterpret_cast<const char*>(format), "Windows FNT") == 0;
-                    list.push_back(std::move(c));
-                }
-                FcFontSetDestroy(fs);
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_OUTLINE, FC_WEIGHT, FC_SLANT,
+                                           FC_WIDTH, FC_FONTFORMAT, nullptr);
+        FcPattern* pat = FcPatternCreate();
+        FcFontSet* fs = FcFontList(config, pat, os);
+        if (fs) {
+            for (int i = 0; i < fs->nfont; ++i) {
+                FcPattern* p = fs->fonts[i];
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+                TCandidate c;
+                c.File = reinterpret_cast<const char*>(file);
+                FcPatternGetInteger(p, FC_INDEX, 0, &c.Index);
+                FcBool outline = FcFalse;
+                FcPatternGetBool(p, FC_OUTLINE, 0, &outline);
+                c.Outline = outline;
+                FcPatternGetInteger(p, FC_WEIGHT, 0, &c.Weight);
+                FcPatternGetInteger(p, FC_SLANT, 0, &c.Slant);
+                FcPatternGetInteger(p, FC_WIDTH, 0, &c.Width);
+                FcChar8* format = nullptr;
+                if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch)
+                    c.Fnt = std::strcmp(reinterpret_cast<const char*>(format), "Windows FNT") == 0;
+                FcChar8* family = nullptr;
+                for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &family) == FcResultMatch; ++k)
+                    Families[Key(reinterpret_cast<const char*>(family))].push_back(c);
             }
-            FcPatternDestroy(pat);
+            FcFontSetDestroy(fs);
+        }
+        FcPatternDestroy(pat);
+        FcObjectSetDestroy(os);
+        FcConfigDestroy(config);
+        for (auto& [family, list] : Families)
             std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {
                 return a.File != b.File ? a.File < b.File : a.Index < b.Index;
             });
-            Families.emplace(family, std::move(list));
-        }
-        FcObjectSetDestroy(os);
-        FcConfigDestroy(config);
     }
 };
 
@@ -433,7 +438,10 @@ const TTextFont& TTextFont::Get(const TFontDesc& desc) {
 
 TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_unique<TFontFaceData>()) {
     TFontEngine& engine = TFontEngine::Instance();
-    const TFaceMapping& map = FindFaceMapping(desc.FaceName);
+    const TFaceMapping* known = FindFaceMapping(desc.FaceName);
+    const TFaceMapping& map = known ? *known : DefaultFaceMapping();
+    // A name outside the table may still be an installed family.
+    const std::string direct = known ? std::string() : StringToUtf8(desc.FaceName);
     int height = desc.Height == 0 ? DefaultHeight : std::clamp(desc.Height, -MaxPixelHeight, MaxPixelHeight);
     const bool bold = desc.Weight >= 600;
     TFontFaceData& fd = *FFace;
@@ -444,7 +452,8 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
         map.Raster && PickStrike(engine, engine.Candidates(map.Family), height, desc.Charset, strike);
     const TCandidate* outline = nullptr;
     if (!raster) {
-        for (const char* fam : {map.Raster ? map.Fallback : map.Family, map.Fallback, "DejaVu Sans"}) {
+        for (const char* fam : {direct.empty() ? nullptr : direct.c_str(),
+                                map.Raster ? map.Fallback : map.Family, map.Fallback, "DejaVu Sans"}) {
             if (!fam) continue;
             outline = PickOutline(engine.Candidates(fam), bold, desc.Italic);
             if (outline) {

@@ -510,3 +510,33 @@ TEST(TextFont, MissingCharactersComeFromFallbackFaces) {
         EXPECT_EQ(f.Draw(a.Target(), r.A, p), f.TextExtent(r.A).Cx);
     }
 }
+
+TEST(TextFont, SymbolFontsMapLowCodes) {
+    // Marlett keeps its glyphs under the low codes ('r' is the close cross), not letters
+    // borrowed from a fallback face.
+    TImage marlett(40, 40), letter(40, 40);
+    TTextDrawParams p;
+    p.X = 5;
+    p.Y = 5;
+    Font(u"Marlett", -16).Draw(marlett.Target(), u"r", p);
+    Font(u"DejaVu Sans", -16).Draw(letter.Target(), u"r", p);
+    EXPECT_FALSE(marlett.InkBox(0xFFFFFF).IsEmpty());
+    EXPECT_NE(marlett.Pixels, letter.Pixels);
+    EXPECT_TRUE(EndsWith(Font(u"Marlett", -16).FileName(), "marlett.ttf"));
+}
+
+TEST(TextFont, NonAntialiasedQualityIsCrisp) {
+    TFontDesc d = Desc(u"Arial", -15);
+    d.Quality = NONANTIALIASED_QUALITY;
+    TImage img(160, 30);
+    TTextDrawParams p;
+    p.X = 2;
+    p.Y = 2;
+    TTextFont::Get(d).Draw(img.Target(), u"Crisp glyphs, @#%", p);
+    EXPECT_FALSE(img.InkBox(0xFFFFFF).IsEmpty());
+    for (int y = 0; y < img.Height; ++y)
+        for (int x = 0; x < img.Width; ++x) {
+            Cardinal c = img.At(x, y);
+            EXPECT_TRUE(c == 0 || c == 0xFFFFFF) << x << "," << y;
+        }
+}
