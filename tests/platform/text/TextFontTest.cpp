@@ -540,3 +540,54 @@ TEST(TextFont, NonAntialiasedQualityIsCrisp) {
             EXPECT_TRUE(c == 0 || c == 0xFFFFFF) << x << "," << y;
         }
 }
+
+TEST(TextFont, ExplicitAdvancesPlaceEachCharacter) {
+    const TTextFont& f = Font(u"Arial", -14);
+    const int dx[] = {20, 5, 11};
+    TImage whole(100, 30), pieces(100, 30);
+    TTextDrawParams p;
+    p.X = 4;
+    p.Y = 4;
+    p.Dx = dx;
+    p.CharExtra = 7; // ignored when advances are given
+    EXPECT_EQ(f.Draw(whole.Target(), u"ABC", p), 36);
+    TTextDrawParams q;
+    q.Y = 4;
+    int x = 4;
+    for (int i = 0; i < 3; ++i) {
+        q.X = x;
+        f.Draw(pieces.Target(), StringView(u"ABC").substr(i, 1), q);
+        x += dx[i];
+    }
+    EXPECT_EQ(whole.Pixels, pieces.Pixels);
+    // Right alignment uses the sum of the advances.
+    TImage right(100, 30);
+    p.Align = TA_RIGHT;
+    p.X = 4 + 36;
+    f.Draw(right.Target(), u"ABC", p);
+    EXPECT_EQ(right.Pixels, whole.Pixels);
+}
+
+TEST(TextFont, SyntheticItalicRaster) {
+    TFontDesc d = Desc(u"MS Sans Serif", -11);
+    d.Italic = true;
+    const TTextFont& italic = TTextFont::Get(d);
+    const TTextFont& upright = Font(u"MS Sans Serif", -11);
+    EXPECT_TRUE(italic.Metrics().Italic);
+    EXPECT_EQ(italic.TextExtent(u"Slant").Cx, upright.TextExtent(u"Slant").Cx);
+    TImage a(60, 20), b(60, 20);
+    TTextDrawParams p;
+    p.X = 4;
+    p.Y = 2;
+    italic.Draw(a.Target(), u"l", p);
+    upright.Draw(b.Target(), u"l", p);
+    // The stem leans right: its top row starts further right than its bottom row.
+    TTextRect ia = a.InkBox(0xFFFFFF), ib = b.InkBox(0xFFFFFF);
+    auto firstInk = [](const TImage& img, int y) {
+        for (int x = 0; x < img.Width; ++x)
+            if (img.At(x, y) != 0xFFFFFF) return x;
+        return -1;
+    };
+    EXPECT_GT(firstInk(a, ia.Top), firstInk(a, ia.Bottom - 1));
+    EXPECT_EQ(firstInk(b, ib.Top), firstInk(b, ib.Bottom - 1));
+}
