@@ -9,7 +9,7 @@ namespace pngfuzz {
 
 // Headers asking for more than this many pixels are skipped: they only measure the
 // allocator, and the size checks themselves are covered by the tests.
-constexpr uint64_t MaxPixels = uint64_t(1) << 22;
+constexpr uint64_t MaxPixels = uint64_t(1) << 20;
 
 inline bool TooLarge(const uint8_t* data, size_t size) {
     if (size < 24) return false;

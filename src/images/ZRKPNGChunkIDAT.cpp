@@ -5,6 +5,7 @@
 #include "images/ZRKPNGObject.h"
 #include "platform/core/Stream.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <zlib.h>
 
@@ -38,9 +39,28 @@ inline int PassSize(int size, int start, int step) {
 }
 
 inline Byte Paeth(int a, int b, int c) {
-    int p = b - c, q = a - c;
-    int pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = p + q < 0 ? -(p + q) : p + q;
-    return Byte(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+    // Written for conditional moves: the branches of the textbook form mispredict on photos.
+    const int p = b - c, q = a - c;
+    const int pa = std::abs(p), pb = std::abs(q), pc = std::abs(p + q);
+    int best = a, dist = pa;
+    if (pb < dist) best = b, dist = pb;
+    if (pc < dist) best = c;
+    return Byte(best);
+}
+
+// Paeth with the pixel size known at compile time, so the inner loop runs per pixel.
+template <size_t Bpp> void UnfilterPaeth(Byte* row, const Byte* prior, size_t n) {
+    for (size_t i = 0; i < Bpp && i < n; ++i) row[i] = Byte(row[i] + prior[i]);
+    for (size_t i = Bpp; i + Bpp <= n; i += Bpp)
+        for (size_t k = 0; k < Bpp; ++k)
+            row[i + k] = Byte(row[i + k] + Paeth(row[i + k - Bpp], prior[i + k], prior[i + k - Bpp]));
+}
+
+template <size_t Bpp> void UnfilterAverage(Byte* row, const Byte* prior, size_t n) {
+    for (size_t i = 0; i < Bpp && i < n; ++i) row[i] = Byte(row[i] + (prior[i] >> 1));
+    for (size_t i = Bpp; i + Bpp <= n; i += Bpp)
+        for (size_t k = 0; k < Bpp; ++k)
+            row[i + k] = Byte(row[i + k] + ((row[i + k - Bpp] + prior[i + k]) >> 1));
 }
 
 void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
@@ -52,13 +72,44 @@ void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
         for (size_t i = 0; i < n; ++i) row[i] = Byte(row[i] + prior[i]);
         break;
     case 3:
-        for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + (prior[i] >> 1));
-        for (size_t i = bpp; i < n; ++i) row[i] = Byte(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+        // Rows are whole pixels except for packed samples (bpp 1), which the generic loop covers.
+        switch (bpp) {
+        case 3:
+            UnfilterAverage<3>(row, prior, n);
+            break;
+        case 4:
+            UnfilterAverage<4>(row, prior, n);
+            break;
+        case 6:
+            UnfilterAverage<6>(row, prior, n);
+            break;
+        case 8:
+            UnfilterAverage<8>(row, prior, n);
+            break;
+        default:
+            for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + (prior[i] >> 1));
+            for (size_t i = bpp; i < n; ++i) row[i] = Byte(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+        }
         break;
     case 4:
-        for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + prior[i]);
-        for (size_t i = bpp; i < n; ++i)
-            row[i] = Byte(row[i] + Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+        switch (bpp) {
+        case 3:
+            UnfilterPaeth<3>(row, prior, n);
+            break;
+        case 4:
+            UnfilterPaeth<4>(row, prior, n);
+            break;
+        case 6:
+            UnfilterPaeth<6>(row, prior, n);
+            break;
+        case 8:
+            UnfilterPaeth<8>(row, prior, n);
+            break;
+        default:
+            for (size_t i = 0; i < bpp && i < n; ++i) row[i] = Byte(row[i] + prior[i]);
+            for (size_t i = bpp; i < n; ++i)
+                row[i] = Byte(row[i] + Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+        }
         break;
     default:
         break; // 0, and unknown types leave the row as it is
@@ -72,7 +123,9 @@ public:
     Decoder(TZRKPNGObject& owner, TStream& stream, Int64 size)
         : FOwner(owner), FHeader(owner.Header()), FStream(stream), FIn(size_t(InputBufferSize)) {
         FEndPos = stream.Position() + size;
-        if (inflateInit(&FZ) != Z_OK) Fail(Z_MEM_ERROR);
+        // Raw inflate: the two header bytes are checked here and the Adler-32 trailer is
+        // not, just as chunk CRCs are not.
+        if (inflateInit2(&FZ, -15) != Z_OK) Fail(Z_MEM_ERROR);
         FZInit = true;
     }
     ~Decoder() {
@@ -88,6 +141,7 @@ private:
     bool NextChunk();
     bool FillInput();
     bool ReadRow(Byte* dst, size_t n);
+    bool ReadZlibHeader();
     void StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw);
 
     TZRKPNGObject& FOwner;
@@ -97,6 +151,8 @@ private:
     z_stream FZ{};
     bool FZInit = false;
     Int64 FEndPos;
+    bool FIdentity = true; // the gamma table changes nothing
+    bool FHeaderRead = false;
 };
 
 // Moves to the next chunk when the current one is used up: it must be image data too.
@@ -127,10 +183,25 @@ bool Decoder::FillInput() {
     }
 }
 
+bool Decoder::ReadZlibHeader() {
+    Byte head[2];
+    for (Byte& b : head) {
+        if (FZ.avail_in == 0 && !FillInput()) return false;
+        b = *FZ.next_in++;
+        --FZ.avail_in;
+    }
+    if ((head[0] & 0x0F) != Z_DEFLATED || (head[0] >> 4) > 7 || (head[0] * 256 + head[1]) % 31 != 0)
+        Fail(Z_DATA_ERROR);
+    if (head[1] & 0x20) Fail(Z_NEED_DICT); // a preset dictionary cannot be given
+    FHeaderRead = true;
+    return true;
+}
+
 bool Decoder::ReadRow(Byte* dst, size_t n) {
     FZ.next_out = dst;
     FZ.avail_out = uInt(n);
     while (FZ.avail_out > 0) {
+        if (!FHeaderRead && !ReadZlibHeader()) return false;
         if (FZ.avail_in == 0 && !FillInput()) return false;
         int ret = inflate(&FZ, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
@@ -139,6 +210,7 @@ bool Decoder::ReadRow(Byte* dst, size_t n) {
             FZ.avail_in = 0;
             if (!NextChunk()) return false;
             if (inflateReset(&FZ) != Z_OK) Fail(Z_STREAM_ERROR);
+            FHeaderRead = false;
             continue;
         }
         if (ret == Z_BUF_ERROR && FZ.avail_in == 0) continue;
@@ -171,7 +243,12 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
         }
         break;
     case 2:
-        if (depth == 8) {
+        if (depth == 8 && FIdentity) {
+            for (int i = 0; i < pw; ++i, x += dx, src += 3) {
+                Byte* d = dst + 3 * x;
+                d[0] = src[2], d[1] = src[1], d[2] = src[0];
+            }
+        } else if (depth == 8) {
             for (int i = 0; i < pw; ++i, x += dx, src += 3) {
                 Byte* d = dst + 3 * x;
                 d[0] = g[src[2]], d[1] = g[src[1]], d[2] = g[src[0]];
@@ -193,7 +270,13 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
         break;
     }
     case 6:
-        if (depth == 8) {
+        if (depth == 8 && FIdentity) {
+            for (int i = 0; i < pw; ++i, x += dx, src += 4) {
+                Byte* d = dst + 3 * x;
+                d[0] = src[2], d[1] = src[1], d[2] = src[0];
+                alpha[x] = src[3];
+            }
+        } else if (depth == 8) {
             for (int i = 0; i < pw; ++i, x += dx, src += 4) {
                 Byte* d = dst + 3 * x;
                 d[0] = g[src[2]], d[1] = g[src[1]], d[2] = g[src[0]];
@@ -214,6 +297,7 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
 
 bool Decoder::Run() {
     auto& h = FHeader.IHDRData;
+    for (int i = 0; i < 256; ++i) FIdentity = FIdentity && FOwner.GammaTable[i] == i;
     if (h.ColorType == 0 || h.ColorType == 4) {
         if (FHeader.HasPalette) FHeader.Palette = PngGreyRamp(FOwner.GammaTable, 1 << FHeader.BitsPerPixel());
     }
@@ -250,9 +334,8 @@ bool Decoder::Run() {
 
 class Encoder {
 public:
-    Encoder(TZRKPNGObject& owner, TZRKPNGChunkIDAT& chunk, TStream& stream)
-        : FOwner(owner), FHeader(owner.Header()), FChunk(chunk), FStream(stream),
-          FOut(size_t(owner.MaxIdatSize()) + 12) {
+    Encoder(TZRKPNGObject& owner, TStream& stream)
+        : FOwner(owner), FHeader(owner.Header()), FStream(stream), FOut(size_t(owner.MaxIdatSize()) + 12) {
         int ret = deflateInit(&FZ, owner.CompressionLevel());
         if (ret != Z_OK) Fail(ret);
         FZInit = true;
@@ -275,7 +358,6 @@ private:
 
     TZRKPNGObject& FOwner;
     TZRKPNGChunkIHDR& FHeader;
-    TZRKPNGChunkIDAT& FChunk;
     TStream& FStream;
     std::vector<Byte> FOut; // length and type, MaxIdatSize data bytes, CRC
     z_stream FZ{};
@@ -440,7 +522,7 @@ bool TZRKPNGChunkIDAT::LoadFromStream(TStream& stream, const TZRKPNGChunkName& n
 }
 
 bool TZRKPNGChunkIDAT::SaveToStream(TStream& stream) {
-    Encoder encoder(*FOwner, *this, stream);
+    Encoder encoder(*FOwner, stream);
     encoder.Run();
     return true;
 }

@@ -520,10 +520,11 @@ bool TZRKPNGChunkTEXT::LoadFromStream(TStream& stream, const TZRKPNGChunkName& n
 }
 
 bool TZRKPNGChunkTEXT::SaveToStream(TStream& stream) {
-    std::string d = Keyword;
-    d.push_back('\0');
-    d += Text;
-    return WriteChunk(stream, reinterpret_cast<const Byte*>(d.data()), d.size());
+    std::vector<Byte> d(Keyword.size() + 1 + Text.size());
+    std::memcpy(d.data(), Keyword.data(), Keyword.size());
+    d[Keyword.size()] = 0;
+    std::memcpy(d.data() + Keyword.size() + 1, Text.data(), Text.size());
+    return WriteChunk(stream, d.data(), d.size());
 }
 
 TZRKPNGChunkzTXT::TZRKPNGChunkzTXT(TZRKPNGObject* owner) : TZRKPNGChunkTEXT(owner) {
@@ -569,7 +570,7 @@ bool TZRKPNGChunkzTXT::LoadFromStream(TStream& stream, const TZRKPNGChunkName& n
 }
 
 bool TZRKPNGChunkzTXT::SaveToStream(TStream& stream) {
-    if (Text.empty()) Text = " ";
+    if (Text.empty()) Text.assign(1, ' ');
     uLongf bound = compressBound(uLong(Text.size()));
     std::vector<Byte> d(Keyword.size() + 2 + bound);
     std::memcpy(d.data(), Keyword.data(), Keyword.size());
