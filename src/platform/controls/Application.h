@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The application object: the message loop, the main form, termination and the reporting
+// of exceptions that escape a handler (shown in a message box; the loop goes on).
+#pragma once
+
+#include "platform/controls/ControlTypes.h"
+#include "platform/core/Exceptions.h"
+
+#include <functional>
+
+namespace zrk {
+
+using TExceptionEvent = TEvent<TObject*, const Exception&>;
+
+class TApplication {
+public:
+    static TApplication& Get();
+
+    // Runs the loop until Terminate or the main form closes.
+    void Run();
+    // Handles everything pending (re-entrant), without waiting.
+    void ProcessMessages();
+    // Handles one message or, when none is pending, idles until something arrives.
+    void HandleMessage();
+    // One step: backend events, one posted message or a paint pass.  False when idle.
+    bool ProcessMessage();
+    void Terminate();
+    bool Terminated() const noexcept { return FTerminated; }
+    void ResetTerminated() noexcept { FTerminated = false; }
+
+    TCustomForm* MainForm() const noexcept { return FMainForm; }
+    void SetMainForm(TCustomForm* f) noexcept { FMainForm = f; }
+    // The first form created this way becomes the main form.
+    template <class T> T* CreateForm() {
+        T* f = new T(nullptr);
+        RegisterForm(f);
+        return f;
+    }
+    void RegisterForm(TCustomForm* f);
+    const String& Title() const noexcept { return FTitle; }
+    void SetTitle(const String& v) noexcept { FTitle = v; }
+    String ExeName() const;
+    bool Active() const noexcept { return true; }
+    HWND Handle();
+    int ModalLevel() const noexcept;
+
+    // Exceptions escaping a handler end here.
+    void HandleException(const std::exception& e);
+    void ShowException(const Exception& e);
+    TExceptionEvent OnException;
+    // Message box used for exceptions; replaceable by tests.
+    std::function<void(const String& text)> ExceptionBox;
+
+    // Called while idle, innermost loop first; answers true when it did something.  The
+    // script runner lives here, so scripts go on inside modal loops.
+    std::function<bool()> IdleHook;
+    TNotifyEvent OnIdle;
+
+    // Hints.
+    void CancelHint() {}
+    int HintPause() const noexcept { return FHintPause; }
+    void SetHintPause(int v) noexcept { FHintPause = v; }
+
+    // Steps a virtual clock forward by `ms`, delivering due timer ticks at their exact times
+    // and handling every message on the way.  With the system clock it pumps for that long.
+    void AdvanceTime(Int64 ms);
+
+private:
+    TApplication() = default;
+    void Idle();
+
+    TCustomForm* FMainForm = nullptr;
+    String FTitle;
+    bool FTerminated = false;
+    HWND FHandle = 0;
+    int FHintPause = 500;
+};
+
+inline TApplication& Application() {
+    return TApplication::Get();
+}
+
+} // namespace zrk

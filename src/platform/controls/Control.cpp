@@ -1,0 +1,529 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/Control.h"
+
+#include "platform/controls/Form.h"
+#include "platform/controls/InputManager.h"
+#include "platform/controls/WinControl.h"
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+
+namespace zrk {
+
+ZRK_CLASS_IMPL(TControl, TComponent, nullptr)
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    WindowProc = [this](TMessage& m) { WndProc(m); };
+}
+
+TControl::~TControl() {
+    TInputManager::Get().ControlDestroying(this);
+    if (FParent) FParent->RemoveControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const {
+    return FParent;
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* w = dynamic_cast<TWinControl*>(parent)) SetParent(w);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (parent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
+    for (TWinControl* p = parent; p; p = p->Parent())
+        if (p == this) throw EInvalidOperation(u"A control cannot be its own descendant's child");
+    if (FParent) FParent->RemoveControl(this);
+    if (parent) {
+        parent->InsertControl(this);
+        InheritFromParent();
+    }
+}
+
+void TControl::InheritFromParent() {
+    if (!FParent) return;
+    if (FParentColor) FColor = FParent->Color();
+    if (FParentCtl3D) FCtl3D = FParent->Ctl3D();
+    if (FParentBiDiMode) FBiDiMode = FParent->BiDiMode();
+    if (FParentShowHint) FShowHint = FParent->ShowHint();
+    if (FParentFont) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (!CanResize(width, height)) {
+        width = FWidth;
+        height = FHeight;
+    }
+    ConstrainSize(width, height);
+    bool moved = left != FLeft || top != FTop;
+    bool sized = width != FWidth || height != FHeight;
+    if (!moved && !sized) return;
+    if (FParent && Visible()) InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    FAnchorValid = false;
+    if (FParent && Visible()) InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
+    BoundsChanged(moved, sized);
+    if (sized) Resize();
+    if (FParent && !FParent->InState(TControlStateFlag::csAligning)) RequestAlign();
+}
+
+void TControl::BoundsChanged(bool, bool) {}
+
+void TControl::ConstrainSize(int& width, int& height) const {
+    const auto& c = FConstraints;
+    if (c.MaxWidth > 0) width = std::min(width, c.MaxWidth);
+    if (c.MaxHeight > 0) height = std::min(height, c.MaxHeight);
+    width = std::max({width, c.MinWidth, 0});
+    height = std::max({height, c.MinHeight, 0});
+}
+
+bool TControl::CanResize(int&, int&) {
+    return true;
+}
+bool TControl::CanAutoSize(int&, int&) {
+    return false;
+}
+
+void TControl::Resize() {
+    OnResize(this);
+}
+
+TRect TControl::GetClientRect() const {
+    return Rect(0, 0, FWidth, FHeight);
+}
+
+void TControl::SetClientSize(int width, int height) {
+    TRect c = GetClientRect();
+    SetBounds(FLeft, FTop, FWidth - c.Width() + width, FHeight - c.Height() + height);
+}
+
+TPoint TControl::ClientOrigin() const {
+    if (!FParent) return {FLeft, FTop};
+    TPoint p = FParent->ClientOrigin();
+    return {p.X + FLeft, p.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+    TPoint o = ClientOrigin();
+    return {p.X + o.X, p.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+    TPoint o = ClientOrigin();
+    return {p.X - o.X, p.Y - o.Y};
+}
+
+TPoint TControl::ClientToParent(TPoint p, const TWinControl* ancestor) const {
+    if (!ancestor) ancestor = GetParentForm(this);
+    TPoint s = ClientToScreen(p);
+    if (!ancestor) return s;
+    return ancestor->ScreenToClient(s);
+}
+
+void TControl::SetAlign(TAlign v) {
+    if (v == FAlign) return;
+    TAlign old = FAlign;
+    FAlign = v;
+    FAnchors = v == TAlign::alNone || v == TAlign::alCustom ? FAnchors : AnchorsDefault;
+    if (old != TAlign::alNone || v != TAlign::alNone) RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors v) {
+    if (v == FAnchors) return;
+    FAnchors = v;
+    FAnchorValid = false;
+}
+
+void TControl::SetConstraints(const TSizeConstraints& c) {
+    if (c == FConstraints) return;
+    FConstraints = c;
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::SetAutoSize(bool v) {
+    if (v == FAutoSize) return;
+    FAutoSize = v;
+    if (v) AdjustSize();
+}
+
+void TControl::AdjustSize() {
+    if (!FAutoSize || HasState(TComponentStateFlag::csLoading)) return;
+    int w = FWidth, h = FHeight;
+    if (CanAutoSize(w, h)) SetBounds(FLeft, FTop, w, h);
+}
+
+void TControl::RequestAlign() {
+    if (FParent) FParent->AlignControl(this);
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == FVisible) return;
+    if (!v) TInputManager::Get().ControlHiding(this);
+    if (FParent) InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
+    FVisible = v;
+    Perform(CM_VISIBLECHANGED, v ? 1 : 0);
+    if (FParent) {
+        InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
+        RequestAlign();
+    }
+}
+
+bool TControl::Showing() const {
+    return FVisible && FParent && FParent->Showing();
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == FEnabled) return;
+    FEnabled = v;
+    if (!v) TInputManager::Get().ControlHiding(this);
+    Perform(CM_ENABLEDCHANGED);
+}
+
+bool TControl::IsEnabledInTree() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled) return false;
+    return true;
+}
+
+void TControl::SetColor(TColor v) {
+    if (v == FColor) {
+        FParentColor = false;
+        return;
+    }
+    FColor = v;
+    FParentColor = false;
+    Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool v) {
+    if (v == FParentColor) return;
+    FParentColor = v;
+    if (v && FParent && FParent->Color() != FColor) {
+        FColor = FParent->Color();
+        Perform(CM_COLORCHANGED);
+    }
+}
+
+void TControl::SetParentFont(bool v) {
+    if (v == FParentFont) return;
+    FParentFont = v;
+    if (v && FParent) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetCtl3D(bool v) {
+    FParentCtl3D = false;
+    if (v == FCtl3D) return;
+    FCtl3D = v;
+    Perform(CM_CTL3DCHANGED);
+}
+
+void TControl::SetParentCtl3D(bool v) {
+    if (v == FParentCtl3D) return;
+    FParentCtl3D = v;
+    if (v && FParent && FParent->Ctl3D() != FCtl3D) {
+        FCtl3D = FParent->Ctl3D();
+        Perform(CM_CTL3DCHANGED);
+    }
+}
+
+void TControl::SetBiDiMode(TBiDiMode v) {
+    FParentBiDiMode = false;
+    if (v == FBiDiMode) return;
+    FBiDiMode = v;
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+    if (v == FParentBiDiMode) return;
+    FParentBiDiMode = v;
+    if (v && FParent && FParent->BiDiMode() != FBiDiMode) {
+        FBiDiMode = FParent->BiDiMode();
+        Perform(CM_BIDIMODECHANGED);
+    }
+}
+
+void TControl::SetShowHint(bool v) {
+    FParentShowHint = false;
+    if (v == FShowHint) return;
+    FShowHint = v;
+    Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::SetParentShowHint(bool v) {
+    if (v == FParentShowHint) return;
+    FParentShowHint = v;
+    if (v && FParent && FParent->ShowHint() != FShowHint) {
+        FShowHint = FParent->ShowHint();
+        Perform(CM_SHOWHINTCHANGED);
+    }
+}
+
+void TControl::SetPopupMenu(TComponent* menu) {
+    if (menu == FPopupMenu) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetCursor(TCursor v) {
+    if (v == FCursor) return;
+    FCursor = v;
+    Perform(CM_CURSORCHANGED);
+}
+
+void TControl::SetText(const String& v) {
+    if (v == FText) return;
+    FText = v;
+    Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetName(const String& newName) {
+    bool follow = HasStyle(TControlStyleFlag::csSetCaption) && CaptionFollowsName(FText) && FText == Name();
+    TComponent::SetName(newName);
+    if (follow) SetText(newName);
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    if (FParent) InheritFromParent();
+    AdjustSize();
+    RequestAlign();
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM w, LPARAM l) {
+    TMessage m{msg, w, l, 0};
+    if (WindowProc)
+        WindowProc(m);
+    else
+        WndProc(m);
+    return m.Result;
+}
+
+void TControl::Dispatch(TMessage& m) {
+    if (WindowProc)
+        WindowProc(m);
+    else
+        WndProc(m);
+}
+
+void TControl::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        MouseMessage(m);
+        return;
+    case WM_SETTEXT:
+        SetText(m.LParam ? String(reinterpret_cast<const char16_t*>(m.LParam)) : String());
+        m.Result = 1;
+        return;
+    case WM_GETTEXTLENGTH:
+        m.Result = LRESULT(FText.size());
+        return;
+    case WM_GETTEXT: {
+        // WParam = buffer size in units including the terminator.
+        if (!m.LParam || m.WParam == 0) return;
+        size_t n = std::min<size_t>(FText.size(), m.WParam - 1);
+        auto* dst = reinterpret_cast<char16_t*>(m.LParam);
+        std::copy_n(FText.data(), n, dst);
+        dst[n] = 0;
+        m.Result = LRESULT(n);
+        return;
+    }
+    case WM_CANCELMODE:
+        if (MouseCapture()) SetMouseCapture(false);
+        return;
+    case CM_MOUSEENTER:
+        OnMouseEnter(this);
+        return;
+    case CM_MOUSELEAVE:
+        OnMouseLeave(this);
+        return;
+    case CM_PARENTCOLORCHANGED:
+        if (FParentColor && FParent && FParent->Color() != FColor) {
+            FColor = FParent->Color();
+            Perform(CM_COLORCHANGED);
+            FParentColor = true;
+        }
+        return;
+    case CM_PARENTCTL3DCHANGED:
+        if (FParentCtl3D && FParent && FParent->Ctl3D() != FCtl3D) {
+            FCtl3D = FParent->Ctl3D();
+            Perform(CM_CTL3DCHANGED);
+        }
+        return;
+    case CM_PARENTBIDIMODECHANGED:
+        if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
+            FBiDiMode = FParent->BiDiMode();
+            Perform(CM_BIDIMODECHANGED);
+        }
+        return;
+    case CM_PARENTSHOWHINTCHANGED:
+        if (FParentShowHint && FParent && FParent->ShowHint() != FShowHint) {
+            FShowHint = FParent->ShowHint();
+            Perform(CM_SHOWHINTCHANGED);
+        }
+        return;
+    case CM_PARENTFONTCHANGED:
+        // The font object arrives with the text layer; the parent's font is taken over and
+        // ParentFont stays True.
+        if (FParentFont) {
+            Perform(CM_FONTCHANGED);
+            FParentFont = true;
+        }
+        return;
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+    case CM_ENABLEDCHANGED:
+    case CM_CTL3DCHANGED:
+    case CM_BIDIMODECHANGED:
+        Invalidate();
+        if (m.Msg == CM_TEXTCHANGED || m.Msg == CM_FONTCHANGED) AdjustSize();
+        return;
+    default:
+        break;
+    }
+    DefaultHandler(m);
+}
+
+void TControl::DefaultHandler(TMessage& m) {
+    if (m.Msg == CM_HITTEST) m.Result = HTCLIENT;
+}
+
+void TControl::MouseMessage(TMessage& m) {
+    int x = GetXLParam(m.LParam), y = GetYLParam(m.LParam);
+    TShiftState shift = TInputManager::Get().ShiftState();
+    switch (m.Msg) {
+    case WM_MOUSEMOVE:
+        MouseMove(shift, x, y);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (m.Msg == WM_LBUTTONDBLCLK) shift.Include(TShiftStateFlag::ssDouble);
+        if (HasStyle(TControlStyleFlag::csClickEvents)) FControlState.Include(TControlStateFlag::csClicked);
+        FControlState.Include(TControlStateFlag::csLButtonDown);
+        MouseDown(TMouseButton::mbLeft, shift, x, y);
+        if (m.Msg == WM_LBUTTONDBLCLK) DblClick();
+        break;
+    case WM_LBUTTONUP: {
+        bool clicked = InState(TControlStateFlag::csClicked);
+        FControlState.Exclude(TControlStateFlag::csClicked).Exclude(TControlStateFlag::csLButtonDown);
+        if (clicked && GetClientRect().Contains({x, y})) Click();
+        MouseUp(TMouseButton::mbLeft, shift, x, y);
+        break;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        MouseDown(TMouseButton::mbRight, shift, x, y);
+        break;
+    case WM_RBUTTONUP:
+        MouseUp(TMouseButton::mbRight, shift, x, y);
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        MouseDown(TMouseButton::mbMiddle, shift, x, y);
+        break;
+    case WM_MBUTTONUP:
+        MouseUp(TMouseButton::mbMiddle, shift, x, y);
+        break;
+    }
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    OnMouseDown(this, button, shift, x, y);
+}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    OnMouseUp(this, button, shift, x, y);
+}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    OnMouseMove(this, shift, x, y);
+}
+void TControl::Click() {
+    OnClick(this);
+}
+void TControl::DblClick() {
+    OnDblClick(this);
+}
+
+bool TControl::MouseCapture() const noexcept {
+    return TInputManager::Get().Capture() == this;
+}
+
+void TControl::SetMouseCapture(bool v) {
+    if (v)
+        TInputManager::Get().SetCapture(this);
+    else if (MouseCapture())
+        TInputManager::Get().ReleaseCapture();
+}
+
+bool TControl::MouseInControl() const noexcept {
+    return TInputManager::Get().Hover() == this;
+}
+
+bool TControl::ParentHasColor() const {
+    return FParent != nullptr;
+}
+
+void TControl::Invalidate() {
+    InvalidateControl(GetClientRect(), true);
+}
+
+void TControl::InvalidateRect(const TRect& r, bool erase) {
+    InvalidateControl(r, erase);
+}
+
+void TControl::InvalidateControl(const TRect& r, bool erase) {
+    if (!FParent) return;
+    TRect pr = r;
+    OffsetRect(pr, FLeft, FTop);
+    FParent->InvalidateRect(pr, erase);
+}
+
+void TControl::Update() {
+    if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TControl::SetZOrder(bool topMost) {
+    if (!FParent) return;
+    auto& list = FParent->FControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (topMost)
+        list.push_back(this);
+    else
+        list.insert(list.begin(), this);
+    Invalidate();
+}
+
+// PaintTo lives with the paint cycle (PaintCycle.cpp).
+
+TCustomForm* GetParentForm(const TControl* control) {
+    const TControl* c = control;
+    while (c && c->Parent()) c = c->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+} // namespace zrk

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// Enumerations, sets and event types shared by the control classes.
+#pragma once
+
+#include "platform/classes/Event.h"
+#include "platform/classes/Set.h"
+#include "platform/controls/Messages.h"
+#include "platform/graphics/Geometry.h"
+
+namespace zrk {
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+inline constexpr TAnchors AnchorsDefault{TAnchorKind::akLeft, TAnchorKind::akTop};
+
+enum class TControlStyleFlag {
+    csAcceptsControls,
+    csCaptureMouse,
+    csDesignInteractive,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents,
+    csNeedsBorderPaint,
+    csParentBackground,
+    csPannable,
+    csAlignWithMargins,
+    csGestures,
+    csPaintBlackOpaqueOnGlass,
+    csOverrideStylePaint
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+enum class TControlStateFlag {
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking,
+    csDesignerHide,
+    csPanning,
+    csRecreating,
+    csAligning,
+    csGlassPaint,
+    csPrintClient
+};
+using TControlState = TSet<TControlStateFlag>;
+
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum class TDockOrientation { doNoOrient, doHorizontal, doVertical };
+
+using TCursor = int;
+enum : TCursor {
+    crDefault = 0,
+    crNone = -1,
+    crArrow = -2,
+    crCross = -3,
+    crIBeam = -4,
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
+    crUpArrow = -10,
+    crHourGlass = -11,
+    crDrag = -12,
+    crNoDrop = -13,
+    crHSplit = -14,
+    crVSplit = -15,
+    crMultiDrag = -16,
+    crSQLWait = -17,
+    crNo = -18,
+    crAppStart = -19,
+    crHelp = -20,
+    crHandPoint = -21,
+    crSizeAll = -22
+};
+
+// Modal results.
+enum : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrTryAgain = 10,
+    mrContinue = 11,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14
+};
+using TModalResult = int;
+
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0; // 0 = no limit
+    friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
+
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+using TKeyEvent = TEvent<TObject*, Word&, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, WideChar&>;
+using TMouseWheelUpDownEvent = TEvent<TObject*, TShiftState, TPoint, bool&>;
+using TCloseAction = int;
+enum : TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// Fixed metrics (96 ppi, classic scheme).
+enum : int {
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CYCAPTION = 4,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CXHTHUMB = 10,
+    SM_CYVTHUMB = 9,
+    SM_CXDOUBLECLK = 36,
+    SM_CYDOUBLECLK = 37,
+    SM_CYVSCROLL = 20,
+    SM_CXHSCROLL = 21,
+    SM_CXEDGE = 45,
+    SM_CYEDGE = 46,
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXFRAME = 32,
+    SM_CYFRAME = 33,
+    SM_CXDRAG = 68,
+    SM_CYDRAG = 69,
+    SM_CXMENUCHECK = 71,
+    SM_CYMENUCHECK = 72
+};
+int GetSystemMetrics(int index) noexcept;
+UINT GetDoubleClickTime() noexcept; // 500
+
+} // namespace zrk

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/InputManager.h"
+
+#include "platform/controls/Clock.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/WinControl.h"
+
+#include <cstdlib>
+
+namespace zrk {
+
+TInputManager& TInputManager::Get() {
+    static TInputManager m;
+    return m;
+}
+
+void TInputManager::Reset() noexcept {
+    auto at = std::move(WindowAtPoint);
+    auto active = std::move(ActiveWindow);
+    auto accepts = std::move(AcceptsInput);
+    *this = TInputManager();
+    WindowAtPoint = std::move(at);
+    ActiveWindow = std::move(active);
+    AcceptsInput = std::move(accepts);
+}
+
+TShiftState TInputManager::ShiftState() const noexcept {
+    TShiftState s;
+    if (FKeys[VK_SHIFT]) s.Include(TShiftStateFlag::ssShift);
+    if (FKeys[VK_CONTROL]) s.Include(TShiftStateFlag::ssCtrl);
+    if (FKeys[VK_MENU]) s.Include(TShiftStateFlag::ssAlt);
+    if (FKeys[VK_LBUTTON]) s.Include(TShiftStateFlag::ssLeft);
+    if (FKeys[VK_RBUTTON]) s.Include(TShiftStateFlag::ssRight);
+    if (FKeys[VK_MBUTTON]) s.Include(TShiftStateFlag::ssMiddle);
+    return s;
+}
+
+UINT TInputManager::MouseKeys() const noexcept {
+    UINT k = 0;
+    if (FKeys[VK_LBUTTON]) k |= MK_LBUTTON;
+    if (FKeys[VK_RBUTTON]) k |= MK_RBUTTON;
+    if (FKeys[VK_MBUTTON]) k |= MK_MBUTTON;
+    if (FKeys[VK_SHIFT]) k |= MK_SHIFT;
+    if (FKeys[VK_CONTROL]) k |= MK_CONTROL;
+    return k;
+}
+
+short TInputManager::GetKeyState(Word vk) const noexcept {
+    if (vk > 255) return 0;
+    return short((FKeys[vk] ? 0x8000 : 0) | (FToggled[vk] ? 1 : 0));
+}
+
+void TInputManager::SetLockState(Word vk, bool on) noexcept {
+    if (vk <= 255) FToggled[vk] = on;
+}
+
+// ---- mouse ------------------------------------------------------------------------------
+
+TControl* TInputManager::TargetAt(TPoint screen) const {
+    if (!WindowAtPoint) return nullptr;
+    TWinControl* top = WindowAtPoint(screen);
+    if (!top || (AcceptsInput && !AcceptsInput(top))) return nullptr;
+    TControl* c = top->ControlAtPos(top->ScreenToClient(screen), false, true, true);
+    return c ? c : top;
+}
+
+void TInputManager::UpdateHover(TControl* target) {
+    if (target == FHover) return;
+    TControl* old = FHover;
+    FHover = target;
+    if (old) old->Perform(CM_MOUSELEAVE, 0, LPARAM(old));
+    if (FHover == target && target) target->Perform(CM_MOUSEENTER, 0, LPARAM(target));
+}
+
+void TInputManager::SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra) {
+    TPoint p = c->ScreenToClient(screen);
+    c->Perform(msg, MouseKeys() | extra, MakeLParam(p.X, p.Y));
+}
+
+void TInputManager::MouseMove(TPoint screen) {
+    FCursor = screen;
+    TControl* under = TargetAt(screen);
+    UpdateHover(under);
+    TControl* to = FCapture ? FCapture : under;
+    if (to) SendMouse(to, WM_MOUSEMOVE, screen);
+}
+
+void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
+    if (screen != FCursor) MouseMove(screen);
+    static constexpr UINT downMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static constexpr Word vks[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    int b = int(button);
+    if (down) {
+        FKeys[vks[b]] = true;
+        TControl* target = FCapture ? FCapture : TargetAt(screen);
+        if (!target) return;
+        Int64 now = Clock().Milliseconds();
+        int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+        bool dbl = target == FLastDownControl && button == FLastDownButton &&
+                   now - FLastDownTime <= Int64(GetDoubleClickTime()) &&
+                   std::abs(screen.X - FLastDownPos.X) <= half &&
+                   std::abs(screen.Y - FLastDownPos.Y) <= half &&
+                   target->HasStyle(TControlStyleFlag::csDoubleClicks);
+        if (dbl) {
+            FLastDownControl = nullptr; // a third click starts over
+        } else {
+            FLastDownControl = target;
+            FLastDownButton = button;
+            FLastDownTime = now;
+            FLastDownPos = screen;
+        }
+        if (!FCapture && target->HasStyle(TControlStyleFlag::csCaptureMouse)) SetCapture(target);
+        SendMouse(target, downMsg[b] + (dbl ? 2 : 0), screen);
+    } else {
+        FKeys[vks[b]] = false;
+        TControl* target = FCapture ? FCapture : TargetAt(screen);
+        bool anyDown = FKeys[VK_LBUTTON] || FKeys[VK_RBUTTON] || FKeys[VK_MBUTTON];
+        if (target) SendMouse(target, downMsg[b] + 1, screen);
+        if (!anyDown && FCapture) ReleaseCapture();
+    }
+}
+
+void TInputManager::MouseWheel(int delta, TPoint screen) {
+    FCursor = screen;
+    TControl* target = FFocus;
+    if (!target) target = TargetAt(screen);
+    if (!target) return;
+    WPARAM w = (WPARAM(std::uint16_t(std::int16_t(delta))) << 16) | MouseKeys();
+    target->Perform(WM_MOUSEWHEEL, w, MakeLParam(screen.X, screen.Y));
+}
+
+void TInputManager::SetCapture(TControl* c) {
+    if (c == FCapture) return;
+    TControl* old = FCapture;
+    FCapture = c;
+    if (old) old->Perform(WM_CAPTURECHANGED, 0, 0);
+}
+
+void TInputManager::ReleaseCapture() {
+    TControl* old = FCapture;
+    FCapture = nullptr;
+    if (old) old->Perform(WM_CAPTURECHANGED, 0, 0);
+    // The control under the cursor may have changed while the mouse was held.
+    UpdateHover(TargetAt(FCursor));
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+bool TInputManager::SetFocus(TWinControl* c) {
+    if (c == FFocus) return true;
+    // The focus moves first, as on the desktop: during WM_KILLFOCUS the new window already
+    // holds it, so the old one may take it back with SetFocus.
+    int serial = ++FFocusSerial;
+    TWinControl* old = FFocusAnnounced ? FFocus : nullptr;
+    FFocus = c;
+    FFocusAnnounced = false;
+    if (old) {
+        old->Perform(WM_KILLFOCUS, WPARAM(c ? c->Handle() : 0));
+        if (serial != FFocusSerial) return false;
+    }
+    if (c) {
+        FFocusAnnounced = true;
+        c->Perform(WM_SETFOCUS, WPARAM(old ? old->Handle() : 0));
+        if (serial != FFocusSerial) return false;
+    }
+    return true;
+}
+
+void TInputManager::ControlDestroying(TControl* c) noexcept {
+    if (FCapture == c) FCapture = nullptr;
+    if (FHover == c) FHover = nullptr;
+    if (FLastDownControl == c) FLastDownControl = nullptr;
+    if (static_cast<TControl*>(FFocus) == c) {
+        FFocus = nullptr;
+        FFocusAnnounced = false;
+        ++FFocusSerial;
+    }
+}
+
+namespace {
+bool IsInside(const TControl* c, const TControl* ancestor) {
+    for (; c; c = c->Parent())
+        if (c == ancestor) return true;
+    return false;
+}
+} // namespace
+
+void TInputManager::ControlHiding(TControl* c) {
+    if (FCapture && IsInside(FCapture, c)) {
+        TControl* holder = FCapture;
+        FCapture = nullptr;
+        holder->Perform(WM_CANCELMODE);
+    }
+    if (FHover && IsInside(FHover, c)) {
+        TControl* old = FHover;
+        FHover = nullptr;
+        old->Perform(CM_MOUSELEAVE, 0, LPARAM(old));
+    }
+    if (FFocus && IsInside(FFocus, c)) {
+        TWinControl* old = FFocus;
+        ++FFocusSerial;
+        FFocus = nullptr;
+        FFocusAnnounced = false;
+        old->Perform(WM_KILLFOCUS, 0);
+        if (TCustomForm* f = GetParentForm(old)) f->FocusLost(old);
+    }
+}
+
+// ---- keyboard ---------------------------------------------------------------------------
+
+TWinControl* TInputManager::KeyTarget() const {
+    if (FFocus) return FFocus;
+    return ActiveWindow ? ActiveWindow() : nullptr;
+}
+
+void TInputManager::KeyDown(Word vk, bool repeat) {
+    if (vk > 255) return;
+    FKeys[vk] = true;
+    if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;
+    TWinControl* target = KeyTarget();
+    if (!target) return;
+    bool alt = FKeys[VK_MENU];
+    LPARAM data = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0) | (alt ? LPARAM(1) << 29 : 0);
+    TMessage cn{UINT(alt ? CN_SYSKEYDOWN : CN_KEYDOWN), vk, data, 0};
+    target->Dispatch(cn);
+    if (cn.Result != 0 || cn.WParam == 0) return;
+    vk = Word(cn.WParam);
+    // Alt with a letter or digit is an accelerator.
+    if (alt && !FKeys[VK_CONTROL] && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))) {
+        if (TCustomForm* form = GetParentForm(target))
+            if (form->Perform(CM_DIALOGCHAR, WPARAM(char16_t(vk)), data) != 0) return;
+        target->Perform(WM_SYSCHAR, WPARAM(vk >= 'A' && vk <= 'Z' ? vk + 32 : vk), data);
+        return;
+    }
+    target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
+}
+
+void TInputManager::KeyUp(Word vk) {
+    if (vk > 255) return;
+    FKeys[vk] = false;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;
+    TWinControl* target = KeyTarget();
+    if (!target) return;
+    TMessage cn{CN_KEYUP, vk, LPARAM(0xC0000001), 0};
+    target->Dispatch(cn);
+    if (cn.Result != 0 || cn.WParam == 0) return;
+    target->Perform(WM_KEYUP, cn.WParam, LPARAM(0xC0000001));
+}
+
+void TInputManager::Text(StringView text) {
+    for (char16_t ch : text) {
+        TWinControl* target = KeyTarget();
+        if (!target) return;
+        TMessage cn{CN_CHAR, WPARAM(ch), 1, 0};
+        target->Dispatch(cn);
+        if (cn.Result != 0 || cn.WParam == 0) continue;
+        target->Perform(WM_CHAR, cn.WParam, 1);
+    }
+}
+
+void TInputManager::ImeStartComposition() {
+    if (TWinControl* t = KeyTarget()) t->Perform(WM_IME_STARTCOMPOSITION);
+}
+
+void TInputManager::ImeResult(StringView text) {
+    TWinControl* target = KeyTarget();
+    if (!target || text.empty()) return;
+    FImeResult = String(text);
+    target->Perform(WM_IME_COMPOSITION, 0, LPARAM(GCS_RESULTSTR));
+    FImeResult.clear();
+}
+
+} // namespace zrk

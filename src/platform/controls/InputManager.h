@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Keyboard and mouse state of the process and the routing of input to controls: focus,
+// capture, the control under the cursor (enter and leave), double-click synthesis and the
+// dialog keys.  Backends and tests feed it screen coordinates and virtual keys; everything
+// then runs through the ordinary message dispatch.
+#pragma once
+
+#include "platform/controls/ControlTypes.h"
+
+#include <functional>
+
+namespace zrk {
+
+class TInputManager {
+public:
+    static TInputManager& Get();
+
+    // ---- injection ----
+    void MouseMove(TPoint screen);
+    void MouseButton(TMouseButton button, bool down, TPoint screen);
+    void MouseWheel(int delta, TPoint screen);
+    void KeyDown(Word vk, bool repeat = false);
+    void KeyUp(Word vk);
+    // Typed text: one WM_CHAR per UTF-16 unit.
+    void Text(StringView text);
+    // A finished input-method composition: one WM_IME_COMPOSITION with GCS_RESULTSTR
+    // (LParam flags; the text is read with ImeResultString while it is handled).
+    void ImeResult(StringView text);
+    void ImeStartComposition();
+    const String& ImeResultString() const noexcept { return FImeResult; }
+
+    // ---- state ----
+    TShiftState ShiftState() const noexcept;
+    UINT MouseKeys() const noexcept; // MK_ flags
+    // Bit 15: down; bit 0: toggled (lock keys).
+    short GetKeyState(Word vk) const noexcept;
+    void SetLockState(Word vk, bool on) noexcept;
+    TPoint CursorPos() const noexcept { return FCursor; }
+    void SetCursorPos(TPoint p) { MouseMove(p); }
+
+    TControl* Capture() const noexcept { return FCapture; }
+    void SetCapture(TControl* c);
+    void ReleaseCapture();
+    TControl* Hover() const noexcept { return FHover; }
+    TWinControl* Focus() const noexcept { return FFocus; }
+    // Moves the keyboard focus; answers false when the change was refused or superseded.
+    bool SetFocus(TWinControl* c);
+
+    // The top-level control at a screen point; installed by the screen object.
+    std::function<TWinControl*(TPoint)> WindowAtPoint;
+    // The form that receives keys when no control has the focus.
+    std::function<TWinControl*()> ActiveWindow;
+    // Asked before input reaches a top-level window (modal loops block the others).
+    std::function<bool(TWinControl*)> AcceptsInput;
+
+    void ControlDestroying(TControl* c) noexcept;
+    void ControlHiding(TControl* c);
+    void Reset() noexcept; // forget all state (tests)
+
+private:
+    TControl* TargetAt(TPoint screen) const;
+    void UpdateHover(TControl* target);
+    void SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra = 0);
+    TWinControl* KeyTarget() const;
+
+    bool FKeys[256] = {};
+    bool FToggled[256] = {};
+    TPoint FCursor;
+    TControl* FCapture = nullptr;
+    TControl* FHover = nullptr;
+    TWinControl* FFocus = nullptr;
+    int FFocusSerial = 0;
+    bool FFocusAnnounced = false; // FFocus has had its WM_SETFOCUS
+    // Double-click synthesis.
+    TControl* FLastDownControl = nullptr;
+    TMouseButton FLastDownButton = TMouseButton::mbLeft;
+    Int64 FLastDownTime = -1000000;
+    TPoint FLastDownPos;
+    String FImeResult;
+};
+
+} // namespace zrk

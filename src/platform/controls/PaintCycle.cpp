@@ -1,0 +1,415 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/PaintCycle.h"
+
+#include "platform/controls/Backend.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/WinControl.h"
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiObjects.h"
+
+#include <unordered_map>
+
+namespace zrk {
+
+namespace {
+
+struct TTopSurface {
+    HBITMAP Buffer = nullptr;
+    HRGN Invalid = nullptr;
+    HRGN Deferred = nullptr;
+    ~TTopSurface() {
+        if (Buffer) DeleteObject(Buffer);
+        if (Invalid) DeleteObject(Invalid);
+        if (Deferred) DeleteObject(Deferred);
+    }
+};
+
+struct TState {
+    std::unordered_map<TWinControl*, TTopSurface> Tops;
+    int Painting = 0;
+    TWinControl* PaintingTop = nullptr;
+    int Passes = 0;
+};
+
+TState& State() {
+    static TState s;
+    return s;
+}
+
+// Only forms are top-level windows; a control without a parent has nowhere to paint.
+TWinControl* TopOf(TControl* c) {
+    TControl* t = c;
+    while (t->Parent()) t = t->Parent();
+    return dynamic_cast<TCustomForm*>(t);
+}
+
+TTopSurface& SurfaceOf(TWinControl* top) {
+    TTopSurface& s = State().Tops[top];
+    if (!s.Invalid) s.Invalid = CreateRectRgn(0, 0, 0, 0);
+    if (!s.Deferred) s.Deferred = CreateRectRgn(0, 0, 0, 0);
+    return s;
+}
+
+// Window rectangle of `w` in the client coordinates of its top level.
+TRect WindowRectInTop(TWinControl* w, TWinControl* top) {
+    if (w == top) return top->ClientRect();
+    TPoint p = top->ScreenToClient(w->Parent()->ClientToScreen({w->Left(), w->Top()}));
+    return Bounds(p.X, p.Y, w->Width(), w->Height());
+}
+
+TRect ClientRectInTop(TWinControl* w, TWinControl* top) {
+    if (w == top) return top->ClientRect();
+    TRect wr = WindowRectInTop(w, top);
+    TRect c = w->ClientInWindow();
+    OffsetRect(c, wr.Left, wr.Top);
+    return c;
+}
+
+// The part of `w` not hidden by the client areas of its parents.
+TRect VisibleRectInTop(TWinControl* w, TWinControl* top) {
+    TRect r = WindowRectInTop(w, top);
+    for (TWinControl* p = w->Parent(); p; p = p->Parent()) {
+        TRect pc = ClientRectInTop(p, top);
+        IntersectRect(r, r, pc);
+    }
+    return r;
+}
+
+bool ShowingInTop(TWinControl* w) {
+    for (TControl* c = w; c; c = c->Parent())
+        if (!c->Visible()) return false;
+    return true;
+}
+
+void EnsureBuffer(TWinControl* top, TTopSurface& s) {
+    TRect c = top->ClientRect();
+    int w = std::max(1, c.Width()), h = std::max(1, c.Height());
+    if (s.Buffer && s.Buffer->Width == w && s.Buffer->Height == h) return;
+    if (s.Buffer) DeleteObject(s.Buffer);
+    s.Buffer = CreateBitmap(w, h, 1, 32, nullptr);
+    SetRectRgn(s.Invalid, 0, 0, w, h); // new pixels are all invalid
+}
+
+void PaintTree(TWinControl* w, TWinControl* top, TTopSurface& s, HRGN update) {
+    if (!w->Visible()) return;
+    TRect vis = w == top ? top->ClientRect() : VisibleRectInTop(w, top);
+    if (vis.IsEmpty() || !RectInRegion(update, vis)) return;
+    w->HandleNeeded();
+    HRGN mine = CreateRectRgnIndirect(vis);
+    CombineRgn(mine, mine, update, RGN_AND);
+    TRect wr = WindowRectInTop(w, top);
+    TRect cr = ClientRectInTop(w, top);
+    if (w != top && cr != wr) {
+        HRGN nc = CreateRectRgnIndirect(wr);
+        HRGN client = CreateRectRgnIndirect(cr);
+        CombineRgn(nc, nc, client, RGN_DIFF);
+        CombineRgn(nc, nc, mine, RGN_AND);
+        TRect box;
+        if (GetRgnBox(nc, &box) != NULLREGION) w->Perform(WM_NCPAINT, WPARAM(nc));
+        DeleteObject(nc);
+        DeleteObject(client);
+    }
+    HRGN clientPart = CreateRectRgnIndirect(cr);
+    CombineRgn(clientPart, clientPart, mine, RGN_AND);
+    if (w->WindowStyle() & WS_CLIPCHILDREN)
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            auto* child = dynamic_cast<TWinControl*>(w->Controls(i));
+            if (!child || !child->Visible()) continue;
+            HRGN cut = CreateRectRgnIndirect(VisibleRectInTop(child, top));
+            CombineRgn(clientPart, clientPart, cut, RGN_DIFF);
+            DeleteObject(cut);
+        }
+    TRect box;
+    if (GetRgnBox(clientPart, &box) != NULLREGION && w->Redrawing()) {
+        HDC dc = CreateSurfaceDC(s.Buffer, cr.TopLeft(), clientPart);
+        w->Perform(WM_ERASEBKGND, WPARAM(dc));
+        w->Perform(WM_PAINT, WPARAM(dc));
+        DeleteDC(dc);
+    }
+    DeleteObject(clientPart);
+    DeleteObject(mine);
+    for (int i = 0; i < w->ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) PaintTree(child, top, s, update);
+}
+
+bool PaintTop(TWinControl* top) {
+    auto& st = State();
+    auto it = st.Tops.find(top);
+    if (it == st.Tops.end() || st.PaintingTop == top) return false;
+    TTopSurface& s = it->second;
+    EnsureBuffer(top, s);
+    TRect box;
+    if (GetRgnBox(s.Invalid, &box) == NULLREGION) return false;
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(update, s.Invalid, nullptr, RGN_COPY);
+    SetRectRgn(s.Invalid, 0, 0, 0, 0);
+    TWinControl* outer = st.PaintingTop;
+    st.PaintingTop = top;
+    ++st.Painting;
+    ++st.Passes;
+    try {
+        PaintTree(top, top, s, update);
+    } catch (...) {
+        --st.Painting;
+        st.PaintingTop = outer;
+        DeleteObject(update);
+        throw;
+    }
+    --st.Painting;
+    st.PaintingTop = outer;
+    // Whatever was invalidated meanwhile waits for the next pass.
+    CombineRgn(s.Invalid, s.Invalid, s.Deferred, RGN_OR);
+    SetRectRgn(s.Deferred, 0, 0, 0, 0);
+    GetRgnBox(update, &box);
+    DeleteObject(update);
+    Backend().Present(top, s.Buffer, box);
+    return true;
+}
+
+} // namespace
+
+void TPaintCycle::Invalidate(TWinControl* control, const TRect& r) {
+    if (!control->Visible()) return;
+    TWinControl* top = TopOf(control);
+    if (!top || !ShowingInTop(control) || top->HasState(TComponentStateFlag::csDestroying)) return;
+    TTopSurface& s = SurfaceOf(top);
+    TRect cr = ClientRectInTop(control, top);
+    TRect rr = r;
+    OffsetRect(rr, cr.Left, cr.Top);
+    TRect vis = control == top ? top->ClientRect() : VisibleRectInTop(control, top);
+    if (!IntersectRect(rr, rr, vis)) return;
+    HRGN add = CreateRectRgnIndirect(rr);
+    HRGN target = State().PaintingTop == top ? s.Deferred : s.Invalid;
+    CombineRgn(target, target, add, RGN_OR);
+    DeleteObject(add);
+}
+
+void TPaintCycle::InvalidateWindow(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    if (!top) return;
+    if (control == top) {
+        Invalidate(control, control->ClientRect());
+        return;
+    }
+    TRect ci = control->ClientInWindow();
+    Invalidate(control, Rect(-ci.Left, -ci.Top, control->Width() - ci.Left, control->Height() - ci.Top));
+}
+
+bool TPaintCycle::HasInvalid(TWinControl* top) {
+    auto it = State().Tops.find(top);
+    if (it == State().Tops.end()) return false;
+    TRect box;
+    return GetRgnBox(it->second.Invalid, &box) != NULLREGION || !it->second.Buffer;
+}
+
+TRect TPaintCycle::InvalidBox(TWinControl* top) {
+    TRect box;
+    auto it = State().Tops.find(top);
+    if (it != State().Tops.end()) GetRgnBox(it->second.Invalid, &box);
+    return box;
+}
+
+bool TPaintCycle::Update(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    if (!top || !top->Visible()) return false;
+    SurfaceOf(top);
+    return PaintTop(top);
+}
+
+bool TPaintCycle::UpdateAll() {
+    std::vector<TWinControl*> tops;
+    for (auto& [top, s] : State().Tops)
+        if (top->Visible()) tops.push_back(top);
+    bool any = false;
+    for (TWinControl* t : tops) any |= PaintTop(t);
+    return any;
+}
+
+bool TPaintCycle::Painting() noexcept {
+    return State().Painting > 0;
+}
+int TPaintCycle::PassCount() noexcept {
+    return State().Passes;
+}
+
+HBITMAP TPaintCycle::BackBuffer(TWinControl* top) {
+    auto it = State().Tops.find(top);
+    return it == State().Tops.end() ? nullptr : it->second.Buffer;
+}
+
+void TPaintCycle::TopLevelDestroyed(TWinControl* top) noexcept {
+    State().Tops.erase(top);
+}
+
+HDC TPaintCycle::GetWindowDC(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    TTopSurface& s = SurfaceOf(top);
+    EnsureBuffer(top, s);
+    TRect wr = WindowRectInTop(control, top);
+    HRGN clip = CreateRectRgnIndirect(control == top ? top->ClientRect() : VisibleRectInTop(control, top));
+    HDC dc = CreateSurfaceDC(s.Buffer, wr.TopLeft(), clip);
+    DeleteObject(clip);
+    return dc;
+}
+
+HDC TPaintCycle::GetClientDC(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    TTopSurface& s = SurfaceOf(top);
+    EnsureBuffer(top, s);
+    TRect cr = ClientRectInTop(control, top);
+    TRect vis = control == top ? top->ClientRect() : VisibleRectInTop(control, top);
+    IntersectRect(vis, vis, cr);
+    HRGN clip = CreateRectRgnIndirect(vis);
+    HDC dc = CreateSurfaceDC(s.Buffer, cr.TopLeft(), clip);
+    DeleteObject(clip);
+    return dc;
+}
+
+void TPaintCycle::EraseBackground(TWinControl* control, HDC dc) {
+    if (!dc) return;
+    if (control->ParentBackground() && control->Parent()) {
+        DrawParentBackground(control, dc);
+        return;
+    }
+    HBRUSH b = CreateSolidBrush(control->Color());
+    TRect r = control->ClientRect();
+    FillRect(dc, r, b);
+    DeleteObject(b);
+}
+
+void TPaintCycle::DrawParentBackground(TControl* control, HDC dc) {
+    TWinControl* parent = control->Parent();
+    if (!parent || !dc) return;
+    int saved = SaveDC(dc);
+    TPoint origin{control->Left(), control->Top()};
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        TRect ci = w->ClientInWindow();
+        origin.X += ci.Left;
+        origin.Y += ci.Top;
+    }
+    OffsetViewportOrgEx(dc, -origin.X, -origin.Y, nullptr);
+    TControlState st = parent->ControlState();
+    parent->SetControlState(TControlState(st).Include(TControlStateFlag::csPaintCopy));
+    parent->Perform(WM_ERASEBKGND, WPARAM(dc));
+    parent->Perform(WM_PAINT, WPARAM(dc));
+    parent->SetControlState(st);
+    RestoreDC(dc, saved);
+}
+
+void TPaintCycle::DefaultNonClientPaint(TWinControl* control, HDC windowDC) {
+    bool own = windowDC == nullptr;
+    HDC dc = own ? GetWindowDC(control) : windowDC;
+    TRect r = Rect(0, 0, control->Width(), control->Height());
+    std::uint32_t style = control->WindowStyle(), ex = control->WindowExStyle();
+    if (style & WS_BORDER) {
+        FrameRect(dc, r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(r, -1, -1);
+    }
+    if (ex & WS_EX_CLIENTEDGE) DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
+    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+    if (v) {
+        TRect bar = Rect(r.Right - sx, r.Top, r.Right, r.Bottom - (h ? sy : 0));
+        FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + std::min(sx, bar.Height() / 2));
+        TRect down = Rect(bar.Left, bar.Bottom - up.Height(), bar.Right, bar.Bottom);
+        DrawFrameControl(dc, up, DFC_SCROLL, DFCS_SCROLLUP);
+        DrawFrameControl(dc, down, DFC_SCROLL, DFCS_SCROLLDOWN);
+        TRect thumb = Rect(bar.Left, up.Bottom, bar.Right, std::min(down.Top, up.Bottom + sx));
+        if (thumb.Height() >= 8) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    if (h) {
+        TRect bar = Rect(r.Left, r.Bottom - sy, r.Right - (v ? sx : 0), r.Bottom);
+        FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        TRect left = Rect(bar.Left, bar.Top, bar.Left + std::min(sy, bar.Width() / 2), bar.Bottom);
+        TRect right = Rect(bar.Right - left.Width(), bar.Top, bar.Right, bar.Bottom);
+        DrawFrameControl(dc, left, DFC_SCROLL, DFCS_SCROLLLEFT);
+        DrawFrameControl(dc, right, DFC_SCROLL, DFCS_SCROLLRIGHT);
+        TRect thumb = Rect(left.Right, bar.Top, std::min(right.Left, left.Right + sy), bar.Bottom);
+        if (thumb.Width() >= 8) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    if (v && h)
+        FillRect(dc, Rect(r.Right - sx, r.Bottom - sy, r.Right, r.Bottom), GetSysColorBrush(COLOR_BTNFACE));
+    if (own) DeleteDC(dc);
+}
+
+// ---- members of the control classes that belong to painting ------------------------------
+
+void TWinControl::WMPaint(TMessage& m) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    if (!dc) {
+        Update();
+        return;
+    }
+    int saved = SaveDC(dc);
+    PaintWindow(dc);
+    RestoreDC(dc, saved);
+    PaintControls(dc);
+}
+
+void TWinControl::PaintWindow(HDC dc) {}
+
+void TWinControl::PaintControls(HDC dc, TControl* first) {
+    size_t start = 0;
+    if (first)
+        for (size_t i = 0; i < FControls.size(); ++i)
+            if (FControls[i] == first) start = i;
+    for (size_t i = start; i < FControls.size(); ++i) {
+        TControl* c = FControls[i];
+        if (!c->Visible()) continue;
+        TRect b = c->BoundsRect();
+        if (!RectVisible(dc, b)) continue;
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
+        OffsetViewportOrgEx(dc, b.Left, b.Top, nullptr);
+        c->Perform(WM_PAINT, WPARAM(dc));
+        RestoreDC(dc, saved);
+    }
+}
+
+void TWinControl::PaintTo(HDC dc, int x, int y) {
+    int saved = SaveDC(dc);
+    FControlState.Include(TControlStateFlag::csPaintCopy);
+    HandleNeeded();
+    OffsetViewportOrgEx(dc, x, y, nullptr);
+    IntersectClipRect(dc, 0, 0, Width(), Height());
+    if (FClientInWindow != Rect(0, 0, Width(), Height())) TPaintCycle::DefaultNonClientPaint(this, dc);
+    OffsetViewportOrgEx(dc, FClientInWindow.Left, FClientInWindow.Top, nullptr);
+    IntersectClipRect(dc, 0, 0, FClientInWindow.Width(), FClientInWindow.Height());
+    Perform(WM_ERASEBKGND, WPARAM(dc));
+    Perform(WM_PAINT, WPARAM(dc));
+    for (TWinControl* w : FWinControls)
+        if (w->Visible()) w->PaintTo(dc, w->Left(), w->Top());
+    FControlState.Exclude(TControlStateFlag::csPaintCopy);
+    RestoreDC(dc, saved);
+}
+
+void TControl::PaintTo(HDC dc, int x, int y) {
+    int saved = SaveDC(dc);
+    FControlState.Include(TControlStateFlag::csPaintCopy);
+    OffsetViewportOrgEx(dc, x, y, nullptr);
+    IntersectClipRect(dc, 0, 0, FWidth, FHeight);
+    Perform(WM_PAINT, WPARAM(dc));
+    FControlState.Exclude(TControlStateFlag::csPaintCopy);
+    RestoreDC(dc, saved);
+}
+
+void TWinControl::Invalidate() {
+    TPaintCycle::InvalidateWindow(this);
+}
+
+void TWinControl::InvalidateRect(const TRect& r, bool) {
+    TPaintCycle::Invalidate(this, r);
+}
+
+void TWinControl::Update() {
+    TPaintCycle::Update(this);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+} // namespace zrk

@@ -1,0 +1,752 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/WinControl.h"
+
+#include "platform/controls/Form.h"
+#include "platform/controls/InputManager.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+
+namespace zrk {
+
+ZRK_CLASS_IMPL(TWinControl, TControl, nullptr)
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    // Children die first, while this control is still whole.
+    Destroying();
+    DestroyComponents();
+    while (!FWinControls.empty()) FWinControls.back()->SetParent(nullptr);
+    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    TInputManager::Get().ControlDestroying(this);
+    if (FHandle) DestroyHandle();
+    if (Parent()) Parent()->RemoveControl(this);
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) throw EListError(u"Control index out of bounds");
+    if (index < int(FControls.size())) return FControls[size_t(index)];
+    return FWinControls[size_t(index) - FControls.size()];
+}
+
+bool TWinControl::ContainsControl(const TControl* c) const noexcept {
+    for (; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    c->FParent = this;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        FWinControls.push_back(w);
+        FTabList.push_back(w);
+    } else {
+        FControls.push_back(c);
+    }
+    Perform(CM_CONTROLLISTCHANGE, WPARAM(c), 1);
+    if (c->Visible()) {
+        c->Invalidate();
+        AlignControl(c);
+    }
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    if (c->Visible() && c->FParent == this) c->InvalidateControl(Rect(0, 0, c->Width(), c->Height()), true);
+    TInputManager::Get().ControlHiding(c);
+    if (auto* f = GetParentForm(this)) f->ControlRemoved(c);
+    std::erase(FControls, c);
+    std::erase(FWinControls, static_cast<TWinControl*>(nullptr));
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        std::erase(FWinControls, w);
+        std::erase(FTabList, w);
+        if (w->FHandle && !w->InState(TControlStateFlag::csRecreating)) w->DestroyHandle();
+    }
+    c->FParent = nullptr;
+    Perform(CM_CONTROLLISTCHANGE, WPARAM(c), 0);
+    if (c->Visible()) Realign();
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls,
+                                    bool allLevels) const {
+    auto hit = [&](TControl* c) {
+        return c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p) &&
+               c->Perform(CM_HITTEST, 0, MakeLParam(p.X - c->Left(), p.Y - c->Top())) != HTNOWHERE;
+    };
+    if (allowWinControls)
+        for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+            if (hit(*it)) {
+                TWinControl* w = *it;
+                if (allLevels) {
+                    TPoint q = w->ScreenToClient(ClientToScreen(p));
+                    if (TControl* deeper = w->ControlAtPos(q, allowDisabled, true, true)) return deeper;
+                }
+                return w;
+            }
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+        if (hit(*it)) return *it;
+    return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& m) {
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        TMessage copy = m;
+        if (c->WindowProc)
+            c->WindowProc(copy);
+        else
+            c->WndProc(copy);
+        if (copy.Result != 0) {
+            m.Result = copy.Result;
+            return;
+        }
+    }
+}
+
+// ---- handle -----------------------------------------------------------------------------
+
+HWND TWinControl::Handle() {
+    if (!FHandle) {
+        if (Parent()) Parent()->HandleNeeded();
+        CreateHandle();
+    }
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& p) {
+    p.Caption = FText;
+    p.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (HasStyle(TControlStyleFlag::csAcceptsControls)) p.Style |= WS_CLIPCHILDREN;
+    if (FTabStop) p.Style |= WS_TABSTOP;
+    if (!Enabled()) p.Style |= WS_DISABLED;
+    if (Visible()) p.Style |= WS_VISIBLE;
+    p.ExStyle = 0;
+    p.X = Left();
+    p.Y = Top();
+    p.Width = Width();
+    p.Height = Height();
+    p.WndParent = Parent() && Parent()->HandleAllocated() ? Parent()->FHandle : 0;
+    p.WindowClassStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+}
+
+void TWinControl::CreateHandle() {
+    if (FHandle) return;
+    FControlState.Include(TControlStateFlag::csCreating);
+    try {
+        CreateWnd();
+    } catch (...) {
+        FControlState.Exclude(TControlStateFlag::csCreating);
+        throw;
+    }
+    FControlState.Exclude(TControlStateFlag::csCreating);
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams p;
+    CreateParams(p);
+    FParams = p;
+    if ((p.WindowClassStyle & CS_DBLCLKS) != 0) FControlStyle.Include(TControlStyleFlag::csDoubleClicks);
+    FHandle = AllocateHWnd([this](TMessage& m) {
+        if (WindowProc)
+            WindowProc(m);
+        else
+            WndProc(m);
+    });
+    UpdateNonClient();
+    Perform(WM_CREATE);
+}
+
+void TWinControl::DestroyWnd() {
+    if (!FHandle) return;
+    Perform(WM_DESTROY);
+    HWND h = FHandle;
+    FHandle = 0;
+    DeallocateHWnd(h); // timers die with the handle
+}
+
+void TWinControl::DestroyHandle() {
+    if (!FHandle) return;
+    for (TWinControl* w : FWinControls) w->DestroyHandle();
+    FControlState.Include(TControlStateFlag::csDestroyingHandle);
+    DestroyWnd();
+    FControlState.Exclude(TControlStateFlag::csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+    if (!FHandle) return;
+    FControlState.Include(TControlStateFlag::csRecreating);
+    bool hadFocus = Focused();
+    // Only the window procedure's handle changes; children keep theirs and are re-parented
+    // by reference, so nothing else has to be rebuilt.
+    TCreateParams p;
+    CreateParams(p);
+    FParams = p;
+    Perform(WM_DESTROY);
+    HWND old = FHandle;
+    FHandle = AllocateHWnd([this](TMessage& m) {
+        if (WindowProc)
+            WindowProc(m);
+        else
+            WndProc(m);
+    });
+    DeallocateHWnd(old);
+    UpdateNonClient();
+    Perform(WM_CREATE);
+    FControlState.Exclude(TControlStateFlag::csRecreating);
+    if (hadFocus) TInputManager::Get().SetFocus(this);
+    Realign();
+    Invalidate();
+}
+
+void TWinControl::UpdateNonClient() {
+    TNCCalcSizeParams nc{0, 0, Width(), Height()};
+    Perform(WM_NCCALCSIZE, 0, LPARAM(&nc));
+    FClientInWindow = Rect(nc.Left, nc.Top, std::max(nc.Left, nc.Right), std::max(nc.Top, nc.Bottom));
+}
+
+TRect TWinControl::ClientInWindow() const {
+    if (FHandle) return FClientInWindow;
+    // Without a handle the style's answer is computed on the spot.
+    auto* self = const_cast<TWinControl*>(this);
+    TCreateParams p;
+    self->CreateParams(p);
+    TCreateParams saved = FParams;
+    self->FParams = p;
+    TNCCalcSizeParams nc{0, 0, Width(), Height()};
+    self->Perform(WM_NCCALCSIZE, 0, LPARAM(&nc));
+    self->FParams = saved;
+    return Rect(nc.Left, nc.Top, std::max(nc.Left, nc.Right), std::max(nc.Top, nc.Bottom));
+}
+
+TRect TWinControl::GetClientRect() const {
+    TRect c = ClientInWindow();
+    return Rect(0, 0, c.Width(), c.Height());
+}
+
+void TWinControl::SetClientSize(int width, int height) {
+    TRect c = GetClientRect();
+    SetBounds(Left(), Top(), Width() - c.Width() + width, Height() - c.Height() + height);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+}
+
+void TWinControl::BoundsChanged(bool moved, bool sized) {
+    if (sized && FHandle) UpdateNonClient();
+    if (moved) Perform(WM_MOVE, 0, MakeLParam(Left(), Top()));
+    if (sized) {
+        TRect c = GetClientRect();
+        Perform(WM_SIZE, 0, MakeLParam(c.Width(), c.Height()));
+        Realign();
+    }
+}
+
+void TWinControl::SetEnabled(bool v) {
+    bool was = Enabled();
+    TControl::SetEnabled(v);
+    if (was != v && FHandle)
+        FParams.Style = v ? (FParams.Style & ~WS_DISABLED) : (FParams.Style | WS_DISABLED);
+}
+
+// ---- layout -----------------------------------------------------------------------------
+
+void TWinControl::EnableAlign() {
+    if (FAlignLevel > 0 && --FAlignLevel == 0 && InState(TControlStateFlag::csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() {
+    AlignControl(nullptr);
+}
+
+void TWinControl::RequestAlign() {
+    TControl::RequestAlign();
+}
+
+void TWinControl::AdjustClientRect(TRect& rect) {}
+
+void TWinControl::AlignControl(TControl* control) {
+    if (FAlignLevel > 0 || HasState(TComponentStateFlag::csLoading) ||
+        HasState(TComponentStateFlag::csDestroying)) {
+        FControlState.Include(TControlStateFlag::csAlignmentNeeded);
+        return;
+    }
+    if (InState(TControlStateFlag::csAligning)) return;
+    FControlState.Include(TControlStateFlag::csAligning);
+    FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
+    TRect r = GetClientRect();
+    AdjustClientRect(r);
+    try {
+        AlignControls(control, r);
+    } catch (...) {
+        FControlState.Exclude(TControlStateFlag::csAligning);
+        throw;
+    }
+    FControlState.Exclude(TControlStateFlag::csAligning);
+}
+
+void TWinControl::AlignControls(TControl* control, TRect& rect) {
+    TRect client = GetClientRect();
+    // Anchors first: controls without an alignment keep their anchored distances.
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->Align() != TAlign::alNone || !c->Visible()) continue;
+        if (!c->FAnchorValid || c == control) {
+            c->FAnchorOrigin = c->BoundsRect();
+            c->FAnchorParentSize = {client.Width(), client.Height()};
+            c->FAnchorValid = true;
+            continue;
+        }
+        TAnchors a = c->Anchors();
+        TRect o = c->FAnchorOrigin;
+        int dw = client.Width() - c->FAnchorParentSize.cx, dh = client.Height() - c->FAnchorParentSize.cy;
+        int l = o.Left, t = o.Top, w = o.Width(), h = o.Height();
+        bool left = a.Contains(TAnchorKind::akLeft), right = a.Contains(TAnchorKind::akRight);
+        bool top = a.Contains(TAnchorKind::akTop), bottom = a.Contains(TAnchorKind::akBottom);
+        if (left && right)
+            w += dw;
+        else if (right)
+            l += dw;
+        else if (!left)
+            l += dw / 2;
+        if (top && bottom)
+            h += dh;
+        else if (bottom)
+            t += dh;
+        else if (!top)
+            t += dh / 2;
+        TRect keep = c->FAnchorOrigin;
+        TSize keepSize = c->FAnchorParentSize;
+        c->SetBounds(l, t, w, h);
+        c->FAnchorOrigin = keep;
+        c->FAnchorParentSize = keepSize;
+        c->FAnchorValid = true;
+    }
+    // Then the aligned controls in the order top, bottom, left, right, client.
+    static constexpr TAlign order[] = {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
+                                       TAlign::alClient};
+    for (TAlign al : order)
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (c->Align() != al || !c->Visible()) continue;
+            int w = c->Width(), h = c->Height();
+            switch (al) {
+            case TAlign::alTop:
+                c->SetBounds(rect.Left, rect.Top, rect.Width(), h);
+                rect.Top += c->Height();
+                break;
+            case TAlign::alBottom:
+                c->SetBounds(rect.Left, rect.Bottom - h, rect.Width(), h);
+                rect.Bottom -= c->Height();
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(rect.Left, rect.Top, w, rect.Height());
+                rect.Left += c->Width();
+                break;
+            case TAlign::alRight:
+                c->SetBounds(rect.Right - w, rect.Top, w, rect.Height());
+                rect.Right -= c->Width();
+                break;
+            default:
+                c->SetBounds(rect.Left, rect.Top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+                break;
+            }
+        }
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+bool TWinControl::CanFocus() const {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() const noexcept {
+    return TInputManager::Get().Focus() == this;
+}
+
+void TWinControl::SetFocus() {
+    if (Focused()) return;
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this) {
+        form->FocusControl(this);
+        return;
+    }
+    if (!CanFocus()) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+    TInputManager::Get().SetFocus(this);
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    auto& l = Parent()->FTabList;
+    auto it = std::find(l.begin(), l.end(), this);
+    return it == l.end() ? -1 : int(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(int v) {
+    if (!Parent()) return;
+    auto& l = Parent()->FTabList;
+    auto it = std::find(l.begin(), l.end(), this);
+    if (it == l.end()) return;
+    l.erase(it);
+    v = std::clamp(v, 0, int(l.size()));
+    l.insert(l.begin() + v, this);
+}
+
+void TWinControl::SetTabStop(bool v) {
+    if (v == FTabStop) return;
+    FTabStop = v;
+    Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::CollectTabOrder(std::vector<TWinControl*>& list) const {
+    for (TWinControl* w : FTabList) {
+        list.push_back(w);
+        w->CollectTabOrder(list);
+    }
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+    CollectTabOrder(list);
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    int n = int(list.size());
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (list[size_t(i)] == current) start = i;
+    if (start < 0) start = goForward ? n - 1 : 0;
+    int i = start;
+    for (int step = 0; step < n; ++step) {
+        i = goForward ? (i + 1) % n : (i - 1 + n) % n;
+        TWinControl* w = list[size_t(i)];
+        if (w == current) break;
+        if ((!checkTabStop || w->TabStop()) && (!checkParent || w->Parent() == this) && w->CanFocus())
+            return w;
+    }
+    return nullptr;
+}
+
+void TWinControl::SelectFirst() {
+    if (TWinControl* w = FindNextControl(nullptr, true, true, false)) w->SetFocus();
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    if (TWinControl* w = FindNextControl(current, goForward, checkTabStop, !checkTabStop)) w->SetFocus();
+}
+
+void TWinControl::SetDoubleBuffered(bool v) {
+    if (v == FDoubleBuffered) return;
+    FDoubleBuffered = v;
+    Perform(CM_DOUBLEBUFFEREDCHANGED);
+    TMessage m{CM_PARENTDOUBLEBUFFEREDCHANGED, 0, 0, 0};
+    Broadcast(m);
+}
+
+void TWinControl::SetParentBackground(bool v) {
+    if (v == ParentBackground()) return;
+    if (v)
+        FControlStyle.Include(TControlStyleFlag::csParentBackground);
+    else
+        FControlStyle.Exclude(TControlStyleFlag::csParentBackground);
+    Perform(CM_PARENTBACKGROUNDCHANGED, v ? 1 : 0);
+    Invalidate();
+}
+
+void TWinControl::SetZOrder(bool topMost) {
+    if (!Parent()) return;
+    auto& list = Parent()->FWinControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (topMost)
+        list.push_back(this);
+    else
+        list.insert(list.begin(), this);
+    Invalidate();
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void TWinControl::KeyDown(Word& key, TShiftState shift) {
+    OnKeyDown(this, key, shift);
+}
+void TWinControl::KeyUp(Word& key, TShiftState shift) {
+    OnKeyUp(this, key, shift);
+}
+void TWinControl::KeyPress(WideChar& key) {
+    OnKeyPress(this, key);
+}
+void TWinControl::DoEnter() {
+    OnEnter(this);
+}
+void TWinControl::DoExit() {
+    OnExit(this);
+}
+
+bool TWinControl::DoKeyDown(TMessage& m) {
+    TShiftState shift = TInputManager::Get().ShiftState();
+    TCustomForm* form = GetParentForm(this);
+    Word key = Word(m.WParam);
+    if (form && form != this && form->KeyPreview()) {
+        form->KeyDown(key, shift);
+        if (key == 0) return true;
+    }
+    KeyDown(key, shift);
+    m.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& m) {
+    TShiftState shift = TInputManager::Get().ShiftState();
+    TCustomForm* form = GetParentForm(this);
+    Word key = Word(m.WParam);
+    if (form && form != this && form->KeyPreview()) {
+        form->KeyUp(key, shift);
+        if (key == 0) return true;
+    }
+    KeyUp(key, shift);
+    m.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& m) {
+    TCustomForm* form = GetParentForm(this);
+    WideChar ch = WideChar(m.WParam);
+    if (form && form != this && form->KeyPreview()) {
+        form->KeyPress(ch);
+        if (ch == 0) return true;
+    }
+    KeyPress(ch);
+    m.WParam = ch;
+    return ch == 0;
+}
+
+bool TWinControl::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
+    bool handled = false;
+    if (delta < 0)
+        OnMouseWheelDown(this, shift, mousePos, handled);
+    else if (delta > 0)
+        OnMouseWheelUp(this, shift, mousePos, handled);
+    return handled;
+}
+
+bool TWinControl::DialogChar(WideChar ch) {
+    TMessage m{CM_DIALOGCHAR, WPARAM(ch), 0, 0};
+    Broadcast(m);
+    return m.Result != 0;
+}
+
+// ---- messages ---------------------------------------------------------------------------
+
+void TWinControl::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: {
+        if (DoKeyDown(m)) {
+            m.Result = 1;
+            return;
+        }
+        Word key = Word(m.WParam);
+        UINT code = UINT(Perform(WM_GETDLGCODE));
+        bool dialogKey = false;
+        switch (key) {
+        case VK_TAB:
+            dialogKey = (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            dialogKey = (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) == 0;
+            break;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            dialogKey = (code & DLGC_WANTALLKEYS) == 0;
+            break;
+        default:
+            break;
+        }
+        if (dialogKey && Perform(CM_WANTSPECIALKEY, key) == 0)
+            if (TCustomForm* form = GetParentForm(this))
+                if (form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) {
+                    m.Result = 1;
+                    return;
+                }
+        return;
+    }
+    case CN_KEYUP:
+        m.Result = DoKeyUp(m) ? 1 : 0;
+        return;
+    case CN_CHAR: {
+        if (DoKeyPress(m)) {
+            m.Result = 1;
+            return;
+        }
+        UINT code = UINT(Perform(WM_GETDLGCODE));
+        if ((code & DLGC_WANTCHARS) == 0 && m.WParam >= 0x20)
+            if (TCustomForm* form = GetParentForm(this))
+                if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) {
+                    m.Result = 1;
+                    return;
+                }
+        return;
+    }
+    case WM_SETFOCUS:
+        if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+        break;
+    case WM_KILLFOCUS:
+        break;
+    case CM_ENTER:
+        DoEnter();
+        return;
+    case CM_EXIT:
+        DoExit();
+        return;
+    case CM_DIALOGCHAR:
+        m.Result = DialogChar(WideChar(m.WParam)) ? 1 : 0;
+        return;
+    case CM_DIALOGKEY: {
+        TMessage copy = m;
+        Broadcast(copy);
+        m.Result = copy.Result;
+        return;
+    }
+    case WM_MOUSEWHEEL: {
+        int delta = std::int16_t(HiWord(m.WParam));
+        if (DoMouseWheel(TInputManager::Get().ShiftState(), delta,
+                         {GetXLParam(m.LParam), GetYLParam(m.LParam)})) {
+            m.Result = 1;
+            return;
+        }
+        if (Parent()) {
+            m.Result = Parent()->Perform(m.Msg, m.WParam, m.LParam);
+            return;
+        }
+        break;
+    }
+    case WM_PAINT:
+        WMPaint(m);
+        return;
+    case WM_ERASEBKGND:
+        TPaintCycle::EraseBackground(this, reinterpret_cast<HDC>(m.WParam));
+        m.Result = 1;
+        return;
+    case WM_PRINTCLIENT:
+        if (m.WParam) {
+            TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
+            WndProc(erase);
+            TMessage paint{WM_PAINT, m.WParam, 0, 0};
+            WndProc(paint);
+        }
+        return;
+    case WM_SETREDRAW:
+        FRedraw = m.WParam != 0;
+        if (FRedraw) Invalidate();
+        return;
+    case WM_NEXTDLGCTL:
+        if (TCustomForm* form = GetParentForm(this))
+            form->SelectNext(form->ActiveControl(), m.WParam == 0, true);
+        return;
+    case CM_COLORCHANGED: {
+        TControl::WndProc(m);
+        TMessage b{CM_PARENTCOLORCHANGED, 0, 0, 0};
+        Broadcast(b);
+        return;
+    }
+    case CM_FONTCHANGED: {
+        TControl::WndProc(m);
+        TMessage b{CM_PARENTFONTCHANGED, 0, 0, 0};
+        Broadcast(b);
+        return;
+    }
+    case CM_CTL3DCHANGED: {
+        TControl::WndProc(m);
+        TMessage b{CM_PARENTCTL3DCHANGED, 0, 0, 0};
+        Broadcast(b);
+        return;
+    }
+    case CM_BIDIMODECHANGED: {
+        TControl::WndProc(m);
+        TMessage b{CM_PARENTBIDIMODECHANGED, 0, 0, 0};
+        Broadcast(b);
+        return;
+    }
+    case CM_FOCUSCHANGED: {
+        TControl::WndProc(m);
+        for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_FOCUSCHANGED, m.WParam, m.LParam);
+        return;
+    }
+    case CM_SHOWHINTCHANGED: {
+        TMessage b{CM_PARENTSHOWHINTCHANGED, 0, 0, 0};
+        Broadcast(b);
+        return;
+    }
+    case CM_SHOWINGCHANGED:
+    case CM_VISIBLECHANGED: {
+        TMessage b{CM_SHOWINGCHANGED, 0, 0, 0};
+        for (TWinControl* w : FWinControls) w->Perform(b.Msg);
+        break;
+    }
+    default:
+        break;
+    }
+    TControl::WndProc(m);
+}
+
+void TWinControl::DefaultHandler(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+        auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam);
+        if (!nc) return;
+        std::uint32_t style = FParams.Style, ex = FParams.ExStyle;
+        int b = 0;
+        if (style & WS_BORDER) b += 1;
+        if (ex & WS_EX_CLIENTEDGE) b += 2;
+        nc->Left += b;
+        nc->Top += b;
+        nc->Right -= b;
+        nc->Bottom -= b;
+        if (style & WS_VSCROLL) nc->Right -= GetSystemMetrics(SM_CXVSCROLL);
+        if (style & WS_HSCROLL) nc->Bottom -= GetSystemMetrics(SM_CYHSCROLL);
+        return;
+    }
+    case WM_NCHITTEST: {
+        TPoint p = ScreenToClient({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+        m.Result = GetClientRect().Contains(p) ? HTCLIENT : HTBORDER;
+        return;
+    }
+    case WM_NCPAINT:
+        TPaintCycle::DefaultNonClientPaint(this);
+        return;
+    case WM_GETDLGCODE:
+        m.Result = 0;
+        return;
+    case WM_IME_COMPOSITION:
+        if (m.LParam & GCS_RESULTSTR)
+            for (char16_t ch : String(TInputManager::Get().ImeResultString())) Perform(WM_CHAR, ch, 1);
+        return;
+    case WM_CONTEXTMENU:
+        if (Parent()) m.Result = Parent()->Perform(m.Msg, m.WParam, m.LParam);
+        return;
+    case CM_HITTEST:
+        m.Result = HTCLIENT;
+        return;
+    case WM_THEMECHANGED:
+        m.Result = 1;
+        return;
+    default:
+        break;
+    }
+    TControl::DefaultHandler(m);
+}
+
+} // namespace zrk

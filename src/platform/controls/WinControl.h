@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// A control with its own window handle, focus and children.  The handle is a message
+// target, not an operating-system window: only forms get a real window from the backend,
+// everything inside is drawn into the form's back buffer.  Handles are made on demand and
+// a recreate only runs CreateParams again, so it is cheap and keeps every property.
+#pragma once
+
+#include "platform/controls/Control.h"
+
+#include <vector>
+
+namespace zrk {
+
+struct TCreateParams {
+    String Caption;
+    std::uint32_t Style = 0, ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = 0;
+    UINT WindowClassStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+};
+
+class TWinControl : public TControl {
+    ZRK_CLASS(TWinControl)
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // ---- children: windowless ones first, then windowed ones, each in z-order ----
+    int ControlCount() const noexcept { return int(FControls.size() + FWinControls.size()); }
+    TControl* Controls(int index) const;
+    bool ContainsControl(const TControl* c) const noexcept;
+    // The deepest enabled-or-not visible child at a client point; windowed children are
+    // above windowless ones.  With allowDisabled false disabled controls are skipped.
+    TControl* ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls = true,
+                           bool allLevels = false) const;
+    // Sends a message to each direct child; stops at the first non-zero Result.
+    void Broadcast(TMessage& m);
+    void InsertControl(TControl* c);
+    void RemoveControl(TControl* c);
+
+    // ---- handle ----
+    HWND Handle();
+    bool HandleAllocated() const noexcept { return FHandle != 0; }
+    void HandleNeeded() { Handle(); }
+    void DestroyHandle();
+    void RecreateWnd();
+    const TCreateParams& Params() const noexcept { return FParams; }
+    // Style bits as of the last CreateParams.
+    std::uint32_t WindowStyle() const noexcept { return FParams.Style; }
+    std::uint32_t WindowExStyle() const noexcept { return FParams.ExStyle; }
+
+    // ---- layout ----
+    void DisableAlign() noexcept { ++FAlignLevel; }
+    void EnableAlign();
+    bool AlignDisabled() const noexcept { return FAlignLevel > 0; }
+    void Realign();
+    TRect GetClientRect() const override;
+    void SetClientSize(int width, int height) override;
+    // Window rectangle minus the non-client area, in window coordinates.
+    TRect ClientInWindow() const;
+
+    // ---- focus ----
+    virtual bool CanFocus() const;
+    bool Focused() const noexcept;
+    virtual void SetFocus();
+    int TabOrder() const;
+    void SetTabOrder(int v);
+    bool TabStop() const noexcept { return FTabStop; }
+    void SetTabStop(bool v);
+    // Focusable controls below this one in tab order (depth-first).
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                 bool checkParent) const;
+    void SelectFirst();
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+
+    bool DoubleBuffered() const noexcept { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool v);
+    bool ParentBackground() const noexcept { return HasStyle(TControlStyleFlag::csParentBackground); }
+    void SetParentBackground(bool v);
+    bool Redrawing() const noexcept { return FRedraw; }
+
+    // Paints the windowless children that intersect the DC's clip, each clipped to its bounds.
+    void PaintControls(HDC dc, TControl* first = nullptr);
+    void PaintTo(HDC dc, int x, int y) override;
+    void Invalidate() override;
+    void InvalidateRect(const TRect& r, bool erase = true) override;
+    void Update() override;
+    void Repaint() override;
+    void SetZOrder(bool topMost) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetEnabled(bool v) override;
+
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter, OnExit;
+    TMouseWheelUpDownEvent OnMouseWheelUp, OnMouseWheelDown;
+
+    void WndProc(TMessage& m) override;
+    void DefaultHandler(TMessage& m) override;
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    virtual void CreateHandle();
+    virtual void AlignControls(TControl* control, TRect& rect);
+    virtual void AdjustClientRect(TRect& rect);
+    virtual void PaintWindow(HDC dc);
+    virtual void KeyDown(Word& key, TShiftState shift);
+    virtual void KeyUp(Word& key, TShiftState shift);
+    virtual void KeyPress(WideChar& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos);
+    virtual bool DialogChar(WideChar ch); // CM_DIALOGCHAR down the tree
+    void BoundsChanged(bool moved, bool sized) override;
+    void RequestAlign() override;
+    void AlignControl(TControl* control);
+    // Default non-client drawing into a window DC: border, client edge, scroll bars.
+    void PaintNonClient(HDC windowDC);
+    void UpdateNonClient();
+
+    bool FTabStop = false;
+
+private:
+    friend class TControl;
+    friend class TPaintCycle;
+    friend class TInputManager;
+    bool DoKeyDown(TMessage& m);
+    bool DoKeyUp(TMessage& m);
+    bool DoKeyPress(TMessage& m);
+    void WMPaint(TMessage& m);
+    void CollectTabOrder(std::vector<TWinControl*>& list) const;
+
+    std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FWinControls;
+    std::vector<TWinControl*> FTabList;
+    HWND FHandle = 0;
+    TCreateParams FParams;
+    TRect FClientInWindow;
+    int FAlignLevel = 0;
+    bool FDoubleBuffered = false;
+    bool FRedraw = true;
+};
+
+} // namespace zrk
