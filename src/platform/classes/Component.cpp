@@ -81,6 +81,16 @@ void TComponent::SetComponentIndex(int index) {
 
 TComponent* TComponent::FindComponent(StringView name) const {
     if (name.empty()) return nullptr;
+    if (!FNameIndex && FComponents.size() > 16) {
+        auto* self = const_cast<TComponent*>(this);
+        self->FNameIndex = std::make_unique<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>>();
+        for (TComponent* c : FComponents)
+            if (!c->FName.empty()) self->FNameIndex->emplace(c->FName, c);
+    }
+    if (FNameIndex) {
+        auto it = FNameIndex->find(name);
+        return it == FNameIndex->end() ? nullptr : it->second;
+    }
     for (TComponent* c : FComponents)
         if (c->FName.size() == name.size() && SameText(c->FName, name)) return c;
     return nullptr;
@@ -103,9 +113,29 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::InsertInto(TComponent* component) {
     FComponents.push_back(component);
     component->FOwner = this;
+    if (FNameIndex && !component->FName.empty()) FNameIndex->emplace(component->FName, component);
+}
+
+void TComponent::IndexName(TComponent* component, const String& oldName) {
+    if (!FNameIndex) return;
+    if (!oldName.empty()) {
+        auto it = FNameIndex->find(oldName);
+        if (it != FNameIndex->end() && it->second == component) FNameIndex->erase(it);
+    }
+    if (!component->FName.empty()) FNameIndex->insert_or_assign(component->FName, component);
+}
+
+void TComponent::ChangeName(const String& newName) {
+    String old = std::move(FName);
+    FName = newName;
+    if (FOwner) FOwner->IndexName(this, old);
 }
 
 void TComponent::RemoveFrom(TComponent* component) {
+    if (FNameIndex && !component->FName.empty()) {
+        auto idx = FNameIndex->find(component->FName);
+        if (idx != FNameIndex->end() && idx->second == component) FNameIndex->erase(idx);
+    }
     auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
     if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
     component->FOwner = nullptr;
@@ -139,7 +169,7 @@ void TComponent::SetName(const String& newName) {
     if (!newName.empty() && !IsValidIdent(newName))
         throw EComponentError(u"'" + newName + u"' is not a valid component name");
     if (FOwner) FOwner->ValidateRename(this, FName, newName);
-    FName = newName;
+    ChangeName(newName);
 }
 
 bool TComponent::CaptionFollowsName(StringView currentText) const {

@@ -5,9 +5,12 @@
 // Notification(x, opRemove) before the other goes away.
 #pragma once
 
+#include "platform/classes/NameHash.h"
 #include "platform/classes/Persistent.h"
 #include "platform/classes/Set.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zrk {
@@ -111,16 +114,19 @@ protected:
     bool CaptionFollowsName(StringView currentText) const;
     void ValidateRename(TComponent* component, StringView curName, StringView newName) const;
     void SetComponentState(TComponentState s) noexcept { FComponentState = s; }
-    void ChangeName(const String& newName) { FName = newName; }
+    void ChangeName(const String& newName);
 
 private:
     void InsertInto(TComponent* component);
     void RemoveFrom(TComponent* component);
     void RemoveNotifyLink(TComponent* component);
+    void IndexName(TComponent* component, const String& oldName);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    // Built once an owner has many components, so that loading a large form stays linear.
+    std::unique_ptr<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>> FNameIndex;
     String FName;
     NativeInt FTag = 0;
     TComponentState FComponentState;

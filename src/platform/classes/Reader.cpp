@@ -45,7 +45,8 @@ void TReader::PropertyError(const String& message) const {
     String who = FCurComponent
                      ? (FCurComponent->Name().empty() ? FCurComponent->ClassName() : FCurComponent->Name())
                      : String(u"?");
-    throw EPropertyReadError(FPropWhere + u": Error reading " + who + u"." + FPropPath + u": " + message);
+    throw EPropertyReadError(FSource.PositionAt(FPropWhere) + u": Error reading " + who + u"." + FPropPath +
+                             u": " + message);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* root) {
@@ -116,23 +117,25 @@ TComponent* TReader::ReadComponent() {
     if (++FDepth > MaxFormNesting) FSource.Error(u"Components nested too deeply");
     TComponentHeader h;
     FSource.ReadComponentHeader(h);
-    String where = FSource.Position();
+    UInt64 mark = FSource.Mark();
+    auto where = [&] { return FSource.PositionAt(mark); };
     TComponent* c = nullptr;
     if (h.Inherited || h.Inline) {
         c = FOwner ? FOwner->FindComponent(h.Name) : nullptr;
-        if (!c) throw EReadError(where + u": Ancestor for '" + h.Name + u"' not found");
+        if (!c) throw EReadError(where() + u": Ancestor for '" + h.Name + u"' not found");
         if (!SameText(c->ClassName(), h.ClassName))
-            throw EReadError(where + u": " + h.Name + u" is a " + c->ClassName() + u", not a " + h.ClassName);
+            throw EReadError(where() + u": " + h.Name + u" is a " + c->ClassName() + u", not a " +
+                             h.ClassName);
     } else {
         const TMetaClass* meta = GetClass(h.ClassName);
-        if (!meta) throw EReadError(where + u": Class " + h.ClassName + u" not found");
+        if (!meta) throw EReadError(where() + u": Class " + h.ClassName + u" not found");
         if (!IsComponentClass(*meta) || !meta->Create)
-            throw EReadError(where + u": Class " + h.ClassName + u" cannot be created");
+            throw EReadError(where() + u": Class " + h.ClassName + u" cannot be created");
         TObject* obj = meta->Create(FOwner);
         c = dynamic_cast<TComponent*>(obj);
         if (!c) {
             delete obj;
-            throw EReadError(where + u": Class " + h.ClassName + u" is not a component");
+            throw EReadError(where() + u": Class " + h.ClassName + u" is not a component");
         }
         FCreated.push_back(c);
     }
@@ -141,7 +144,7 @@ TComponent* TReader::ReadComponent() {
         try {
             c->SetName(h.Name);
         } catch (const Exception& e) {
-            throw EReadError(where + u": " + e.Message());
+            throw EReadError(where() + u": " + e.Message());
         }
     }
     if (h.Inherited || h.Inline) {
@@ -183,8 +186,9 @@ void TReader::ReadProperties(TPersistent* instance) {
 
 void TReader::ReadProperty(TPersistent* instance) {
     String name = FSource.ReadPropName();
-    String savePath = FPropPath, saveWhere = FPropWhere;
-    FPropWhere = FSource.Position();
+    String savePath = FPropPath;
+    UInt64 saveWhere = FPropWhere;
+    FPropWhere = FSource.Mark();
     FPropPath = FItemPrefix + name;
     try {
         TObject* obj = instance;
@@ -380,7 +384,8 @@ void TReader::FixupReferences() {
         try {
             SetObjectProp(f.Instance, *f.Prop, target);
         } catch (const Exception& e) {
-            throw EReadError(f.Where + u": Error reading " + f.Prop->Name + u": " + e.Message());
+            throw EReadError(FSource.PositionAt(f.Where) + u": Error reading " + f.Prop->Name + u": " +
+                             e.Message());
         }
     }
     FFixups.clear();

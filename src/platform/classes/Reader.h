@@ -68,7 +68,7 @@ private:
         TObject* Instance;
         const TPropInfo* Prop;
         String Name;
-        String Where;
+        UInt64 Where;
     };
 
     TComponent* ReadComponent();
@@ -87,8 +87,8 @@ private:
     // The property being read, for messages and DefineProperty matching.
     TComponent* FCurComponent = nullptr;
     String FPropPath;
-    String FPropWhere;
-    String FItemPrefix; // "Panels[0]." inside a collection item
+    UInt64 FPropWhere = 0; // source mark of the property name
+    String FItemPrefix;    // "Panels[0]." inside a collection item
     String FDefinedName;
     bool FDefinedHandled = false;
     int FDepth = 0;

@@ -12,12 +12,6 @@ namespace zrk {
 
 namespace {
 
-String UpperKey(StringView s) {
-    String r(s);
-    for (auto& c : r) c = AsciiUpper(c);
-    return r;
-}
-
 String Num(Int64 v) {
     return U(std::to_string(v));
 }
@@ -238,8 +232,7 @@ void FinishPropTable(TPropTable& table) {
         table.ByName = parent->ByName;
     }
     for (const TPropInfo& p : table.Own) {
-        String key = UpperKey(p.Name);
-        auto it = table.ByName.find(key);
+        auto it = table.ByName.find(p.Name);
         if (it != table.ByName.end()) {
             // A redeclared property keeps its ancestor's place.
             for (auto& slot : table.All)
@@ -247,7 +240,7 @@ void FinishPropTable(TPropTable& table) {
             it->second = &p;
         } else {
             table.All.push_back(&p);
-            table.ByName.emplace(std::move(key), &p);
+            table.ByName.emplace(p.Name, &p);
         }
     }
 }
@@ -266,7 +259,7 @@ std::span<const TPropInfo* const> GetPropList(const TMetaClass& cls) {
 const TPropInfo* GetPropInfo(const TMetaClass& cls, StringView name) {
     const TPropTable* t = TableFor(cls);
     if (!t) return nullptr;
-    auto it = t->ByName.find(UpperKey(name));
+    auto it = t->ByName.find(name);
     return it == t->ByName.end() ? nullptr : it->second;
 }
 

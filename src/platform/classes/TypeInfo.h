@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/classes/Event.h"
+#include "platform/classes/NameHash.h"
 
 #include <span>
 #include <unordered_map>
@@ -140,7 +141,7 @@ struct TPropTable {
     const TMetaClass* Class = nullptr;
     std::vector<TPropInfo> Own;
     std::vector<const TPropInfo*> All;
-    std::unordered_map<String, const TPropInfo*> ByName; // upper-cased keys
+    std::unordered_map<String, const TPropInfo*, TNameHash, TNameEqual> ByName;
     std::vector<TPublishedMethod> Methods;
 };
 

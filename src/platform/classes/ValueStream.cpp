@@ -71,7 +71,13 @@ public:
         if (FText.size() >= 3 && FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
     }
 
-    String Position() const override { return u"Line " + Num(FTokLine) + u", column " + Num(FTokCol); }
+    UInt64 Mark() const override {
+        return (UInt64(static_cast<unsigned>(FTokLine)) << 32) | static_cast<unsigned>(FTokCol);
+    }
+    String PositionAt(UInt64 mark) const override {
+        return u"Line " + Num(static_cast<Int64>(mark >> 32)) + u", column " +
+               Num(static_cast<Int64>(mark & 0xFFFFFFFFu));
+    }
 
     void ReadSignature() override {}
 
@@ -503,10 +509,11 @@ class TBinaryValueReader final : public TValueReader {
 public:
     explicit TBinaryValueReader(std::string_view bytes) : FData(bytes) {}
 
-    String Position() const override { return u"Offset " + Num(static_cast<Int64>(FMark)); }
+    UInt64 Mark() const override { return FMark; }
+    String PositionAt(UInt64 mark) const override { return u"Offset " + Num(static_cast<Int64>(mark)); }
 
     void ReadSignature() override {
-        Mark();
+        SetMark();
         if (FData.size() < 5 || std::memcmp(FData.data(), BinaryFormSignature, 4) != 0)
             Error(u"Invalid stream format");
         if (static_cast<std::uint8_t>(FData[4]) != BinaryFormVersion)
@@ -515,7 +522,7 @@ public:
     }
 
     void ReadComponentHeader(TComponentHeader& h) override {
-        Mark();
+        SetMark();
         if (FDepth > 0 && Byte() != 1) Error(u"Component expected");
         ++FDepth;
         std::uint8_t flags = Byte();
@@ -535,7 +542,7 @@ public:
     bool EndOfProperties() override { return PeekByte() == 0; }
     void ReadPropertiesEnd() override { ExpectZero(); }
     bool EndOfChildren() override {
-        Mark();
+        SetMark();
         std::uint8_t b = PeekByte();
         if (b > 1) Error(u"Component expected");
         return b == 0;
@@ -545,19 +552,19 @@ public:
         --FDepth;
     }
     void ReadEnd() override {
-        Mark();
+        SetMark();
         if (FPos != FData.size()) Error(u"Unexpected data after the root component");
     }
 
     String ReadPropName() override {
-        Mark();
+        SetMark();
         String n = Name();
         if (n.empty()) Error(u"Property name expected");
         return n;
     }
 
     TValueType NextValue() override {
-        Mark();
+        SetMark();
         std::uint8_t b = PeekByte();
         switch (static_cast<TValueType>(b)) {
         case TValueType::vaNull:
@@ -582,7 +589,7 @@ public:
     }
 
     Int64 ReadInteger() override {
-        Mark();
+        SetMark();
         switch (static_cast<TValueType>(Byte())) {
         case TValueType::vaInt8:
             return static_cast<std::int8_t>(Fixed<std::uint8_t>());
@@ -597,7 +604,7 @@ public:
         }
     }
     long double ReadFloat() override {
-        Mark();
+        SetMark();
         switch (static_cast<TValueType>(PeekByte())) {
         case TValueType::vaSingle: {
             ++FPos;
@@ -617,7 +624,7 @@ public:
         }
     }
     String ReadString() override {
-        Mark();
+        SetMark();
         if (static_cast<TValueType>(Byte()) != TValueType::vaString) Error(u"String expected");
         UInt64 n = VarInt();
         if (n > (FData.size() - FPos) / 2) Error(u"String length out of range");
@@ -626,7 +633,7 @@ public:
         return s;
     }
     String ReadIdent() override {
-        Mark();
+        SetMark();
         switch (static_cast<TValueType>(Byte())) {
         case TValueType::vaIdent: {
             String n = Name();
@@ -647,7 +654,7 @@ public:
     }
     void ReadSetStart() override { ExpectType(TValueType::vaSet, u"Set expected"); }
     bool ReadSetElement(String& element) override {
-        Mark();
+        SetMark();
         element = Name();
         return !element.empty();
     }
@@ -656,7 +663,7 @@ public:
     void ReadListEnd() override { ExpectZero(); }
     void ReadCollectionStart() override { ExpectType(TValueType::vaCollection, u"Collection expected"); }
     bool EndOfCollection() override {
-        Mark();
+        SetMark();
         std::uint8_t b = PeekByte();
         if (b > 1) Error(u"Collection item expected");
         return b == 0;
@@ -674,7 +681,7 @@ public:
     }
 
 private:
-    void Mark() { FMark = FPos; }
+    void SetMark() { FMark = FPos; }
     std::uint8_t PeekByte() {
         if (FPos >= FData.size()) {
             FMark = FPos;
@@ -716,11 +723,11 @@ private:
         return s;
     }
     void ExpectZero() {
-        Mark();
+        SetMark();
         if (Byte() != 0) Error(u"End of list expected");
     }
     void ExpectType(TValueType t, const char16_t* message) {
-        Mark();
+        SetMark();
         if (static_cast<TValueType>(Byte()) != t) Error(message);
     }
 
@@ -799,7 +806,15 @@ public:
     }
     void WriteIdent(StringView v) override {
         Prefix();
-        FOut += ToUtf8(v);
+        // The same spelling as the binary form gives them.
+        if (SameIdent(v, "True"))
+            FOut += "True";
+        else if (SameIdent(v, "False"))
+            FOut += "False";
+        else if (SameIdent(v, "nil"))
+            FOut += "nil";
+        else
+            FOut += ToUtf8(v);
     }
     void WriteSet(const std::vector<String>& elements) override {
         Prefix();

@@ -58,7 +58,11 @@ struct TComponentHeader {
 class TValueReader {
 public:
     virtual ~TValueReader() = default;
-    virtual String Position() const = 0; // of the last token read, for messages
+    // Where the last token read starts, as a cheap mark and as text for messages
+    // ("Line 3, column 5" or "Offset 120").
+    virtual UInt64 Mark() const = 0;
+    virtual String PositionAt(UInt64 mark) const = 0;
+    String Position() const { return PositionAt(Mark()); }
     virtual void ReadSignature() = 0;
     virtual void ReadComponentHeader(TComponentHeader& header) = 0;
     virtual bool EndOfProperties() = 0; // also ends a collection item

@@ -102,6 +102,29 @@ TEST(Component, NamesAreIdentifiersUniqueIgnoringCase) {
     EXPECT_THROW(owner.InsertComponent(c), EComponentError);
 }
 
+TEST(Component, FindComponentAmongManyFollowsRenamesAndRemovals) {
+    TComponent owner(nullptr);
+    std::vector<TComponent*> all;
+    for (int i = 0; i < 40; ++i) {
+        all.push_back(new TComponent(&owner));
+        all.back()->SetName(u"C" + U(std::to_string(i)));
+    }
+    EXPECT_EQ(owner.FindComponent(u"c17"), all[17]);
+    all[17]->SetName(u"Renamed");
+    EXPECT_EQ(owner.FindComponent(u"C17"), nullptr);
+    EXPECT_EQ(owner.FindComponent(u"RENAMED"), all[17]);
+    EXPECT_THROW(all[3]->SetName(u"renamed"), EComponentError);
+    delete all[17];
+    EXPECT_EQ(owner.FindComponent(u"Renamed"), nullptr);
+    auto* late = new TComponent(&owner);
+    late->SetName(u"C17");
+    EXPECT_EQ(owner.FindComponent(u"c17"), late);
+    TComponent other(nullptr);
+    other.InsertComponent(all[5]); // moves to another owner
+    EXPECT_EQ(owner.FindComponent(u"C5"), nullptr);
+    EXPECT_EQ(other.FindComponent(u"C5"), all[5]);
+}
+
 TEST(Component, FreeNotificationClearsReferences) {
     TComponent owner(nullptr);
     auto* a = new TTestControl(&owner);
