@@ -112,6 +112,11 @@ struct TShapedGlyph {
     int X = 0;        // pen position without character extra
     int Cluster = 0;  // first UTF-16 unit of the glyph's cluster
     int CpBefore = 0; // code points before the cluster (for character extra)
+    // Marks attached by the shaper take no advance and sit at an offset (pixels, y down)
+    // from their pen position.
+    bool Mark = false;
+    int OffX = 0;
+    int OffY = 0;
 };
 
 struct TShapedRun {
@@ -610,6 +615,7 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
         std::min(FDecoration.UnderlineOffset, std::max(0, m.Descent - FDecoration.UnderlineSize));
     fd.Glyphs.resize(face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 1);
     fd.PixelSize = FPixelSize;
+    if (fd.Hb) hb_font_set_scale(fd.Hb, FPixelSize * 64, FPixelSize * 64); // offsets in 26.6 pixels
     fd.WantBold = bold;
     fd.WantItalic = desc.Italic;
     fd.Mono = raster || desc.Quality == NONANTIALIASED_QUALITY;
@@ -694,7 +700,7 @@ void FinishRun(TFontEngine& engine, TFontFaceData& fd, StringView text, TShapedR
     std::vector<char> isStart(n + 1, 0);
     int pen = 0;
     for (TShapedGlyph& g : run.Glyphs) {
-        int adv = LoadGlyph(engine, fd, g.Gid).Advance;
+        int adv = g.Mark ? 0 : LoadGlyph(engine, fd, g.Gid).Advance;
         g.X = pen;
         pen += adv;
         g.Cluster = std::clamp(g.Cluster, 0, std::max(0, n - 1));
@@ -786,7 +792,10 @@ const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text)
             } else {
                 gid = FT_Get_Char_Index(fd.Face, c);
             }
-            run.Glyphs.push_back({gid, 0, start, 0});
+            TShapedGlyph g;
+            g.Gid = gid;
+            g.Cluster = start;
+            run.Glyphs.push_back(g);
         }
     } else if (n > 0) {
         hb_buffer_t* buf = engine.Buffer;
@@ -805,8 +814,18 @@ const TShapedRun& Shape(TFontEngine& engine, TFontFaceData& fd, StringView text)
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
         run.Glyphs.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-            run.Glyphs.push_back({info[i].codepoint, 0, static_cast<int>(info[i].cluster), 0});
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            TShapedGlyph g;
+            g.Gid = info[i].codepoint;
+            g.Cluster = static_cast<int>(info[i].cluster);
+            if (pos[i].x_advance == 0 && i > 0) {
+                g.Mark = true;
+                g.OffX = static_cast<int>(std::lround(pos[i].x_offset / 64.0));
+                g.OffY = -static_cast<int>(std::lround(pos[i].y_offset / 64.0));
+            }
+            run.Glyphs.push_back(g);
+        }
     }
     SubstituteMissing(engine, fd, text, run);
     FinishRun(engine, fd, text, run);
@@ -939,7 +958,8 @@ void ForEachMask(TFontEngine& engine, TFontFaceData& fd, const TShapedRun& run, 
         for (size_t i = 0; i < run.Glyphs.size(); ++i) {
             const TGlyphBitmap& g = LoadGlyph(engine, fd, run.Glyphs[i].Gid);
             if (g.Width && g.Height)
-                sink(pl.Bx + pl.Xs[i] + g.Left, pl.By + g.Top, g.Width, g.Height, g.Coverage.data());
+                sink(pl.Bx + pl.Xs[i] + run.Glyphs[i].OffX + g.Left, pl.By + run.Glyphs[i].OffY + g.Top,
+                     g.Width, g.Height, g.Coverage.data());
         }
         return;
     }
@@ -951,7 +971,8 @@ void ForEachMask(TFontEngine& engine, TFontFaceData& fd, const TShapedRun& run, 
     for (size_t i = 0; i < run.Glyphs.size(); ++i) {
         // Each origin is split into whole pixels and eighths; a glyph is rendered once per
         // distinct eighth and reused.
-        const double gx = pl.Ox + pl.Xs[i] * pl.Dx, gy = pl.Oy + pl.Xs[i] * pl.Dy;
+        const double along = pl.Xs[i] + run.Glyphs[i].OffX, across = run.Glyphs[i].OffY;
+        const double gx = pl.Ox + along * pl.Dx + across * pl.Nx, gy = pl.Oy + along * pl.Dy + across * pl.Ny;
         long qx = std::lround(gx * 8), qy = std::lround(gy * 8);
         const long ix = qx >= 0 ? qx / 8 : -((-qx + 7) / 8), iy = qy >= 0 ? qy / 8 : -((-qy + 7) / 8);
         const unsigned fx = static_cast<unsigned>(qx - ix * 8), fy = static_cast<unsigned>(qy - iy * 8);
@@ -1162,7 +1183,7 @@ void TTextFont::AppendOutline(StringView text, const TTextDrawParams& p, std::ve
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
         Synthesize(gf, slot);
         double gx, gy;
-        pl.At(pl.Xs[i], 0, gx, gy);
+        pl.At(pl.Xs[i] + run.Glyphs[i].OffX, run.Glyphs[i].OffY, gx, gy);
         TOutlineSink sink{&out, gx, gy, pl.Dx, pl.Dy, pl.Nx, pl.Ny};
         FT_Outline_Decompose(&slot->outline, &funcs, &sink);
         sink.Close();

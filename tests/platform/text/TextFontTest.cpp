@@ -591,3 +591,34 @@ TEST(TextFont, SyntheticItalicRaster) {
     EXPECT_GT(firstInk(a, ia.Top), firstInk(a, ia.Bottom - 1));
     EXPECT_EQ(firstInk(b, ib.Top), firstInk(b, ib.Bottom - 1));
 }
+
+TEST(TextFont, CombiningMarksSitOnTheirBase) {
+    for (const char16_t* face : {u"Arial", u"Segoe UI"}) {
+        const TTextFont& f = Font(face, -24);
+        // "x" has no precomposed accented form, so the accent stays a mark of its own: it
+        // adds no width and its unit repeats the base's edge.
+        EXPECT_EQ(f.TextExtent(u"x\u0301o").Cx, f.TextExtent(u"xo").Cx);
+        std::vector<int> ext = f.TextExtents(u"x\u0301o");
+        EXPECT_EQ(ext[0], f.TextExtent(u"x").Cx);
+        EXPECT_EQ(ext[1], ext[0]);
+        // "e" + accent composes into one character: the pair measures like "\u00E9", its
+        // edge on the second unit.
+        std::vector<int> composed = f.TextExtents(u"e\u0301");
+        EXPECT_EQ(composed[0], 0);
+        EXPECT_EQ(composed[1], f.TextExtent(u"\u00E9").Cx);
+        for (const char16_t* base : {u"x", u"e"}) {
+            TImage plain(80, 40), marked(80, 40);
+            TTextDrawParams p;
+            p.X = 10;
+            p.Y = 4;
+            f.Draw(plain.Target(), base, p);
+            f.Draw(marked.Target(), String(base) + u"\u0301", p);
+            TTextRect a = plain.InkBox(0xFFFFFF), b = marked.InkBox(0xFFFFFF);
+            // The accent stands above the base letter, within its width.
+            EXPECT_LT(b.Top, a.Top - 2);
+            EXPECT_GE(b.Left, a.Left - 1);
+            EXPECT_LE(b.Right, a.Right + 2);
+            EXPECT_EQ(b.Bottom, a.Bottom);
+        }
+    }
+}
