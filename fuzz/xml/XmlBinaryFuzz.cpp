@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zrk;
     std::string bytes = "< binary-xml >";
     bytes.append(reinterpret_cast<const char*>(data), size);
-    IZRKXmlDocument doc = NewXmlDocument();
+    // A table per run: the shared one would grow with every input.
+    IZRKXmlDocument doc = NewXmlDocument(String(), u"1.0", String(), true, new TZRKXmlNameTable(4096, true));
     try {
         TPointerStream in(bytes.data(), Int64(bytes.size()));
         doc->Load(in);
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         String s;
         for (unsigned char c : bytes) s += char16_t(c);
-        IZRKXmlDocument other = NewXmlDocument();
+        IZRKXmlDocument other = NewXmlDocument(String(), u"1.0", String(), true, doc->NameTable());
         other->LoadBinaryXml(s);
     } catch (const Exception&) {
     }

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zrk;
-    IZRKXmlDocument doc = NewXmlDocument();
+    // A table per run: the shared one would grow with every input.
+    IZRKXmlDocument doc = NewXmlDocument(String(), u"1.0", String(), true, new TZRKXmlNameTable(4096, true));
     doc->SetPreserveWhiteSpace(size > 0 && (data[0] & 1));
     try {
         TPointerStream in(data, Int64(size));
@@ -20,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         const String text = doc->Xml();
-        IZRKXmlDocument again = NewXmlDocument();
+        IZRKXmlDocument again = NewXmlDocument(String(), u"1.0", String(), true, doc->NameTable());
         again->LoadXml(text);
     } catch (const Exception&) {
     }
     try {
         const std::string bin = doc->SaveBinaryToBytes(1);
-        IZRKXmlDocument back = NewXmlDocument();
+        IZRKXmlDocument back = NewXmlDocument(String(), u"1.0", String(), true, doc->NameTable());
         TPointerStream in(bin.data(), Int64(bin.size()));
         back->Load(in);
         back->Xml();

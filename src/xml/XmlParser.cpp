@@ -59,7 +59,8 @@ void TZRKXmlNodeList::ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bo
         while (keep > 0 && run[keep - 1] <= u' ') --keep;
         if (keep > 0 || aPreserveWhiteSpace) {
             run.resize(keep);
-            list->AppendNew(new TZRKXmlText(aNames, XmlStr(run)));
+            list->AppendNew(new TZRKXmlText(aNames, XmlStr(std::move(run))));
+            run = String();
         }
         if (src.CurChar() != u'<' || !src.Next()) continue;
         const char16_t c = src.CurChar();
@@ -76,7 +77,7 @@ void TZRKXmlNodeList::ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bo
         }
         if (c == u'?') {
             src.Next();
-            const std::int32_t id = aNames->IdOfName(src.ExpectXmlName());
+            const std::int32_t id = aNames->IdOfName(src.ExpectXmlNameView());
             auto* pi = new TZRKXmlProcessingInstruction(aNames, id, String());
             list->AppendNew(pi);
             if (id == aNames->XmlID()) {
@@ -105,7 +106,7 @@ void TZRKXmlNodeList::ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bo
             }
             continue;
         }
-        const std::int32_t id = aNames->IdOfName(src.ExpectXmlName());
+        const std::int32_t id = aNames->IdOfName(src.ExpectXmlNameView());
         if (src.Eof()) XmlError("Setting of element isn't finished");
         const char16_t after = src.CurChar();
         if (after > u' ' && after != u'/' && after != u'>') XmlError("Invalid symbol in the element name");

@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "xml/ZRKXmlNode.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zrk {
@@ -40,9 +41,11 @@ String TZRKBinXmlReader::ReadAnsiString() {
 String TZRKBinXmlReader::ReadWideString() {
     const std::int32_t n = ReadLongint();
     CheckCount(n, 2);
-    std::string bytes(size_t(n) * 2, '\0');
-    Read(bytes.data(), bytes.size());
-    return Utf16LEToString(bytes.data(), bytes.size());
+    String s(size_t(n), u'\0');
+    Read(s.data(), size_t(n) * 2);
+    if constexpr (std::endian::native == std::endian::big)
+        for (char16_t& c : s) c = char16_t((c >> 8) | (c << 8));
+    return s;
 }
 
 String TZRKBinXmlReader::ReadXmlString() {
@@ -139,15 +142,15 @@ TZRKStmXmlReader::TZRKStmXmlReader(TStream& aStream, int aBufSize)
 void TZRKStmXmlReader::Read(void* aBuf, size_t aSize) {
     if (Int64(aSize) > FRestSize) BinXmlReadError();
     auto* dest = static_cast<char*>(aBuf);
-    const size_t have = FBufEnd - FBufPtr;
+    const size_t have = size_t(FBufLimit - FBufCur);
     if (have >= aSize) {
-        std::memcpy(dest, FBuf.data() + FBufPtr, aSize);
-        FBufPtr += aSize;
+        std::memcpy(dest, FBufCur, aSize);
+        FBufCur += aSize;
         FRestSize -= Int64(aSize);
         return;
     }
-    std::memcpy(dest, FBuf.data() + FBufPtr, have);
-    FBufPtr = FBufEnd = 0;
+    if (have) std::memcpy(dest, FBufCur, have);
+    FBufCur = FBufLimit = nullptr;
     const size_t rest = aSize - have;
     FRestSize -= Int64(have);
     if (rest > 0 && FStream.Read(dest + have, Int64(rest)) != Int64(rest)) BinXmlReadError();
@@ -155,7 +158,8 @@ void TZRKStmXmlReader::Read(void* aBuf, size_t aSize) {
     const size_t refill = size_t(FRestSize < Int64(FBufSize) ? FRestSize : Int64(FBufSize));
     if (refill) {
         const Int64 got = FStream.Read(FBuf.data(), Int64(refill));
-        FBufEnd = got > 0 ? size_t(got) : 0;
+        FBufCur = reinterpret_cast<const Byte*>(FBuf.data());
+        FBufLimit = FBufCur + (got > 0 ? size_t(got) : 0);
     }
 }
 

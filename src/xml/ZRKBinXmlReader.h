@@ -20,6 +20,10 @@ public:
     Cardinal Options() const noexcept { return FOptions; }
     Int64 RestSize() const noexcept { return FRestSize; }
     Byte ReadByte() {
+        if (FBufCur < FBufLimit) {
+            --FRestSize;
+            return *FBufCur++;
+        }
         Byte b;
         Read(&b, 1);
         return b;
@@ -35,6 +39,9 @@ public:
 protected:
     Cardinal FOptions = 0;
     Int64 FRestSize = 0;
+    // The buffered bytes a concrete reader exposes for the single-byte fast path.
+    const Byte* FBufCur = nullptr;
+    const Byte* FBufLimit = nullptr;
 };
 
 class TZRKStmXmlReader : public TZRKBinXmlReader {
@@ -46,8 +53,6 @@ public:
 private:
     TStream& FStream;
     std::string FBuf;
-    size_t FBufPtr = 0;
-    size_t FBufEnd = 0;
     size_t FBufSize;
 };
 

@@ -94,7 +94,7 @@ void TZRKXmlNameTable::LoadBinXml(TZRKBinXmlReader& reader) {
     }
     const std::int32_t b = reader.ReadLongint();
     // The bucket count is not backed by bytes of its own, so it gets a fixed ceiling.
-    if (b < 1 || b > (1 << 20)) BinXmlReadError();
+    if (b < 1 || b > 65536) BinXmlReadError();
     const std::int32_t e = reader.ReadLongint();
     if (e < 0 || e > b) BinXmlReadError();
     reader.CheckCount(e, 2);

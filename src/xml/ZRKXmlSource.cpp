@@ -171,7 +171,7 @@ void TZRKXmlSource::ExpectText(StringView t) {
     }
 }
 
-String TZRKXmlSource::ExpectXmlName() {
+StringView TZRKXmlSource::ExpectXmlNameView() {
     if (Eof() || !IsNameStartChar(CurChar())) XmlError("Name should began with the letter or symbol \"_\"");
     NewToken();
     AppendTokenChar(CurChar());
@@ -183,7 +183,8 @@ String TZRKXmlSource::ExpectXmlName() {
         FPtr = p;
         if (p < FEnd || !Advance()) break;
     }
-    return AcceptToken();
+    const TZRKXmlToken& tok = *FTokens[size_t(--FTokenDepth)];
+    return StringView(tok.Data(), size_t(tok.Length()));
 }
 
 Cardinal TZRKXmlSource::ExpectDecimalInteger() {
@@ -239,7 +240,7 @@ char32_t TZRKXmlSource::ExpectXmlEntity() {
         ExpectChar(u';');
         return char32_t(v);
     }
-    const String name = ExpectXmlName();
+    const StringView name = ExpectXmlNameView();
     ExpectChar(u';');
     if (name == u"amp") return u'&';
     if (name == u"quot") return u'"';
@@ -322,7 +323,7 @@ void TZRKXmlSource::ParseAttrs(TZRKXmlNode& aNode) {
     TZRKXmlNameTable* names = aNode.Names();
     SkipBlanks();
     while (!Eof() && IsNameStartChar(CurChar())) {
-        const std::int32_t id = names->IdOfName(ExpectXmlName());
+        const std::int32_t id = names->IdOfName(ExpectXmlNameView());
         SkipBlanks();
         ExpectChar(u'=');
         SkipBlanks();

@@ -34,7 +34,9 @@ public:
     void DropToken();
 
     void SkipBlanks();
-    String ExpectXmlName();
+    String ExpectXmlName() { return String(ExpectXmlNameView()); }
+    // The name without copying; valid until the next token operation.
+    StringView ExpectXmlNameView();
     char32_t ExpectXmlEntity();
     void ExpectChar(char16_t c);
     void ExpectText(StringView t);
