@@ -24,7 +24,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace zrk {
@@ -169,6 +171,7 @@ struct TFontEngine {
     bool Located = false;
     hb_buffer_t* Buffer = nullptr;
     TShapedRun Scratch; // the last uncached (long) run; valid while the lock is held
+    std::map<std::pair<std::string, int>, std::optional<FT_WinFNT_HeaderRec>> FntHeaders;
     std::unordered_map<std::string, std::vector<TCandidate>> Families;
     std::unordered_map<String, std::vector<std::unique_ptr<TTextFont>>> Fonts; // by upper-case face name
 
@@ -264,12 +267,21 @@ bool PickStrike(TFontEngine& engine, const std::vector<TCandidate>& cands, int h
     std::vector<TStrike> strikes;
     for (const TCandidate& c : cands) {
         if (!c.Fnt) continue;
-        FT_Face face = nullptr;
-        if (FT_New_Face(engine.Library, c.File.c_str(), c.Index, &face)) continue;
-        FT_WinFNT_HeaderRec h;
-        if (!FT_Get_WinFNT_Header(face, &h) && h.vertical_resolution == 96 && h.horizontal_resolution == 96)
-            strikes.push_back({&c, h});
-        FT_Done_Face(face);
+        // Headers are read once per face file.
+        auto key = std::make_pair(c.File, c.Index);
+        auto it = engine.FntHeaders.find(key);
+        if (it == engine.FntHeaders.end()) {
+            std::optional<FT_WinFNT_HeaderRec> header;
+            FT_Face face = nullptr;
+            if (!FT_New_Face(engine.Library, c.File.c_str(), c.Index, &face)) {
+                FT_WinFNT_HeaderRec h;
+                if (!FT_Get_WinFNT_Header(face, &h)) header = h;
+                FT_Done_Face(face);
+            }
+            it = engine.FntHeaders.emplace(key, header).first;
+        }
+        const std::optional<FT_WinFNT_HeaderRec>& h = it->second;
+        if (h && h->vertical_resolution == 96 && h->horizontal_resolution == 96) strikes.push_back({&c, *h});
     }
     int want = (charset == DEFAULT_CHARSET) ? ANSI_CHARSET : charset;
     auto has = [&](int cs) {
@@ -478,9 +490,11 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
     fd.Outline = !raster;
     FT_Face face = fd.Face;
     TTextMetric& m = FMetric;
-    const Byte pitch = map.FixedPitch ? 0 : TMPF_FIXED_PITCH;
-    m.PitchAndFamily =
-        static_cast<Byte>(map.Genre | pitch | (map.TrueType ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
+    // Names outside the table report what the face itself says about its pitch.
+    const bool fixed = known ? map.FixedPitch : FT_IS_FIXED_WIDTH(face) != 0;
+    const Byte genre = known ? map.Genre : fixed ? FF_MODERN : map.Genre;
+    m.PitchAndFamily = static_cast<Byte>(genre | (fixed ? 0 : TMPF_FIXED_PITCH) |
+                                         (map.TrueType ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
 
     if (raster) {
         FFamily = Utf8ToString(map.Family);

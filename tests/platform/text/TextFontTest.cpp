@@ -77,6 +77,7 @@ TEST(TextFont, FaceMappingTable) {
     // Courier is fixed pitch: the "variable pitch" bit is clear.
     EXPECT_EQ(Font(u"Courier New", -13).Metrics().PitchAndFamily & TMPF_FIXED_PITCH, 0);
     EXPECT_NE(Font(u"Arial", -13).Metrics().PitchAndFamily & TMPF_FIXED_PITCH, 0);
+    EXPECT_EQ(Font(u"DejaVu Sans Mono", -13).Metrics().PitchAndFamily & (TMPF_FIXED_PITCH | 0xF0), FF_MODERN);
 }
 
 TEST(TextFont, CachedAndCaseInsensitive) {
