@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zrk {
@@ -124,6 +125,7 @@ void TZRKApplication::LogWrite(const String& value) {
         int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (create ? O_TRUNC : O_APPEND);
         int fd = ::open(ToUtf8(FLogName).c_str(), flags, 0600);
         if (fd < 0) return;
+        ::fchmod(fd, 0600); // an older file may have been readable by others
 
         String text;
         if (fresh || (!FUpdate && FOptions.Contains(O::aoLogHeader))) text += LogHeaderText();
