@@ -6,6 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#if ZRK_TEXT_BENCH_CAIRO
+#include <cairo-ft.h>
+#include <cairo.h>
+#endif
+
 #include <vector>
 
 using namespace zrk;
@@ -39,6 +44,51 @@ void BM_DrawTextCaption(benchmark::State& state, const char16_t* face) {
 BENCHMARK_CAPTURE(BM_DrawTextCaption, Tahoma, u"Tahoma");
 BENCHMARK_CAPTURE(BM_DrawTextCaption, MSSansSerif, u"MS Sans Serif");
 BENCHMARK_CAPTURE(BM_DrawTextCaption, SegoeUI, u"Segoe UI");
+BENCHMARK_CAPTURE(BM_DrawTextCaption, Arial, u"Arial");
+
+// The same caption (without the prefix mark) in the same face file and pixel size, drawn
+// by cairo into an image surface: positioned at a point, no layout.
+#if ZRK_TEXT_BENCH_CAIRO
+void BM_CairoShowTextCaption(benchmark::State& state) {
+    const TTextFont& f = UiFont(u"Arial");
+    FT_Library lib;
+    FT_Init_FreeType(&lib);
+    FT_Face face;
+    if (FT_New_Face(lib, f.FileName().c_str(), 0, &face)) {
+        state.SkipWithError("cannot open the face");
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 40);
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    cairo_set_font_face(cr, cf);
+    cairo_set_font_size(cr, f.PixelSize());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (auto _ : state) {
+        cairo_move_to(cr, 10, 30);
+        cairo_show_text(cr, "Appearance settings");
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_font_face_destroy(cf);
+    cairo_surface_destroy(surface);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+}
+BENCHMARK(BM_CairoShowTextCaption);
+
+// Ours without layout: one TextOut of the same 19 characters.
+void BM_TextOutCaption(benchmark::State& state) {
+    const TTextFont& f = UiFont(u"Arial");
+    TSurface s;
+    TTextDrawParams p;
+    p.X = 10;
+    p.Y = 30;
+    p.Align = TA_BASELINE;
+    for (auto _ : state) benchmark::DoNotOptimize(f.Draw(s.Target(), u"Appearance settings", p));
+}
+BENCHMARK(BM_TextOutCaption);
+#endif
 
 void BM_CalcRectCaption(benchmark::State& state) {
     const TTextFont& f = UiFont();
