@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace zrk {
@@ -121,7 +122,9 @@ void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
 class Decoder {
 public:
     Decoder(TZRKPNGObject& owner, TStream& stream, Int64 size)
-        : FOwner(owner), FHeader(owner.Header()), FStream(stream), FIn(size_t(InputBufferSize)) {
+        : FOwner(owner), FHeader(owner.Header()), FStream(stream),
+          FMemory(dynamic_cast<TCustomMemoryStream*>(&stream)) {
+        if (!FMemory) FIn.reset(new Byte[size_t(InputBufferSize)]);
         FEndPos = stream.Position() + size;
         // Raw inflate: the two header bytes are checked here and the Adler-32 trailer is
         // not, just as chunk CRCs are not.
@@ -140,14 +143,16 @@ private:
     }
     bool NextChunk();
     bool FillInput();
-    bool ReadRow(Byte* dst, size_t n);
+    // Inflates n bytes; returns how many arrived (fewer when the file ends).
+    size_t ReadBytes(Byte* dst, size_t n);
     bool ReadZlibHeader();
     void StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw);
 
     TZRKPNGObject& FOwner;
     TZRKPNGChunkIHDR& FHeader;
     TStream& FStream;
-    std::vector<Byte> FIn;
+    TCustomMemoryStream* FMemory; // read in place instead of copying
+    std::unique_ptr<Byte[]> FIn;
     z_stream FZ{};
     bool FZInit = false;
     Int64 FEndPos;
@@ -173,9 +178,16 @@ bool Decoder::FillInput() {
         Int64 pos = FStream.Position();
         if (pos < FEndPos) {
             Int64 want = std::min(InputBufferSize, FEndPos - pos);
-            Int64 got = FStream.Read(FIn.data(), want);
+            Int64 got;
+            if (FMemory) {
+                got = std::max<Int64>(0, std::min(want, FMemory->Size() - pos));
+                FZ.next_in = static_cast<Byte*>(FMemory->Memory()) + pos;
+                FMemory->Seek(got, TSeekOrigin::soCurrent);
+            } else {
+                got = FStream.Read(FIn.get(), want);
+                FZ.next_in = FIn.get();
+            }
             if (got <= 0) return false;
-            FZ.next_in = FIn.data();
             FZ.avail_in = uInt(got);
             return true;
         }
@@ -197,18 +209,18 @@ bool Decoder::ReadZlibHeader() {
     return true;
 }
 
-bool Decoder::ReadRow(Byte* dst, size_t n) {
+size_t Decoder::ReadBytes(Byte* dst, size_t n) {
     FZ.next_out = dst;
     FZ.avail_out = uInt(n);
     while (FZ.avail_out > 0) {
-        if (!FHeaderRead && !ReadZlibHeader()) return false;
-        if (FZ.avail_in == 0 && !FillInput()) return false;
+        if (!FHeaderRead && !ReadZlibHeader()) break;
+        if (FZ.avail_in == 0 && !FillInput()) break;
         int ret = inflate(&FZ, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
             if (FZ.avail_out == 0) break;
             // Rows are still missing: they can only come from a further image data chunk.
             FZ.avail_in = 0;
-            if (!NextChunk()) return false;
+            if (!NextChunk()) break;
             if (inflateReset(&FZ) != Z_OK) Fail(Z_STREAM_ERROR);
             FHeaderRead = false;
             continue;
@@ -216,7 +228,7 @@ bool Decoder::ReadRow(Byte* dst, size_t n) {
         if (ret == Z_BUF_ERROR && FZ.avail_in == 0) continue;
         if (ret != Z_OK) Fail(ret);
     }
-    return true;
+    return n - FZ.avail_out;
 }
 
 void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
@@ -304,9 +316,11 @@ bool Decoder::Run() {
     const int bitsPerPixel = Channels(h.ColorType) * h.BitDepth;
     const size_t offset = std::max(1, bitsPerPixel / 8);
     const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
-    std::vector<Byte> rows(2 * (maxRow + 1) + 16, 0);
-    Byte* cur = rows.data();
-    Byte* prior = rows.data() + maxRow + 1;
+    // Rows are inflated several at a time (up to about 64 KB) so that zlib can use its fast
+    // loop on small images too; slot 0 holds the prior row of the batch's first row.
+    const size_t stride = maxRow + 1;
+    const size_t batch = std::max<size_t>(1, std::min<size_t>(h.Height, 65536 / stride));
+    std::unique_ptr<Byte[]> rows(new Byte[stride * (batch + 1)]);
 
     const bool adam7 = h.InterlaceMethod == 1;
     const int passes = adam7 ? 7 : 1;
@@ -315,13 +329,19 @@ bool Decoder::Run() {
         const int pw = PassSize(int(h.Width), pass.x0, pass.dx);
         const int ph = PassSize(int(h.Height), pass.y0, pass.dy);
         if (pw == 0 || ph == 0) continue;
-        const size_t rowBytes = (size_t(pw) * bitsPerPixel + 7) / 8;
-        std::memset(prior, 0, rowBytes + 1);
-        for (int r = 0; r < ph; ++r) {
-            if (!ReadRow(cur, rowBytes + 1)) return false;
-            Unfilter(cur[0], cur + 1, prior + 1, rowBytes, offset);
-            StoreRow(cur + 1, pass.y0 + r * pass.dy, pass, pw);
-            std::swap(cur, prior);
+        const size_t rb = (size_t(pw) * bitsPerPixel + 7) / 8;
+        std::memset(rows.get(), 0, rb + 1);
+        for (int r = 0; r < ph;) {
+            const size_t k = std::min(batch, size_t(ph - r));
+            const size_t got = ReadBytes(rows.get() + rb + 1, k * (rb + 1));
+            const size_t complete = got / (rb + 1);
+            for (size_t j = 0; j < complete; ++j, ++r) {
+                Byte* row = rows.get() + (j + 1) * (rb + 1);
+                Unfilter(row[0], row + 1, row - rb, rb, offset);
+                StoreRow(row + 1, pass.y0 + r * pass.dy, pass, pw);
+            }
+            if (complete < k) return false; // the file ended inside the image
+            std::memcpy(rows.get(), rows.get() + k * (rb + 1), rb + 1);
         }
     }
     // Behind the CRC of the chunk that held the end of the data.

@@ -38,27 +38,37 @@ void TZRKPNGObject::ResetGamma() {
 
 void TZRKPNGObject::BuildGammaTables(Cardinal gamma) {
     if (gamma == 0) return;
-    const double x = 1.0 / (double(gamma) / 100000.0 * 2.2);
-    int source[256];
-    std::fill(source, source + 256, -1);
-    for (int i = 0; i < 256; ++i) {
-        const double y = i / 255.0;
-        const double p = y == 0 ? 0.0 : x == 0 ? 1.0 : std::pow(y, x);
-        const int v = std::clamp(int(std::nearbyint(p * 255.0)), 0, 255);
-        GammaTable[i] = Byte(v);
-        source[v] = i; // a later i overwrites an earlier one
-    }
-    // Displayed values that no file value reaches map back through their nearest neighbour.
-    for (int v = 0; v < 256; ++v) {
-        int best = -1;
-        for (int d = 0; d < 256 && best < 0; ++d) {
-            if (v - d >= 0 && source[v - d] >= 0)
-                best = source[v - d];
-            else if (v + d < 256 && source[v + d] >= 0)
-                best = source[v + d];
+    // Files of one source share their gamma: keep the last tables (per thread) at hand.
+    struct Cache {
+        Cardinal Gamma = 0;
+        Byte Table[256], Inverse[256];
+    };
+    thread_local Cache cache;
+    if (cache.Gamma != gamma) {
+        const double x = 1.0 / (double(gamma) / 100000.0 * 2.2);
+        int source[256];
+        std::fill(source, source + 256, -1);
+        for (int i = 0; i < 256; ++i) {
+            const double y = i / 255.0;
+            const double p = y == 0 ? 0.0 : x == 0 ? 1.0 : std::pow(y, x);
+            const int v = std::clamp(int(std::nearbyint(p * 255.0)), 0, 255);
+            cache.Table[i] = Byte(v);
+            source[v] = i; // a later i overwrites an earlier one
         }
-        InverseGamma[v] = Byte(best < 0 ? v : best);
+        // Displayed values that no file value reaches map back through their nearest hit
+        // (the lower one on a tie): distances from the left and from the right, then the smaller.
+        int left[256], right[256];
+        for (int v = 0, last = -1; v < 256; ++v) left[v] = last = source[v] >= 0 ? v : last;
+        for (int v = 255, last = -1; v >= 0; --v) right[v] = last = source[v] >= 0 ? v : last;
+        for (int v = 0; v < 256; ++v) {
+            int hit = left[v];
+            if (hit < 0 || (right[v] >= 0 && right[v] - v < v - hit)) hit = right[v];
+            cache.Inverse[v] = Byte(source[hit]);
+        }
+        cache.Gamma = gamma;
     }
+    std::memcpy(GammaTable, cache.Table, 256);
+    std::memcpy(InverseGamma, cache.Inverse, 256);
 }
 
 int TZRKPNGObject::Width() const {
