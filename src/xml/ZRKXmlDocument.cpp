@@ -108,10 +108,21 @@ std::string EncodeText(StringView s, int cp) {
             units = 2;
         }
         if (utf8) {
-            if (cpnt >= 0xD800 && cpnt <= 0xDFFF)
-                AppendCharRef(out, cpnt);
-            else
-                out += StringToUtf8(s.substr(i, units));
+            if (cpnt >= 0xD800 && cpnt <= 0xDFFF) {
+                AppendCharRef(out, cpnt); // an unpaired surrogate has no UTF-8 form
+            } else if (cpnt < 0x800) {
+                out += char(0xC0 | (cpnt >> 6));
+                out += char(0x80 | (cpnt & 0x3F));
+            } else if (cpnt < 0x10000) {
+                out += char(0xE0 | (cpnt >> 12));
+                out += char(0x80 | ((cpnt >> 6) & 0x3F));
+                out += char(0x80 | (cpnt & 0x3F));
+            } else {
+                out += char(0xF0 | (cpnt >> 18));
+                out += char(0x80 | ((cpnt >> 12) & 0x3F));
+                out += char(0x80 | ((cpnt >> 6) & 0x3F));
+                out += char(0x80 | (cpnt & 0x3F));
+            }
         } else if (units == 1 && CanEncode(s.substr(i, 1), cp)) {
             out += StringToAnsi(s.substr(i, 1), cp);
         } else {

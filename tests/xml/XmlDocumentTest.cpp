@@ -69,6 +69,9 @@ TEST(XmlDocument, SavesInTheDeclaredEncoding) {
     EXPECT_EQ(utf8->BOM(), bomUTF8);
     EXPECT_EQ(utf8->SaveToBytes(),
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\xD0\x96\xF0\x9F\x98\x80</r>");
+    // An unpaired surrogate has no UTF-8 form; it becomes a reference and nothing after it is lost.
+    utf8->DocumentElement()->SetText(String(u"a") + char16_t(0xD800) + u"b\u00e9");
+    EXPECT_NE(utf8->SaveToBytes().find("<r>a&#55296;b\xC3\xA9</r>"), std::string::npos);
 }
 
 TEST(XmlDocument, ReadingEncodings) {
