@@ -8,6 +8,8 @@
 #include "platform/core/Unicode.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace zrk::tool {
 
@@ -16,7 +18,8 @@ namespace {
 int Usage() {
     std::fputs("usage: zrktool form check FILE\n"
                "       zrktool form bin2text IN OUT\n"
-               "       zrktool form text2bin IN OUT\n",
+               "       zrktool form text2bin IN OUT\n"
+               "OUT may be - for standard output.\n",
                stderr);
     return ExitUsage;
 }
@@ -24,6 +27,25 @@ int Usage() {
 int Fail(const std::string& file, const Exception& e) {
     std::fprintf(stderr, "zrktool: %s: %s\n", file.c_str(), ToUtf8(e.Message()).c_str());
     return ExitFailure;
+}
+
+// "-" is standard output.  Regular files are replaced atomically; anything else (a device,
+// a pipe, a symbolic link) is written in place, so the rename never replaces it.
+void WriteOutput(const std::string& path, const std::string& bytes) {
+    if (path == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+            throw EWriteError(u"Stream write error");
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    bool special =
+        fs::is_symlink(fs::symlink_status(p, ec)) || (fs::exists(p, ec) && !fs::is_regular_file(p, ec));
+    if (special)
+        WriteFileBytes(U(path), bytes);
+    else
+        WriteFileAtomic(U(path), bytes);
 }
 
 } // namespace
@@ -53,7 +75,7 @@ int RunFormCommand(const std::vector<std::string>& args) {
             return Fail(args[1], e);
         }
         try {
-            WriteFileAtomic(U(args[2]), out);
+            WriteOutput(args[2], out);
         } catch (const Exception& e) {
             return Fail(args[2], e);
         }

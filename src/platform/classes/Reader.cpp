@@ -7,7 +7,9 @@
 #include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
+#include "platform/core/Variant.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -206,7 +208,10 @@ void TReader::ReadProperty(TPersistent* instance) {
             obj = sub;
             rest = rest.substr(dot + 1);
         }
-        if (const TPropInfo* p = GetPropInfo(obj, rest)) {
+        auto* strings = dynamic_cast<TStrings*>(obj);
+        if (strings && obj != instance && SameText(rest, u"Strings")) {
+            ReadStrings(strings);
+        } else if (const TPropInfo* p = GetPropInfo(obj, rest)) {
             ReadPropValue(obj, *p);
         } else {
             String saveName = FDefinedName;
@@ -331,6 +336,50 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop) {
         SetMethodProp(instance, prop, TMethod{FRoot, m->Code, m->Signature});
         break;
     }
+    case TTypeKind::tkVariant: {
+        TVariant v;
+        switch (va) {
+        case TValueType::vaInt8:
+        case TValueType::vaInt16:
+        case TValueType::vaInt32:
+            v = TVariant(static_cast<int>(FSource.ReadInteger()));
+            break;
+        case TValueType::vaInt64:
+            v = TVariant(static_cast<long long>(FSource.ReadInteger()));
+            break;
+        case TValueType::vaSingle:
+            v = TVariant(static_cast<float>(FSource.ReadFloat()));
+            break;
+        case TValueType::vaDouble:
+            v = TVariant(static_cast<double>(FSource.ReadFloat()));
+            break;
+        case TValueType::vaString:
+            v = TVariant(FSource.ReadString());
+            break;
+        case TValueType::vaTrue:
+        case TValueType::vaFalse:
+            v = TVariant(FSource.ReadIdent() == u"True");
+            break;
+        case TValueType::vaNil:
+            FSource.ReadIdent();
+            break;
+        case TValueType::vaIdent: {
+            String id = FSource.ReadIdent();
+            if (!SameText(id, u"Null")) PropertyError(u"Invalid property value '" + id + u"'");
+            v = TVariant::Null();
+            break;
+        }
+        case TValueType::vaBinary: {
+            std::string bytes = FSource.ReadBinary();
+            v = TVariant(std::vector<Byte>(bytes.begin(), bytes.end()));
+            break;
+        }
+        default:
+            bad();
+        }
+        SetVariantProp(instance, prop, v);
+        break;
+    }
     default:
         PropertyError(u"Properties of type " + t.Name + u" cannot be read");
     }
@@ -360,6 +409,24 @@ void TReader::ReadCollection(TCollection* collection) {
     FItemPrefix = savePrefix;
     collection->EndUpdate();
     --FDepth;
+}
+
+void TReader::ReadStrings(TStrings* strings) {
+    if (FSource.NextValue() != TValueType::vaList) PropertyError(u"List expected");
+    FSource.ReadListStart();
+    strings->BeginUpdate();
+    try {
+        strings->Clear();
+        while (!FSource.EndOfList()) {
+            if (FSource.NextValue() != TValueType::vaString) PropertyError(u"String expected");
+            strings->Add(FSource.ReadString());
+        }
+        FSource.ReadListEnd();
+    } catch (...) {
+        strings->EndUpdate();
+        throw;
+    }
+    strings->EndUpdate();
 }
 
 TComponent* TReader::FindReference(StringView name) const {

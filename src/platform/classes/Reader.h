@@ -21,6 +21,7 @@
 namespace zrk {
 
 class TCollection;
+class TStrings;
 struct TPropInfo;
 
 class TReader : public TFiler {
@@ -36,6 +37,8 @@ public:
     // Reads properties until the end of the property list (settings objects, items).
     void ReadProperties(TPersistent* instance);
     void ReadCollection(TCollection* collection);
+    // "Lines.Strings = ( ... )": the lines of a string list.
+    void ReadStrings(TStrings* strings);
 
     TComponent* Owner() const noexcept { return FOwner; }
     void SetOwner(TComponent* owner) noexcept { FOwner = owner; }

@@ -4,6 +4,7 @@
 #include "platform/classes/Component.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
+#include "platform/core/Variant.h"
 
 #include <memory>
 #include <mutex>
@@ -192,7 +193,8 @@ TTypeInfo MakeMethodType(String name, const void* signature) {
 }
 
 bool TPropInfo::IsReadOnly() const noexcept {
-    return !Access.SetOrd && !Access.SetFloat && !Access.SetStr && !Access.SetObj && !Access.SetMethod;
+    return !Access.SetOrd && !Access.SetFloat && !Access.SetStr && !Access.SetObj && !Access.SetMethod &&
+           !Access.SetVariant;
 }
 
 bool TPropInfo::IsStored(const TObject* instance) const {
@@ -220,6 +222,8 @@ void CheckPropDecl(const TPropInfo& prop) {
         ok = prop.Access.GetObj != nullptr;
     else if (t.Kind == TTypeKind::tkMethod)
         ok = prop.Access.GetMethod != nullptr;
+    else if (t.Kind == TTypeKind::tkVariant)
+        ok = prop.Access.GetVariant != nullptr;
     if (!ok)
         throw EPropertyError(u"Property " + prop.Name + u" of " + String(prop.Declarer->Name) +
                              u": the accessors do not fit type " + t.Name);
@@ -382,6 +386,19 @@ void SetMethodProp(TObject* instance, const TPropInfo& prop, const TMethod& valu
     prop.Access.SetMethod(instance, prop, value);
 }
 
+TVariant GetVariantProp(const TObject* instance, const TPropInfo& prop) {
+    CheckInstance(instance, prop);
+    if (!prop.Access.GetVariant) ChannelError(prop, u"a variant");
+    return prop.Access.GetVariant(Mut(instance), prop);
+}
+
+void SetVariantProp(TObject* instance, const TPropInfo& prop, const TVariant& value) {
+    CheckInstance(instance, prop);
+    if (!prop.Access.GetVariant) ChannelError(prop, u"a variant");
+    if (!prop.Access.SetVariant) ReadOnlyError(prop);
+    prop.Access.SetVariant(instance, prop, value);
+}
+
 String GetEnumProp(const TObject* instance, const TPropInfo& prop) {
     if (prop.Type->Kind != TTypeKind::tkEnumeration) ChannelError(prop, u"an enumeration");
     return GetEnumName(*prop.Type, GetOrdProp(instance, prop));
@@ -426,6 +443,8 @@ ZRK_BY_PATH_GET(TObject*, GetObjectProp)
 ZRK_BY_PATH_SET(TObject*, SetObjectProp)
 ZRK_BY_PATH_GET(TMethod, GetMethodProp)
 ZRK_BY_PATH_SET(const TMethod&, SetMethodProp)
+ZRK_BY_PATH_GET(TVariant, GetVariantProp)
+ZRK_BY_PATH_SET(const TVariant&, SetVariantProp)
 ZRK_BY_PATH_GET(String, GetEnumProp)
 ZRK_BY_PATH_SET(StringView, SetEnumProp)
 ZRK_BY_PATH_SET(StringView, SetSetProp)

@@ -15,6 +15,8 @@
 
 namespace zrk {
 
+class TVariant;
+
 enum class TTypeKind {
     tkUnknown,
     tkInteger,
@@ -112,6 +114,8 @@ struct TPropAccess {
     void (*SetObj)(TObject*, const TPropInfo&, TObject*) = nullptr;
     TMethod (*GetMethod)(TObject*, const TPropInfo&) = nullptr;
     void (*SetMethod)(TObject*, const TPropInfo&, const TMethod&) = nullptr;
+    TVariant (*GetVariant)(TObject*, const TPropInfo&) = nullptr;
+    void (*SetVariant)(TObject*, const TPropInfo&, const TVariant&) = nullptr;
 };
 
 struct TPropInfo {
@@ -169,6 +173,8 @@ TObject* GetObjectProp(const TObject* instance, const TPropInfo& prop);
 void SetObjectProp(TObject* instance, const TPropInfo& prop, TObject* value);
 TMethod GetMethodProp(const TObject* instance, const TPropInfo& prop);
 void SetMethodProp(TObject* instance, const TPropInfo& prop, const TMethod& value);
+TVariant GetVariantProp(const TObject* instance, const TPropInfo& prop);
+void SetVariantProp(TObject* instance, const TPropInfo& prop, const TVariant& value);
 String GetEnumProp(const TObject* instance, const TPropInfo& prop);
 void SetEnumProp(TObject* instance, const TPropInfo& prop, StringView name);
 String GetSetProp(const TObject* instance, const TPropInfo& prop, bool brackets = true);
@@ -185,6 +191,8 @@ TObject* GetObjectProp(const TObject* instance, StringView path);
 void SetObjectProp(TObject* instance, StringView path, TObject* value);
 TMethod GetMethodProp(const TObject* instance, StringView path);
 void SetMethodProp(TObject* instance, StringView path, const TMethod& value);
+TVariant GetVariantProp(const TObject* instance, StringView path);
+void SetVariantProp(TObject* instance, StringView path, const TVariant& value);
 String GetEnumProp(const TObject* instance, StringView path);
 void SetEnumProp(TObject* instance, StringView path, StringView name);
 String GetSetProp(const TObject* instance, StringView path, bool brackets = true);

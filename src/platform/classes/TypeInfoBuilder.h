@@ -13,10 +13,11 @@
 // Getters are member functions (with an int index when Index() is used) or data members;
 // setters likewise, or left out for read-only properties.  The property type is deduced for
 // int, unsigned, bool, Int64, small integers, char16_t, float, double, long double, String,
-// object pointers and TNotifyEvent; pass it for enumerations, sets and named types.
+// TVariant, object pointers and TNotifyEvent; pass it for enumerations, sets and named types.
 #pragma once
 
 #include "platform/classes/TypeInfo.h"
+#include "platform/core/Variant.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -25,7 +26,7 @@ namespace zrk {
 
 namespace typeinfo_detail {
 
-enum Channel { chNone, chOrd, chFloat, chStr, chObj, chMethod };
+enum Channel { chNone, chOrd, chFloat, chStr, chObj, chMethod, chVariant };
 
 template <class T> struct IsEvent : std::false_type {};
 template <class... A> struct IsEvent<TEvent<A...>> : std::true_type {};
@@ -47,6 +48,8 @@ template <class V> constexpr Channel ChannelOf() {
         return chObj;
     else if constexpr (IsEvent<V>::value)
         return chMethod;
+    else if constexpr (std::is_same_v<V, TVariant>)
+        return chVariant;
     else
         return chNone;
 }
@@ -174,6 +177,12 @@ template <auto Get, auto Set> void FillAccess(TPropAccess& a) {
                 if (v && !typed) PropertyTypeError(p, v);
                 DoSet<Set>(o, p, static_cast<V&&>(typed));
             };
+    } else if constexpr (ch == chVariant) {
+        a.GetVariant = [](TObject* o, const TPropInfo& p) { return TVariant(DoGet<Get>(o, p)); };
+        if constexpr (!S::None)
+            a.SetVariant = [](TObject* o, const TPropInfo& p, const TVariant& v) {
+                DoSet<Set>(o, p, TVariant(v));
+            };
     } else {
         a.GetMethod = [](TObject* o, const TPropInfo& p) { return DoGet<Get>(o, p).ToMethod(); };
         if constexpr (!S::None)
@@ -208,6 +217,8 @@ template <class V> const TTypeInfo& DeducedType() {
         return ClassTypeInfo(std::remove_pointer_t<V>::StaticClass());
     else if constexpr (std::is_same_v<V, TNotifyEvent>)
         return NotifyEventType();
+    else if constexpr (std::is_same_v<V, TVariant>)
+        return VariantType();
     else
         static_assert(sizeof(V) == 0, "pass the property type explicitly");
 }

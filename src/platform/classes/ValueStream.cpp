@@ -429,7 +429,8 @@ private:
         const char* e = FText.data() + FPos;
         if (*b == '+') ++b;
         if (isFloat) {
-            long double v = 0;
+            // Parsed as a double directly: going through long double could round twice.
+            double v = 0;
             auto r = std::from_chars(b, e, v);
             if (r.ec != std::errc() || r.ptr != e) Error(u"Invalid number");
             t.Kind = tFloat;
@@ -714,13 +715,20 @@ private:
         }
         Error(u"Invalid length");
     }
+    // Names follow the text form's identifier rule, so every binary form has a text form.
     String Name() {
         UInt64 n = VarInt();
         if (n > FData.size() - FPos) Error(u"Name length out of range");
-        String s;
-        if (!TryUtf8ToString(FData.substr(FPos, static_cast<size_t>(n)), s)) Error(u"Invalid UTF-8 in name");
+        std::string_view bytes = FData.substr(FPos, static_cast<size_t>(n));
+        if (!bytes.empty()) {
+            auto start = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+            auto inner = [&](char c) { return start(c) || (c >= '0' && c <= '9') || c == '.'; };
+            bool ok = start(bytes[0]) && bytes.back() != '.';
+            for (char c : bytes) ok = ok && inner(c);
+            if (!ok) Error(u"Invalid name");
+        }
         FPos += static_cast<size_t>(n);
-        return s;
+        return U(bytes);
     }
     void ExpectZero() {
         SetMark();

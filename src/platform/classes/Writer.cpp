@@ -6,6 +6,8 @@
 #include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Variant.h"
 
 namespace zrk {
 
@@ -141,6 +143,12 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop, String
             if (coll->Count() == 0) return;
             FDest.WritePropName(name);
             WriteCollection(coll);
+        } else if (auto* strings = dynamic_cast<TStrings*>(obj)) {
+            if (strings->Count() == 0) return;
+            FDest.WritePropName(name + u".Strings");
+            FDest.BeginList();
+            for (int i = 0; i < strings->Count(); ++i) FDest.WriteString(strings->Get(i));
+            FDest.EndList();
         } else if (auto* pers = dynamic_cast<TPersistent*>(obj)) {
             if (++FDepth > MaxFormNesting) throw EWriteError(u"Objects nested too deeply");
             WriteProperties(pers, name + u".");
@@ -156,6 +164,42 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop, String
         if (!pm) return;
         FDest.WritePropName(name);
         FDest.WriteIdent(pm->Name);
+        return;
+    }
+    case TTypeKind::tkVariant: {
+        TVariant v = GetVariantProp(instance, prop);
+        if (v.IsEmpty()) return;
+        FDest.WritePropName(name);
+        switch (v.VarType()) {
+        case varNull:
+            FDest.WriteIdent(u"Null");
+            break;
+        case varBoolean:
+            FDest.WriteIdent(v.ToBool() ? u"True" : u"False");
+            break;
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            FDest.WriteInteger(v.ToInt64());
+            break;
+        case varSingle:
+            FDest.WriteSingle(static_cast<float>(v.ToDouble()));
+            break;
+        case varByteArray: {
+            const auto& b = v.Bytes();
+            FDest.WriteBinary(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+            break;
+        }
+        default:
+            if (v.IsString())
+                FDest.WriteString(v.ToString());
+            else
+                FDest.WriteDouble(v.ToDouble()); // double, date and currency
+        }
         return;
     }
     default:

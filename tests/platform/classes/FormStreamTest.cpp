@@ -53,13 +53,19 @@ const char* const kForm = R"(object Form1: TTestForm
     Buddy = Button2
     OnClick = ButtonClick
     OnChanging = ButtonChanging
+    Extra = 12
     Data = {
       00010203FF}
   end
   object Button2: TTestControl
     Color = 42
     Anchors = []
+    Lines.Strings = (
+      'one'
+      ''
+      'three')
     Buddy = Button1
+    Extra = Null
   end
 end
 )";
@@ -116,6 +122,11 @@ TEST_F(FormStreamTest, ReadsEveryPropertyKind) {
     EXPECT_EQ(b1->Buddy(), b2);
     EXPECT_EQ(b2->Buddy(), b1);
     EXPECT_TRUE(b2->FAnchors.Empty());
+    EXPECT_EQ(b1->FExtra.VarType(), varInteger);
+    EXPECT_EQ(b1->FExtra.ToInt(), 12);
+    EXPECT_TRUE(b2->FExtra.IsNull());
+    ASSERT_EQ(b2->Lines()->Count(), 3);
+    EXPECT_EQ(b2->Lines()->Get(2), u"three");
     // Events are bound to the form's published methods.
     b1->FOnClick(b1);
     EXPECT_EQ(form->Clicks, 1);
@@ -217,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Int8 = 99999999999999999999999", "Invalid number"},
         BadCase{"Items = < item Nope = 1 end >", "Items[0].Nope"},
         BadCase{"Data = {0G}", "Invalid binary data"}, BadCase{"Data = {ABC}", "Odd number"},
-        BadCase{"AnsiCh = 'ab'", "Invalid property value"}, BadCase{"CtlXP = 3", "Boolean expected"}));
+        BadCase{"AnsiCh = 'ab'", "Invalid property value"}, BadCase{"CtlXP = 3", "Boolean expected"},
+        BadCase{"Extra = [akLeft]", "Invalid property value"},
+        BadCase{"Lines.Strings = ( 1 )", "String expected"}));
 
 TEST_F(FormStreamTest, MalformedDocuments) {
     const std::pair<const char*, const char*> cases[] = {

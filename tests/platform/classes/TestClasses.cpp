@@ -127,18 +127,21 @@ ZRK_CLASS_IMPL_PUBLISHED(TTestControl, TComponent, &ComponentFactory<TTestContro
     P.Prop<&TTestControl::GetFlag, &TTestControl::SetFlag>(u"RaggedRight").Index(4).Default(false);
     P.Prop<&TTestControl::Font, &TTestControl::SetFont>(u"Font");
     P.Prop<&TTestControl::Items, &TTestControl::SetItems>(u"Items");
+    P.Prop<&TTestControl::Lines, &TTestControl::SetLines>(u"Lines");
     P.Prop<&TTestControl::Buddy, &TTestControl::SetBuddy>(u"Buddy");
     P.Prop<&TTestControl::Count>(u"Count").Stored(false);
     P.Prop<&TTestControl::FOnClick, &TTestControl::FOnClick>(u"OnClick");
     P.Prop<&TTestControl::FOnChanging, &TTestControl::FOnChanging>(u"OnChanging", ChangingType());
+    P.Prop<&TTestControl::FExtra, &TTestControl::FExtra>(u"Extra");
 }
 
 TTestControl::TTestControl(TComponent* owner)
-    : TComponent(owner), FFont(new TTestFont), FItems(new TTestCollection(this)) {
+    : TComponent(owner), FFont(new TTestFont), FItems(new TTestCollection(this)), FLines(new TStringList) {
     FItems->SetPropName(u"Items");
 }
 
 TTestControl::~TTestControl() {
+    delete FLines;
     delete FItems;
     delete FFont;
 }

@@ -5,6 +5,8 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Event.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Variant.h"
 
 #include <string>
 #include <vector>
@@ -95,11 +97,14 @@ public:
     std::string FData;
     TNotifyEvent FOnClick;
     TChangingEvent FOnChanging;
+    TVariant FExtra;
 
     TTestFont* Font() const { return FFont; }
     void SetFont(TTestFont* v) { FFont->Assign(v); }
     TTestCollection* Items() const { return FItems; }
     void SetItems(TTestCollection* v) { FItems->Assign(v); }
+    TStringList* Lines() const { return FLines; }
+    void SetLines(TStringList* v) { FLines->Assign(*v); }
     TTestControl* Buddy() const { return FBuddy; }
     void SetBuddy(TTestControl* v);
     bool GetFlag(int index) const { return FFlags[index]; }
@@ -116,6 +121,7 @@ protected:
 private:
     TTestFont* FFont;
     TTestCollection* FItems;
+    TStringList* FLines;
     TTestControl* FBuddy = nullptr;
 };
 

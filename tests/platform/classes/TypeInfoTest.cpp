@@ -17,7 +17,7 @@ TEST(TypeInfo, TableListsAncestorsFirstInDeclarationOrder) {
     EXPECT_EQ(list[0]->Name, u"Name");
     EXPECT_EQ(list[1]->Name, u"Tag");
     EXPECT_EQ(list[2]->Name, u"Int8");
-    EXPECT_EQ(list.back()->Name, u"OnChanging");
+    EXPECT_EQ(list.back()->Name, u"Extra");
     EXPECT_EQ(GetPropInfo(TTestControl::StaticClass(), u"uint8"), list[3]);
     EXPECT_EQ(GetPropInfo(TTestControl::StaticClass(), u"Nope"), nullptr);
     // A class without its own table shows its ancestor's.
@@ -47,6 +47,8 @@ TEST(TypeInfo, KindsAndDeclaredTypeNames) {
         {u"Anchors", TTypeKind::tkSet, u"TTestAnchors"},
         {u"Font", TTypeKind::tkClass, u"TTestFont"},
         {u"OnClick", TTypeKind::tkMethod, u"TNotifyEvent"},
+        {u"Extra", TTypeKind::tkVariant, u"Variant"},
+        {u"Lines", TTypeKind::tkClass, u"TStringList"},
     };
     for (auto& r : rows) {
         const TPropInfo* p = GetPropInfo(TTestControl::StaticClass(), r.Prop);
