@@ -38,6 +38,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent) {
         parent->InsertControl(this);
         InheritFromParent();
+        UpdateAnchorRules();
     }
 }
 
@@ -64,7 +65,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     FTop = top;
     FWidth = width;
     FHeight = height;
-    FAnchorValid = false;
+    UpdateAnchorRules();
     if (FParent && Visible()) InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
     BoundsChanged(moved, sized);
     if (sized) Resize();
@@ -135,7 +136,18 @@ void TControl::SetAlign(TAlign v) {
 void TControl::SetAnchors(TAnchors v) {
     if (v == FAnchors) return;
     FAnchors = v;
+    UpdateAnchorRules();
+}
+
+// Anchored sides keep the distances the control has now, measured against the parent's
+// current client size.
+void TControl::UpdateAnchorRules() {
     FAnchorValid = false;
+    if (!FParent) return;
+    TRect c = FParent->ClientRect();
+    FAnchorOrigin = BoundsRect();
+    FAnchorParentSize = {c.Width(), c.Height()};
+    FAnchorValid = true;
 }
 
 void TControl::SetConstraints(const TSizeConstraints& c) {

@@ -193,6 +193,7 @@ private:
     friend class TWinControl;
     void MouseMessage(TMessage& m);
     void InheritFromParent();
+    void UpdateAnchorRules();
 
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

@@ -292,10 +292,8 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         if (c->Align() != TAlign::alNone || !c->Visible()) continue;
-        if (!c->FAnchorValid || c == control) {
-            c->FAnchorOrigin = c->BoundsRect();
-            c->FAnchorParentSize = {client.Width(), client.Height()};
-            c->FAnchorValid = true;
+        if (!c->FAnchorValid) {
+            c->UpdateAnchorRules();
             continue;
         }
         TAnchors a = c->Anchors();

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "ControlTestEnv.h"
+
+using namespace zrk;
+using namespace zrk::test;
+
+namespace {
+
+struct Mouse : ControlEnv {
+    TForm* F = nullptr;
+    TTestWin *P = nullptr, *W = nullptr;
+    TTestGraphic* G = nullptr;
+    void SetUp() override {
+        ControlEnv::SetUp();
+        F = MakeForm();
+        P = new TTestWin(F, "P", F, Bounds(0, 0, 300, 200), true);
+        W = new TTestWin(F, "W", P, Bounds(10, 10, 100, 100), true);
+        G = new TTestGraphic(F, "G", W, Bounds(10, 10, 30, 30));
+        P->LogPaint = W->LogPaint = G->LogPaint = false;
+        F->Show();
+        Take();
+    }
+    void TearDown() override {
+        delete F;
+        ControlEnv::TearDown();
+    }
+    void Move(TControl* c, int x, int y) { TInputManager::Get().MouseMove(At(c, x, y)); }
+    void Press(TControl* c, int x, int y, bool down) {
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, down, At(c, x, y));
+    }
+};
+
+} // namespace
+
+TEST_F(Mouse, EnterAndLeaveFollowTheDeepestControlIncludingWindowlessOnes) {
+    Move(P, 5, 5);
+    Move(P, 15, 15);
+    Move(W, 15, 15);
+    Move(P, 250, 150);
+    EXPECT_EQ(Take(), (Strings{"P:mouseenter", "P:mouseleave", "W:mouseenter", "W:mouseleave", "G:mouseenter",
+                               "G:mouseleave", "P:mouseenter"}));
+    EXPECT_TRUE(P->MouseInControl());
+}
+
+TEST_F(Mouse, PressCapturesTheControlUntilRelease) {
+    G->LogMoves = true;
+    Move(G, 5, 5);
+    Take();
+    Press(G, 5, 5, true);
+    EXPECT_TRUE(G->MouseCapture());
+    Move(P, 250, 150); // far outside, still delivered to G in its own coordinates
+    Press(P, 250, 150, false);
+    EXPECT_FALSE(G->MouseCapture());
+    EXPECT_EQ(Take(), (Strings{"G:down", "G:mouseleave", "P:mouseenter", "G:move:230,130", "G:up",
+                               "G:capturechanged"}));
+}
+
+TEST_F(Mouse, CancelModeReleasesTheCapture) {
+    Press(W, 50, 50, true);
+    ASSERT_TRUE(W->MouseCapture());
+    W->Perform(WM_CANCELMODE);
+    EXPECT_FALSE(W->MouseCapture());
+    EXPECT_EQ(TInputManager::Get().Capture(), nullptr);
+    Press(W, 50, 50, false);
+}
+
+TEST_F(Mouse, DoubleClicksNeedTheTimeAndTheBox) {
+    struct Case {
+        int dt, dx, dy;
+        bool dbl;
+    };
+    const Case cases[] = {{100, 0, 0, true},  {500, 0, 0, true},  {501, 0, 0, false},
+                          {100, 2, -2, true}, {100, 3, 0, false}, {100, 0, 3, false}};
+    for (const Case& c : cases) {
+        Clock.Advance(2000);
+        Press(W, 50, 50, true);
+        Press(W, 50, 50, false);
+        Clock.Advance(c.dt);
+        Press(W, 50 + c.dx, 50 + c.dy, true);
+        Press(W, 50 + c.dx, 50 + c.dy, false);
+        Strings log = Take();
+        bool dbl = std::find(log.begin(), log.end(), "W:dblclk") != log.end();
+        EXPECT_EQ(dbl, c.dbl) << "dt " << c.dt << " dx " << c.dx << " dy " << c.dy;
+    }
+    // Three quick presses: the third starts a new click sequence.
+    Clock.Advance(2000);
+    for (int i = 0; i < 3; ++i) {
+        Press(W, 50, 50, true);
+        Press(W, 50, 50, false);
+    }
+    EXPECT_EQ(Take(), (Strings{"W:down", "W:up", "W:capturechanged", "W:dblclk", "W:up", "W:capturechanged",
+                               "W:down", "W:up", "W:capturechanged"}));
+    // Without csDoubleClicks the second press stays a press.
+    W->SetControlStyle(W->ControlStyle().Exclude(TControlStyleFlag::csDoubleClicks));
+    Clock.Advance(2000);
+    Press(W, 50, 50, true);
+    Press(W, 50, 50, false);
+    Press(W, 50, 50, true);
+    Press(W, 50, 50, false);
+    Strings log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "W:down"), 2);
+}
+
+TEST_F(Mouse, WheelGoesToTheFocusedControlIn120Steps) {
+    W->SetFocus();
+    Take();
+    TInputManager::Get().MouseWheel(-120, At(P, 250, 150));
+    TInputManager::Get().MouseWheel(240, At(P, 250, 150));
+    EXPECT_EQ(Take(), (Strings{"W:wheel:-120", "P:wheel:-120", "W:wheel:240", "P:wheel:240"}))
+        << "unhandled, the wheel goes on to the parent";
+}
+
+TEST_F(Mouse, ClicksNeedPressAndReleaseInside) {
+    struct TH : TObject {
+        int clicks = 0;
+        void Click(TObject*) { ++clicks; }
+    } h;
+    G->OnClick = TNotifyEvent(&h, &TH::Click);
+    Press(G, 5, 5, true);
+    Press(G, 6, 6, false);
+    Press(G, 5, 5, true);
+    Press(P, 200, 150, false);
+    EXPECT_EQ(h.clicks, 1);
+}
+
+TEST_F(Mouse, ControlAtPosFindsTheTopmostVisibleChild) {
+    auto* G2 = new TTestGraphic(F, "G2", W, Bounds(20, 20, 30, 30));
+    EXPECT_EQ(W->ControlAtPos({25, 25}, false), G2) << "later siblings are on top";
+    G2->SendToBack();
+    EXPECT_EQ(W->ControlAtPos({25, 25}, false), G);
+    G->Hide();
+    EXPECT_EQ(W->ControlAtPos({25, 25}, false), G2);
+    G2->SetEnabled(false);
+    EXPECT_EQ(W->ControlAtPos({25, 25}, false), nullptr);
+    EXPECT_EQ(W->ControlAtPos({25, 25}, true), G2);
+    EXPECT_EQ(P->ControlAtPos({35, 35}, true, true, true), G2) << "all levels";
+}
+
+TEST_F(Mouse, HidingTheCapturedControlCancelsTheCapture) {
+    Press(G, 5, 5, true);
+    Take();
+    G->Hide();
+    EXPECT_EQ(TInputManager::Get().Capture(), nullptr);
+    EXPECT_EQ(Take(), (Strings{"G:cancelmode", "G:mouseleave"}));
+    Press(G, 5, 5, false);
+}
