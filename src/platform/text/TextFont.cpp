@@ -23,9 +23,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <unordered_map>
 
@@ -172,6 +172,8 @@ struct TFontEngine {
     hb_buffer_t* Buffer = nullptr;
     TShapedRun Scratch; // the last uncached (long) run; valid while the lock is held
     std::map<std::pair<std::string, int>, std::optional<FT_WinFNT_HeaderRec>> FntHeaders;
+    std::vector<int> ScratchXs;
+    std::vector<TTextRect> ScratchClip;
     std::unordered_map<std::string, std::vector<TCandidate>> Families;
     std::unordered_map<String, std::vector<std::unique_ptr<TTextFont>>> Fonts; // by upper-case face name
 
@@ -418,7 +420,7 @@ void Orientation(int escapement, double& dx, double& dy, double& nx, double& ny)
         c = 0, s = -1;
         break;
     default: {
-        double a = e * M_PI / 1800.0;
+        double a = e * std::numbers::pi / 1800.0;
         c = std::cos(a);
         s = std::sin(a);
     }
@@ -962,12 +964,11 @@ void Place(const TTextMetric& m, int escapement, const TShapedRun& run, const TT
     pl.Oy = p.Y + s0 * pl.Dy + t0 * pl.Ny;
 }
 
-using TMaskSink = std::function<void(int x, int y, int w, int h, const Byte* coverage)>;
-
 // Every glyph mask of a placed run, in order.  Turned runs render from the unhinted outline
 // turned about each glyph's exact origin.
+template <class TSink>
 void ForEachMask(TFontEngine& engine, TFontFaceData& fd, const TShapedRun& run, const TPlacement& pl,
-                 const TMaskSink& sink) {
+                 const TSink& sink) {
     if (!pl.Turned) {
         for (size_t i = 0; i < run.Glyphs.size(); ++i) {
             const TGlyphBitmap& g = LoadGlyph(engine, fd, run.Glyphs[i].Gid);
@@ -1115,11 +1116,18 @@ int TTextFont::Draw(const TBgraTarget& target, StringView text, const TTextDrawP
     std::lock_guard lock(engine.Lock);
     TFontFaceData& fd = *FFace;
     const TShapedRun& run = Shape(engine, fd, text);
+    // Scratch vectors of the engine (the lock is held) spare the allocations per call.
     TPlacement pl;
+    pl.Xs.swap(engine.ScratchXs);
+    std::vector<TTextRect>& clip = engine.ScratchClip;
+    struct TGiveBack {
+        TPlacement& Pl;
+        TFontEngine& Engine;
+        ~TGiveBack() { Pl.Xs.swap(Engine.ScratchXs); }
+    } giveBack{pl, engine};
     Place(FMetric, FEscapement, run, p, static_cast<int>(text.size()), pl);
     if (!target.Pixels || target.Width <= 0 || target.Height <= 0) return pl.Width;
 
-    std::vector<TTextRect> clip;
     if (p.OpaqueRect) {
         textraster::BuildClip(target, p.Clip, p.ClipCount, nullptr, clip);
         textraster::FillRect(target, clip, *p.OpaqueRect, p.BackColor, p.AlphaByte);

@@ -2,7 +2,10 @@
 #include "platform/text/TextRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zrk::textraster {
 
@@ -17,11 +20,8 @@ inline Byte* Row(const TBgraTarget& t, int y) {
     return t.Pixels + static_cast<std::ptrdiff_t>(y) * t.Stride;
 }
 
-// dst + (src - dst) * a / 255, rounded; a = 255 gives src exactly.
-inline Byte Mix(unsigned dst, unsigned src, unsigned a) {
-    unsigned v = src * a + dst * (255 - a) + 128;
-    return static_cast<Byte>((v + (v >> 8)) >> 8);
-}
+// BlendMask reads pixels as 32-bit words.
+static_assert(std::endian::native == std::endian::little);
 
 } // namespace
 
@@ -44,27 +44,34 @@ void BuildClip(const TBgraTarget& target, const TTextRect* clip, int clipCount, 
 
 void BlendMask(const TBgraTarget& target, const std::vector<TTextRect>& clip, int x, int y, int w, int h,
                const Byte* coverage, int coverageStride, Cardinal color, int alphaByte) {
-    const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    // Pixels as little-endian words 0xAARRGGBB; red and blue are mixed together in one word.
+    const std::uint32_t srcRB = ((color & 0xFF) << 16) | ((color >> 16) & 0xFF);
+    const std::uint32_t srcG = color & 0xFF00;
+    const std::uint32_t keepMask = alphaByte >= 0 ? 0 : 0xFF000000u;
+    const std::uint32_t setAlpha = alphaByte >= 0 ? static_cast<std::uint32_t>(alphaByte & 0xFF) << 24 : 0;
     const TTextRect box{x, y, x + w, y + h};
     for (const TTextRect& c : clip) {
         TTextRect a = Intersect(box, c);
         if (a.IsEmpty()) continue;
         for (int py = a.Top; py < a.Bottom; ++py) {
             const Byte* src = coverage + static_cast<std::ptrdiff_t>(py - y) * coverageStride + (a.Left - x);
-            Byte* dst = Row(target, py) + a.Left * 4;
-            for (int px = a.Left; px < a.Right; ++px, ++src, dst += 4) {
-                unsigned k = *src;
-                if (!k) continue;
-                if (k == 255) {
-                    dst[0] = static_cast<Byte>(b);
-                    dst[1] = static_cast<Byte>(g);
-                    dst[2] = static_cast<Byte>(r);
+            Byte* row = Row(target, py) + a.Left * 4;
+            for (int i = 0, n = a.Right - a.Left; i < n; ++i) {
+                const std::uint32_t cov = src[i];
+                if (!cov) continue; // most of a glyph box is empty
+                std::uint32_t d;
+                std::memcpy(&d, row + i * 4, 4);
+                const std::uint32_t alpha = (d & keepMask) | setAlpha;
+                if (cov == 255) {
+                    d = srcRB | srcG | alpha;
                 } else {
-                    dst[0] = Mix(dst[0], b, k);
-                    dst[1] = Mix(dst[1], g, k);
-                    dst[2] = Mix(dst[2], r, k);
+                    // Weight 1..255 of 256 for the colour.
+                    const std::uint32_t k = cov + (cov >> 7), ik = 256 - k;
+                    const std::uint32_t rb = ((srcRB * k + (d & 0xFF00FF) * ik) >> 8) & 0xFF00FF;
+                    const std::uint32_t g = ((srcG * k + (d & 0xFF00) * ik) >> 8) & 0xFF00;
+                    d = rb | g | alpha;
                 }
-                if (alphaByte >= 0) dst[3] = static_cast<Byte>(alphaByte);
+                std::memcpy(row + i * 4, &d, 4);
             }
         }
     }
