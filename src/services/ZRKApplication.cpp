@@ -4,6 +4,8 @@
 #include "platform/controls/Clock.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/system/Paths.h"
 #include "services/ZRKInstanceChannel.h"
 #include "services/ZRKTimer.h"
@@ -112,33 +114,46 @@ void TZRKApplication::SetEditMode(TZRKEditModes v) {
     OnEditModeChange(this);
 }
 
-void TZRKApplication::SetCheckBitmapSize(int width, int height) noexcept {
-    FCheckBitmapWidth = std::max(width, 0);
-    FCheckBitmapHeight = std::max(height, 0);
+void TZRKApplication::SetCheckBitmap(TBitmap* bitmap) {
+    if (!bitmap) {
+        FCheckBitmap.reset();
+        return;
+    }
+    if (!FCheckBitmap) FCheckBitmap = std::make_unique<TBitmap>();
+    FCheckBitmap->Assign(bitmap);
 }
 
-const TZRKBrushPattern& TZRKApplication::GetBrushBitmap(TColor color) {
-    if (!FHasBrush) {
-        FBrush.Pixels.fill(0xFFFFFF);
-        FHasBrush = true;
-        FLastColor = 0x1FFFFFFF;
+int TZRKApplication::CheckCustomWidth() const {
+    return FCheckBitmap ? FCheckBitmap->Width() / 6 : 0;
+}
+
+int TZRKApplication::CheckCustomHeight() const {
+    return FCheckBitmap ? FCheckBitmap->Height() : 0;
+}
+
+TBitmap* TZRKApplication::GetBrushBitmap(TColor color) {
+    if (!FPatternBitmap) {
+        FPatternBitmap = std::make_unique<TBitmap>(8, 8); // starts white
+        FLastColor = clNone;
     }
     if (color != FLastColor) {
+        TCanvas* canvas = FPatternBitmap->Canvas();
         for (int j = 0; j < 8; ++j)
             for (int i = 0; i < 8; ++i)
-                if ((i % 2) != (j % 2)) FBrush.Pixels[std::size_t(j * 8 + i)] = color;
+                if ((i % 2) != (j % 2)) canvas->SetPixel(i, j, color);
         FLastColor = color;
         ++FBrushRepaints;
     }
-    return FBrush;
+    return FPatternBitmap.get();
 }
 
-const TZRKBrushPattern& TZRKApplication::PatternBitmap() {
-    if (!FHasPattern) {
-        FPattern = GetBrushBitmap(0);
-        FHasPattern = true;
+TBitmap* TZRKApplication::PatternBitmap() {
+    if (!FMonoPattern) {
+        auto copy = std::make_unique<TBitmap>();
+        copy->Assign(GetBrushBitmap(clBlack));
+        FMonoPattern = std::move(copy);
     }
-    return FPattern;
+    return FMonoPattern.get();
 }
 
 void TZRKApplication::STWStart() {

@@ -7,6 +7,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Event.h"
 #include "platform/classes/Set.h"
+#include "platform/graphics/Color.h"
 #include "services/ZRKThemeMode.h"
 
 #include <array>
@@ -22,8 +23,7 @@ class TZRKTimerPool;
 class TZRKTimerItem;
 class TZRKInstanceChannel;
 class TZRKApplication;
-
-using TColor = std::int32_t;
+class TBitmap;
 
 enum class TZRKApplicationOption {
     aoAutoRealizePalette,
@@ -64,12 +64,6 @@ using TZRKMaxLogSizeEvent = TEvent<TObject*, const String&, bool&>;
 using TZRKOnHeaderWrite = TEvent<TObject*, TStringList*>;
 // Sender, the received bytes and their count; the bytes live only during the call.
 using TZRKOnReceiveData = TEvent<TObject*, const void*, int>;
-
-// An 8 x 8 pattern of colours, row-major (Pixels[y * 8 + x]).
-struct TZRKBrushPattern {
-    std::array<TColor, 64> Pixels{};
-    TColor Pixel(int x, int y) const { return Pixels[std::size_t(y * 8 + x)]; }
-};
 
 // The theme service fills these in when it starts; until then visual styles count as
 // unavailable and a theme change notifies nobody.  Kept as plain function pointers so that
@@ -112,16 +106,17 @@ public:
     // --- Check sizes -----------------------------------------------------------------------
     int CheckDefWidth() const noexcept { return FCheckWidth; }
     int CheckDefHeight() const noexcept { return FCheckHeight; }
-    // Size of a custom strip of six check glyphs; 0 x 0 means none.
-    void SetCheckBitmapSize(int width, int height) noexcept;
-    int CheckCustomWidth() const noexcept { return FCheckBitmapWidth / 6; }
-    int CheckCustomHeight() const noexcept { return FCheckBitmapHeight; }
+    // A custom strip of six check glyphs (copied); nullptr removes it.
+    TBitmap* CheckBitmap() const noexcept { return FCheckBitmap.get(); }
+    void SetCheckBitmap(TBitmap* bitmap);
+    int CheckCustomWidth() const;  // strip width div 6; 0 without a strip
+    int CheckCustomHeight() const; // 0 without a strip
 
-    // --- Dither patterns -------------------------------------------------------------------
-    // White, with every pixel of which exactly one coordinate is odd in `color`.  The
-    // pattern is shared and only repainted when the colour changes.
-    const TZRKBrushPattern& GetBrushBitmap(TColor color);
-    const TZRKBrushPattern& PatternBitmap(); // black and white checkerboard
+    // --- Dither bitmaps (owned by the application object) ----------------------------------
+    // 8 x 8, white, with every pixel of which exactly one coordinate is odd in `color`.  The
+    // bitmap is shared and only repainted when the colour changes.
+    TBitmap* GetBrushBitmap(TColor color);
+    TBitmap* PatternBitmap(); // black and white checkerboard
     int BrushRepaints() const noexcept { return FBrushRepaints; }
 
     // --- Stopwatch on the performance counter -----------------------------------------------
@@ -228,9 +223,8 @@ private:
     TZRKApplicationOptions FOptions;
     TZRKEditModes FEditMode{TZRKEditMode::emInsert};
     Byte FEffectDelay = 3;
-    TZRKBrushPattern FBrush, FPattern;
-    bool FHasBrush = false, FHasPattern = false;
-    TColor FLastColor = 0x1FFFFFFF; // clNone
+    std::unique_ptr<TBitmap> FPatternBitmap, FMonoPattern, FCheckBitmap;
+    TColor FLastColor = clNone;
     int FBrushRepaints = 0;
     std::unique_ptr<TZRKTimerPool> FTimerPool;
     std::array<bool, TimerSlots> FTimerSlots{};
@@ -242,7 +236,6 @@ private:
     TZRKLogAction FLogAction = TZRKLogAction::laNone;
     Int64 FTimerFrequency = 0;
     Int64 FStartTime = 0;
-    int FCheckBitmapWidth = 0, FCheckBitmapHeight = 0;
     bool FIsPrevRunning = false;
     std::uintptr_t FPreviouseAppWin = 0;
     std::unique_ptr<TZRKInstanceChannel> FChannel;

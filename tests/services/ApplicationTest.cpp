@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Clock.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/system/Paths.h"
 #include "services/ZRKApplication.h"
 #include "services/ZRKTimer.h"
@@ -60,27 +62,37 @@ TEST(ZRKApplication, EditModeNotifiesOnlyOnChange) {
 
 TEST(ZRKApplication, CustomCheckStrip) {
     auto app = MakeApp();
-    app->SetCheckBitmapSize(6 * 16, 15);
+    TBitmap strip(6 * 16, 15);
+    app->SetCheckBitmap(&strip);
     EXPECT_EQ(app->CheckCustomWidth(), 16);
     EXPECT_EQ(app->CheckCustomHeight(), 15);
+    app->SetCheckBitmap(nullptr);
+    EXPECT_EQ(app->CheckCustomWidth(), 0);
+    EXPECT_EQ(app->CheckCustomHeight(), 0);
 }
 
-TEST(ZRKApplication, BrushPatternPaintsOddPixelsOnlyWhenTheColourChanges) {
+TEST(ZRKApplication, BrushBitmapPaintsOddPixelsOnlyWhenTheColourChanges) {
     auto app = MakeApp();
     const TColor red = 0x0000FF, white = 0xFFFFFF;
-    const TZRKBrushPattern& p = app->GetBrushBitmap(red);
+    TBitmap* p = app->GetBrushBitmap(red);
+    ASSERT_EQ(p->Width(), 8);
+    ASSERT_EQ(p->Height(), 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(p.Pixel(x, y), (x % 2 != y % 2) ? red : white) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(p->Canvas()->Pixel(x, y), (x % 2 != y % 2) ? red : white) << x << "," << y;
     EXPECT_EQ(app->BrushRepaints(), 1);
-    EXPECT_EQ(&app->GetBrushBitmap(red), &p);
+    EXPECT_EQ(app->GetBrushBitmap(red), p);
     EXPECT_EQ(app->BrushRepaints(), 1);
-    EXPECT_EQ(app->GetBrushBitmap(0x00FF00).Pixel(1, 0), 0x00FF00);
+    EXPECT_EQ(app->GetBrushBitmap(0x00FF00)->Canvas()->Pixel(1, 0), 0x00FF00);
     EXPECT_EQ(app->BrushRepaints(), 2);
-    const TZRKBrushPattern& checker = app->PatternBitmap();
-    EXPECT_EQ(checker.Pixel(0, 0), white);
-    EXPECT_EQ(checker.Pixel(1, 0), 0);
-    EXPECT_EQ(checker.Pixel(0, 1), 0);
-    EXPECT_EQ(checker.Pixel(1, 1), white);
+    TBitmap* checker = app->PatternBitmap();
+    EXPECT_NE(checker, p);
+    EXPECT_EQ(checker->Canvas()->Pixel(0, 0), white);
+    EXPECT_EQ(checker->Canvas()->Pixel(1, 0), 0);
+    EXPECT_EQ(checker->Canvas()->Pixel(0, 1), 0);
+    EXPECT_EQ(checker->Canvas()->Pixel(1, 1), white);
+    app->GetBrushBitmap(red); // the checkerboard is a copy and keeps its colours
+    EXPECT_EQ(checker->Canvas()->Pixel(1, 0), 0);
 }
 
 TEST(ZRKApplication, StopwatchRunsOnThePerformanceCounter) {
