@@ -252,12 +252,15 @@ TTextLayout LayoutText(const TTextFont& font, StringView text, const TTextRect& 
     }
     if (n == 0) lines.clear();
 
-    const bool ellipsis = format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
+    // Path and word ellipses shorten every line that is too wide; the end ellipsis only the
+    // end of the text, the last line (earlier lines are just clipped).
+    const bool everyLine = format & (DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
+    const bool lastLine = everyLine || (format & DT_END_ELLIPSIS);
     int ellipsized = 0;
     for (TLine& line : lines) {
         line.Text = disp.substr(line.Start, line.End - line.Start);
         line.FullEnd = line.End;
-        if (ellipsis) {
+        if (everyLine || (lastLine && &line == &lines.back())) {
             ApplyEllipsis(measure, disp, line, width, (format & DT_PATH_ELLIPSIS) != 0);
             if (line.CutFrom >= 0) ++ellipsized;
         }

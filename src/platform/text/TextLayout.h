@@ -90,6 +90,9 @@ struct TTextLayout {
 
 // Lays out text in rect.  Lines end at CR, LF or CRLF (unless DT_SINGLELINE); with
 // DT_WORDBREAK lines break at spaces, and a word wider than the rectangle stays whole.
+// DT_END_ELLIPSIS shortens the last line with "..." when it is too wide; DT_WORD_ELLIPSIS
+// and DT_PATH_ELLIPSIS every such line (the path form keeps the text after the last '\').
+// Tab stops (DT_EXPANDTABS) count from the line's left edge.
 TTextLayout LayoutText(const TTextFont& font, StringView text, const TTextRect& rect, Cardinal format,
                        const TDrawTextParams* params = nullptr);
 

@@ -221,6 +221,13 @@ TEST(TextLayout, Ellipsis) {
         EXPECT_EQ(LineTexts(l)[0], r.Shown);
         EXPECT_LE(l.Lines[0].Width, r.Width);
     }
+    // Over several lines the end ellipsis shortens only the end of the text; the word
+    // ellipsis every line that is too wide.
+    const TTextRect narrow{0, 0, fit, 100};
+    EXPECT_EQ(LineTexts(LayoutText(f, u"Hello World\nHello World", narrow, DT_END_ELLIPSIS)),
+              (std::vector<String>{u"Hello World", u"Hello..."}));
+    EXPECT_EQ(LineTexts(LayoutText(f, u"Hello World\nHello World", narrow, DT_WORD_ELLIPSIS)),
+              (std::vector<String>{u"Hello...", u"Hello..."}));
     // The caller's string is only changed with DT_MODIFYSTRING; prefixes survive in it.
     TTextLayout keep = LayoutText(f, u"&Hello World", {0, 0, fit, 50}, DT_END_ELLIPSIS | DT_SINGLELINE);
     EXPECT_FALSE(keep.Modified);
