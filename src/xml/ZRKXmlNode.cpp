@@ -311,27 +311,52 @@ IZRKXmlNodeList TZRKXmlNode::DescendantsNamed(const String& name) const {
 }
 
 String TZRKXmlNode::JoinedChildText() const {
+    // The non-empty texts of text nodes, CDATA sections and childless elements, in document
+    // order through nested elements, joined by single spaces; an explicit stack keeps deep
+    // trees off the call stack.
     String out;
-    if (!FChilds) return out;
-    for (int i = 0; i < FChilds->Count(); ++i) {
-        const TZRKXmlNode* n = FChilds->At(i);
+    struct Step {
+        const TZRKXmlNodeList* list;
+        int next;
+    };
+    std::vector<Step> stack;
+    if (FChilds) stack.push_back({FChilds.Get(), 0});
+    while (!stack.empty()) {
+        Step& s = stack.back();
+        if (s.next >= s.list->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        const TZRKXmlNode* n = s.list->At(s.next++);
         const int t = n->NodeType();
+        if (t == ELEMENT_NODE && n->HasChildNodes()) {
+            stack.push_back({n->FChilds.Get(), 0});
+            continue;
+        }
         if (t != ELEMENT_NODE && t != TEXT_NODE && t != CDATA_SECTION_NODE) continue;
-        const String s = n->Text();
-        if (s.empty()) continue;
+        const String text = n->Text();
+        if (text.empty()) continue;
         if (!out.empty()) out += u' ';
-        out += s;
+        out += text;
     }
     return out;
 }
 
 void TZRKXmlNode::CloneChildrenFrom(const TZRKXmlNode& src) {
-    if (!src.FChilds) return;
-    TZRKXmlNodeList& list = GetChilds();
-    list.SetCapacity(src.FChilds->Count());
-    for (int i = 0; i < src.FChilds->Count(); ++i) {
-        IZRKXmlNode c = src.FChilds->At(i)->CloneNode(true);
-        list.AppendNew(c.Get());
+    std::vector<std::pair<const TZRKXmlNode*, TZRKXmlNode*>> stack{{&src, this}};
+    while (!stack.empty()) {
+        const auto [from, to] = stack.back();
+        stack.pop_back();
+        const TZRKXmlNodeList* kids = from->FChilds.Get();
+        if (!kids || kids->Count() == 0) continue;
+        TZRKXmlNodeList& list = to->GetChilds();
+        list.SetCapacity(list.Count() + kids->Count());
+        for (int i = 0; i < kids->Count(); ++i) {
+            const TZRKXmlNode* child = kids->At(i);
+            IZRKXmlNode copy = child->CloneNode(false);
+            list.AppendNew(copy.Get());
+            if (child->HasChildNodes()) stack.push_back({child, copy.Get()});
+        }
     }
 }
 

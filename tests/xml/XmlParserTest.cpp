@@ -89,6 +89,13 @@ TEST(XmlParser, FailureKeepsNodesReadSoFar) {
     EXPECT_EQ(Shape(*doc), "{e:a{e:b{}e:c[x=1]{}}}");
 }
 
+String LoadBinaryBack(const TZRKXmlDocument& doc) {
+    IZRKXmlDocument back = NewXmlDocument();
+    back->LoadBinaryXml(doc.BinaryXmlText());
+    back->SetPreserveWhiteSpace(true);
+    return back->Xml();
+}
+
 TEST(XmlParser, DeepNestingIsAnErrorNotACrash) {
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += "<a>";
@@ -100,6 +107,13 @@ TEST(XmlParser, DeepNestingIsAnErrorNotACrash) {
     IZRKXmlDocument doc = ParseDoc(ok);
     doc->SetPreserveWhiteSpace(true);
     EXPECT_EQ(Utf8(doc->Xml()).size(), size_t(XmlMaxDepth - 1) * 7 + 4);
+    // The other whole-tree operations cope with the same depth.
+    EXPECT_EQ(Utf8(doc->Text()), "");
+    IZRKXmlNode clone = doc->CloneNode(true);
+    static_cast<TZRKXmlDocument*>(clone.Get())->SetPreserveWhiteSpace(true);
+    EXPECT_TRUE(clone->Xml() == doc->Xml());
+    EXPECT_EQ(doc->DescendantsNamed(u"a")->Count(), XmlMaxDepth);
+    EXPECT_TRUE(LoadBinaryBack(*doc) == doc->Xml());
 }
 
 TEST(XmlParser, CaseInsensitiveTableMatchesNames) {
