@@ -25,7 +25,12 @@ void XmlError(const char* utf8Message) {
 namespace {
 
 String Quoted(StringView s) {
-    return u"\"" + String(s) + u"\"";
+    String r;
+    r.reserve(s.size() + 2);
+    r += u'"';
+    r += s;
+    r += u'"';
+    return r;
 }
 
 [[noreturn]] void NotPlainName() {
