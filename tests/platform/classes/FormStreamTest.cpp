@@ -296,6 +296,28 @@ TEST_F(FormStreamTest, FailedReadLeavesNoCreatedComponents) {
     EXPECT_FALSE(form.HasState(TComponentStateFlag::csLoading));
 }
 
+TEST_F(FormStreamTest, ContainersOrderTheirChildren) {
+    const char* text = "object F: TTestForm\n"
+                       "  object Panel: TTestPanel\n"
+                       "    object Second: TTestChild\n      Width = 2\n    end\n"
+                       "    object First: TTestChild\n    end\n"
+                       "  end\n"
+                       "end\n";
+    auto form = Read(text);
+    auto* panel = dynamic_cast<TTestPanel*>(form->FindComponent(u"Panel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->Children.size(), 2u);
+    EXPECT_EQ(panel->Children[0]->Name(), u"Second");
+    // The root owns every component; the panel is only the parent.
+    EXPECT_EQ(panel->Children[0]->Owner(), form.get());
+    EXPECT_EQ(form->ComponentCount(), 3);
+    // Written back in the panel's order, not in creation order, and not twice.
+    EXPECT_EQ(WriteFormText(form.get()), text);
+    std::swap(panel->Children[0], panel->Children[1]);
+    EXPECT_NE(WriteFormText(form.get()).find("object First: TTestChild\n    end\n    object Second"),
+              std::string::npos);
+}
+
 TEST_F(FormStreamTest, TextValueSyntax) {
     // Strings joined with "+", hex integers, a float with an exponent and an item index.
     auto form = Read(

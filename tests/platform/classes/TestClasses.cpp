@@ -182,8 +182,33 @@ void TTestForm::Loaded() {
     LoadedLog.push_back(Name());
 }
 
+ZRK_CLASS_IMPL(TTestPanel, TComponent, &ComponentFactory<TTestPanel>)
+
+TTestPanel::~TTestPanel() {
+    for (TComponent* c : Children) static_cast<TTestChild*>(c)->ParentPanel = nullptr;
+}
+
+void TTestPanel::GetChildren(TGetChildProc& proc, TComponent* root) {
+    for (TComponent* c : Children) proc(c);
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TTestChild, TComponent, &ComponentFactory<TTestChild>) {
+    P.Prop<&TTestChild::Width, &TTestChild::Width>(u"Width").Default(0);
+}
+
+TTestChild::~TTestChild() {
+    SetParentComponent(nullptr);
+}
+
+void TTestChild::SetParentComponent(TComponent* parent) {
+    if (ParentPanel) std::erase(ParentPanel->Children, this);
+    ParentPanel = dynamic_cast<TTestPanel*>(parent);
+    if (ParentPanel) ParentPanel->Children.push_back(this);
+}
+
 void RegisterTestClasses() {
-    RegisterClasses({&TTestControl::StaticClass(), &TTestForm::StaticClass()});
+    RegisterClasses({&TTestControl::StaticClass(), &TTestForm::StaticClass(), &TTestPanel::StaticClass(),
+                     &TTestChild::StaticClass()});
 }
 
 } // namespace zrk::test

@@ -135,6 +135,29 @@ public:
     void Loaded() override;
 };
 
+// A container that streams its children itself, in its own order (like a control's
+// parent), and a child that joins its parent when read.
+class TTestPanel : public TComponent {
+    ZRK_CLASS(TTestPanel)
+public:
+    using TComponent::TComponent;
+    ~TTestPanel() override;
+    std::vector<TComponent*> Children;
+    void GetChildren(TGetChildProc& proc, TComponent* root) override;
+};
+
+class TTestChild : public TComponent {
+    ZRK_CLASS(TTestChild)
+public:
+    using TComponent::TComponent;
+    ~TTestChild() override;
+    TTestPanel* ParentPanel = nullptr;
+    int Width = 0;
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override { return ParentPanel; }
+    void SetParentComponent(TComponent* parent) override;
+};
+
 void RegisterTestClasses();
 
 } // namespace zrk::test
