@@ -397,6 +397,26 @@ TEST(PngObject, AssignCopiesDeeply) {
     EXPECT_TRUE(copy.Empty());
 }
 
+TEST(PngObject, ChunkAssignNeedsTheSameClass) {
+    auto png = TZRKPNGObject::CreateBlank(3, 8, 2, 2);
+    auto* plte = png->Chunks().Find<TZRKPNGChunkPLTE>();
+    TZRKPNGChunkIEND other(png.get());
+    for (TZRKPNGChunk* target :
+         {static_cast<TZRKPNGChunk*>(&png->Header()), static_cast<TZRKPNGChunk*>(plte)}) {
+        try {
+            target->Assign(other);
+            ADD_FAILURE();
+        } catch (const EZRKPNGError& e) {
+            EXPECT_EQ(e.Message(), String(PngMsg::IncompatibleChunks));
+        }
+    }
+    TZRKPNGChunkgAMA gamma(png.get());
+    EXPECT_THROW(gamma.Assign(other), EZRKPNGError);
+    TZRKPNGChunk raw(png.get());
+    raw.Assign(*plte); // the base class copies any chunk
+    EXPECT_EQ(raw.NameStr(), "PLTE");
+}
+
 TEST(PngObject, InterlacedSaveMatchesPlain) {
     TZRKPNGObject png;
     Load(png, MakePng(13, 11, 8, 0, GreyRows(13, 11)));
