@@ -129,6 +129,24 @@ struct TShapedRun {
     int CpCount = 0;
 };
 
+// Rendered glyphs by id, in pages of 256 made on first use: faces with tens of thousands
+// of glyphs cost little until their glyphs are drawn.
+class TGlyphTable {
+public:
+    void SetCount(size_t count) { FCount = count; }
+    TGlyphBitmap* Find(unsigned gid) {
+        if (gid >= FCount) return nullptr;
+        const size_t page = gid >> 8;
+        if (page >= FPages.size()) FPages.resize(page + 1);
+        if (!FPages[page]) FPages[page] = std::make_unique<TGlyphBitmap[]>(256);
+        return &FPages[page][gid & 0xFF];
+    }
+
+private:
+    size_t FCount = 0;
+    std::vector<std::unique_ptr<TGlyphBitmap[]>> FPages;
+};
+
 // Lets the run cache be searched with a view, without building a string.
 struct TRunHash {
     using is_transparent = void;
@@ -147,7 +165,7 @@ struct TFontFaceData {
     FT_Render_Mode RenderMode = FT_RENDER_MODE_NORMAL;
     std::unordered_map<char32_t, Byte> FntMap; // code point -> byte of the face's code page
     FT_UInt FntDefaultGid = 0;
-    std::vector<TGlyphBitmap> Glyphs; // by glyph id
+    TGlyphTable Glyphs;
     std::unordered_map<String, TShapedRun, TRunHash, std::equal_to<>> Runs;
     // Turned glyphs by glyph id and origin fraction (eighths of a pixel).
     std::unordered_map<unsigned long long, TGlyphBitmap> Turned;
@@ -629,7 +647,7 @@ TTextFont::TTextFont(const TFontDesc& desc) : FDesc(desc), FFace(std::make_uniqu
     }
     FDecoration.UnderlineOffset =
         std::min(FDecoration.UnderlineOffset, std::max(0, m.Descent - FDecoration.UnderlineSize));
-    fd.Glyphs.resize(face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 1);
+    fd.Glyphs.SetCount(face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 1);
     fd.PixelSize = FPixelSize;
     if (fd.Hb) hb_font_set_scale(fd.Hb, FPixelSize * 64, FPixelSize * 64); // offsets in 26.6 pixels
     fd.WantBold = bold;
@@ -683,8 +701,9 @@ const TGlyphBitmap& LoadGlyph(TFontEngine& engine, TFontFaceData& primary, unsig
     static TGlyphBitmap empty;
     TFontFaceData& fd = FaceOf(primary, ref);
     const unsigned gid = ref & GlyphIdMask;
-    if (gid >= fd.Glyphs.size()) return empty;
-    TGlyphBitmap& g = fd.Glyphs[gid];
+    TGlyphBitmap* entry = fd.Glyphs.Find(gid);
+    if (!entry) return empty;
+    TGlyphBitmap& g = *entry;
     if (g.Ready) return g;
     g.Ready = true;
     FT_Face face = fd.Face;
@@ -760,7 +779,7 @@ void MakeFallbacks(TFontEngine& engine, TFontFaceData& fd) {
         // A raster face's stand-ins stay crisp like it.
         fb->LoadFlags = fd.Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
         fb->RenderMode = fd.Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
-        fb->Glyphs.resize(fb->Face->num_glyphs > 0 ? static_cast<size_t>(fb->Face->num_glyphs) : 1);
+        fb->Glyphs.SetCount(fb->Face->num_glyphs > 0 ? static_cast<size_t>(fb->Face->num_glyphs) : 1);
         fb->PixelSize = fd.PixelSize;
         fd.Fallbacks.push_back(std::move(fb));
         if (fd.Fallbacks.size() >= 255) break;
