@@ -107,6 +107,10 @@ template <class K, class... A> struct MethodTraits<void (K::*)(A...)> {
 template <class V> Int64 ToOrd(const V& v) {
     if constexpr (std::is_same_v<V, bool>)
         return v ? 1 : 0;
+    else if constexpr (std::is_same_v<V, char>)
+        return static_cast<unsigned char>(v); // AnsiChar is 0..255 whatever char's sign
+    else if constexpr (std::is_same_v<V, char16_t>)
+        return static_cast<Int64>(v);
     else if constexpr (std::is_enum_v<V>)
         return static_cast<Int64>(v);
     else if constexpr (std::is_integral_v<V>)

@@ -72,6 +72,8 @@ TEST(TypeInfo, GetAndSetByNameAndPath) {
     EXPECT_THROW(SetOrdProp(&c, u"UInt16", 65536), ERangeError);
     EXPECT_THROW(SetOrdProp(&c, u"Count", 1), EPropertyError);
     EXPECT_EQ(GetOrdProp(&c, u"Count"), 7);
+    SetOrdProp(&c, u"AnsiCh", 0xC2); // a plain char may be signed
+    EXPECT_EQ(GetOrdProp(&c, u"AnsiCh"), 0xC2);
     SetOrdProp(&c, u"RaggedRight", 1);
     EXPECT_TRUE(c.FFlags[4]);
     EXPECT_FALSE(c.FFlags[3]);
