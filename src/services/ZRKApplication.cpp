@@ -196,7 +196,10 @@ int TZRKApplication::ChannelHandle() const noexcept {
 
 int TZRKApplication::ProcessChannel() {
     if (!FChannel) return 0;
-    return FChannel->Serve([this](const void* data, int size) { DeliverData(data, size); }, FChannelTimeout);
+    // A sender writes its whole frame at once, so a short wait suffices; a stalled peer must
+    // not hold the UI for the full acknowledgement timeout.
+    int readTimeout = std::min(FChannelTimeout, 2000);
+    return FChannel->Serve([this](const void* data, int size) { DeliverData(data, size); }, readTimeout);
 }
 
 void TZRKApplication::DeliverData(const void* data, int size) {

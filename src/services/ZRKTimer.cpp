@@ -255,12 +255,14 @@ void TZRKTimer::Start() {
     Word id = ZRKApplication()->AddTimer(GlobalInterval(FInterval), TNotifyEvent(this, &TZRKTimer::DoTimer));
     if (id == 0) throw EOutOfResources(u"Not enough timers available");
     FTimerID = id;
+    FApp = ZRKApplication();
     if (TZRKTimerItem* item = ZRKApplication()->GetTimer(id)) item->SetEnabled(FEnabled);
 }
 
 void TZRKTimer::Stop() {
     if (FGlobalTimer && FTimerID != 0) {
-        if (TZRKApplication* app = ZRKApplicationIfExists()) {
+        // The identifier belongs to the application object that handed it out.
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp) {
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) {
                 item->SetEnabled(false);
                 item->OnTimer = nullptr;
@@ -268,6 +270,7 @@ void TZRKTimer::Stop() {
             app->RemoveTimer(FTimerID);
         }
         FTimerID = 0;
+        FApp = nullptr;
     }
     if (FTimer) {
         DeallocateHWnd(FTimer); // also kills its timer
@@ -279,7 +282,7 @@ void TZRKTimer::SetEnabled(bool v) {
     if (v == FEnabled) return;
     FEnabled = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = ZRKApplicationIfExists())
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp)
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetEnabled(v);
     } else {
         UpdateOwnTimer();
@@ -290,7 +293,7 @@ void TZRKTimer::SetInterval(Word v) {
     if (v == FInterval) return;
     FInterval = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = ZRKApplicationIfExists())
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp)
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetInterval(GlobalInterval(v));
     } else {
         UpdateOwnTimer();

@@ -13,6 +13,7 @@
 namespace zrk {
 
 class TZRKTimerPool;
+class TZRKApplication;
 
 // Sender, identifier and the item's fire count.
 using TZRKTimerPoolEvent = TEvent<TObject*, Word, int>;
@@ -123,6 +124,7 @@ private:
 
     HWND FTimer = 0; // own mode: the window of the platform timer
     Word FTimerID = 0;
+    TZRKApplication* FApp = nullptr; // the owner of FTimerID
     bool FGlobalTimer;
     bool FEnabled;
     Word FInterval;

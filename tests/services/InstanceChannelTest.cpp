@@ -280,3 +280,26 @@ TEST_F(ChannelFixture, SenderChecksItsArguments) {
     std::string big(std::size_t(TZRKApplication::MaxChannelData) + 1, 'a');
     EXPECT_THROW(later.SendDataToPrevApp(big.data(), int(big.size())), EInvalidArgument);
 }
+
+TEST_F(ChannelFixture, FailingReceiverIsReportedToBothSides) {
+    auto app = MakeApp();
+    ASSERT_GE(app->ChannelHandle(), 0);
+    struct TThrower : TObject {
+        void Receive(TObject*, const void*, int) { throw EConvertError(u"cannot use it"); }
+    } thrower;
+    app->RegisterDataReceiver(TZRKOnReceiveData(&thrower, &TThrower::Receive));
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, SocketPath().c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    const unsigned char frame[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 1, 0, 2, 0, 0, 0, 'h', 'i'};
+    ASSERT_EQ(::write(fd, frame, sizeof frame), ssize_t(sizeof frame));
+    EXPECT_THROW(app->ProcessChannel(), EConvertError); // reaches the UI loop's handler
+    unsigned char ack[12] = {};
+    ASSERT_EQ(::read(fd, ack, sizeof ack), 12);
+    const unsigned char expected[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 2, 0, 1, 0, 0, 0}; // status 1: failed
+    EXPECT_EQ(std::memcmp(ack, expected, 12), 0);
+    ::close(fd);
+}

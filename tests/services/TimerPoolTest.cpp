@@ -305,3 +305,15 @@ TEST_F(TimerFixture, OwnTimerChangesIntervalAndMayBeFreedInItsTick) {
     EXPECT_EQ(probe.Times, (Times{300, 600, 700, 800}));
     EXPECT_EQ(TimerCount(), 0);
 }
+
+TEST_F(TimerFixture, GlobalTimerOutlivingItsApplicationObject) {
+    auto timer = std::make_unique<TZRKTimer>(100, nullptr, true, true);
+    Word id = timer->TimerID();
+    app.reset(); // its pool and items go with it
+    TZRKApplicationSetup setup;
+    setup.CheckInstance = false;
+    app = std::make_unique<TZRKApplication>(nullptr, setup);
+    ASSERT_EQ(app->AddTimer(100, nullptr), id); // the same identifier, now someone else's
+    timer.reset();
+    EXPECT_NE(app->GetTimer(id), nullptr);
+}
