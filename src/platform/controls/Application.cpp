@@ -136,6 +136,7 @@ void TApplication::Run() {
         HandleMessage();
         if (FMainForm && !FMainForm->Visible() && !FTerminated) Terminate();
     }
+    if (AfterRun) AfterRun();
 }
 
 void TApplication::AdvanceTime(Int64 ms) {

@@ -55,6 +55,8 @@ public:
     // script runner lives here, so scripts go on inside modal loops.
     std::function<bool()> IdleHook;
     TNotifyEvent OnIdle;
+    // Runs when Run's loop has ended, while the forms still exist (final screenshots).
+    std::function<void()> AfterRun;
 
     // Hints.
     void CancelHint() {}

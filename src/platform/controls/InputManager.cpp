@@ -213,27 +213,28 @@ TWinControl* TInputManager::KeyTarget() const {
     return ActiveWindow ? ActiveWindow() : nullptr;
 }
 
-void TInputManager::KeyDown(Word vk, bool repeat) {
-    if (vk > 255) return;
+bool TInputManager::KeyDown(Word vk, bool repeat) {
+    if (vk > 255) return false;
     FKeys[vk] = true;
     if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
     TWinControl* target = KeyTarget();
-    if (!target) return;
+    if (!target) return false;
     bool alt = FKeys[VK_MENU];
     LPARAM data = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0) | (alt ? LPARAM(1) << 29 : 0);
     TMessage cn{UINT(alt ? CN_SYSKEYDOWN : CN_KEYDOWN), vk, data, 0};
     target->Dispatch(cn);
-    if (cn.Result != 0 || cn.WParam == 0) return;
+    if (cn.Result != 0 || cn.WParam == 0) return false;
     vk = Word(cn.WParam);
     // Alt with a letter or digit is an accelerator.
     if (alt && !FKeys[VK_CONTROL] && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))) {
         if (TCustomForm* form = GetParentForm(target))
-            if (form->Perform(CM_DIALOGCHAR, WPARAM(char16_t(vk)), data) != 0) return;
+            if (form->Perform(CM_DIALOGCHAR, WPARAM(char16_t(vk)), data) != 0) return false;
         target->Perform(WM_SYSCHAR, WPARAM(vk >= 'A' && vk <= 'Z' ? vk + 32 : vk), data);
-        return;
+        return false;
     }
     target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
+    return !alt;
 }
 
 void TInputManager::KeyUp(Word vk) {

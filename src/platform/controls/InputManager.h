@@ -19,7 +19,9 @@ public:
     void MouseMove(TPoint screen);
     void MouseButton(TMouseButton button, bool down, TPoint screen);
     void MouseWheel(int delta, TPoint screen);
-    void KeyDown(Word vk, bool repeat = false);
+    // True when the key reached the control as WM_KEYDOWN (not eaten as a dialog key or by
+    // a key hook); only then does a keyboard also produce its character.
+    bool KeyDown(Word vk, bool repeat = false);
     void KeyUp(Word vk);
     // Typed text: one WM_CHAR per UTF-16 unit.
     void Text(StringView text);

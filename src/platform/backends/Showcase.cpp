@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The class library's showcase: a form with labels, push buttons and a message box.  It runs
+// in a real window, or headlessly; without a display and without a script it plays a short
+// demonstration by itself and says what it did.
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/Platform.h"
+#include "platform/backends/ScriptRunner.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Screen.h"
+#include "platform/core/Unicode.h"
+
+#include <cstdio>
+#include <memory>
+
+using namespace zrk;
+
+namespace {
+
+class TShowcaseForm : public TForm {
+public:
+    explicit TShowcaseForm(TComponent* owner) : TForm(owner) {
+        SetCaption(u"zrk showcase");
+        SetPosition(TPosition::poScreenCenter);
+        SetClientSize(360, 200);
+
+        auto* title = new TLabel(this);
+        title->SetName(u"Title");
+        title->SetCaption(u"Class library showcase");
+        title->SetBounds(16, 16, 200, 13);
+        title->SetParent(this);
+
+        Counter = new TLabel(this);
+        Counter->SetName(u"Counter");
+        Counter->SetCaption(u"Clicks: 0");
+        Counter->SetBounds(16, 40, 200, 13);
+        Counter->SetParent(this);
+
+        auto* nameLabel = new TLabel(this);
+        nameLabel->SetCaption(u"Press &Count or Alt+C");
+        nameLabel->SetBounds(16, 64, 200, 13);
+        nameLabel->SetParent(this);
+
+        CountButton = AddButton(u"CountButton", u"&Count", 16, 96, &TShowcaseForm::CountClick);
+        AddButton(u"HelloButton", u"&Hello", 104, 96, &TShowcaseForm::HelloClick);
+        auto* close = AddButton(u"CloseButton", u"Close", 192, 96, &TShowcaseForm::CloseClick);
+        close->SetCancel(true);
+        CountButton->SetDefault(true);
+
+        Status = new TLabel(this);
+        Status->SetName(u"Status");
+        Status->SetCaption(u"Ready.");
+        Status->SetBounds(16, 140, 320, 13);
+        Status->SetParent(this);
+    }
+
+    TButton* AddButton(const String& name, const String& caption, int x, int y,
+                       void (TShowcaseForm::*click)(TObject*)) {
+        auto* b = new TButton(this);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetBounds(x, y, 80, 25);
+        b->SetParent(this);
+        b->OnClick = TNotifyEvent(this, click);
+        return b;
+    }
+
+    void CountClick(TObject*) {
+        ++Clicks;
+        Counter->SetCaption(u"Clicks: " + Utf8ToString(std::to_string(Clicks)));
+        Say(u"counted to " + Utf8ToString(std::to_string(Clicks)));
+    }
+
+    void HelloClick(TObject*) {
+        int r = MessageDlg(u"Hello from the class library.  Is it a nice day?", TMsgDlgType::mtConfirmation,
+                           {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
+        Status->SetCaption(r == mrYes ? u"A nice day." : u"Not a nice day.");
+        Say(String(u"message box answered ") + (r == mrYes ? u"Yes" : u"No"));
+    }
+
+    void CloseClick(TObject*) {
+        Say(u"closing");
+        Close();
+    }
+
+    void Say(const String& what) {
+        if (Verbose) std::printf("showcase: %s\n", ToUtf8(what).c_str());
+    }
+
+    TLabel *Counter = nullptr, *Status = nullptr;
+    TButton* CountButton = nullptr;
+    int Clicks = 0;
+    bool Verbose = false;
+};
+
+// What the showcase does by itself when nobody drives it.
+const char16_t* DemoScript = u"# built-in demonstration\n"
+                             u"click 56 108\n"
+                             u"key Alt+C\n"
+                             u"key Enter\n"
+                             u"click 144 108\n"
+                             u"wait 100\n"
+                             u"key Enter\n"
+                             u"wait 100\n"
+                             u"click 232 108\n";
+
+} // namespace
+
+int main() {
+    try {
+        InitPlatform();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", ToUtf8(e.Message()).c_str());
+        return 2;
+    }
+    Application().SetTitle(u"zrk showcase");
+    auto form = std::unique_ptr<TShowcaseForm>(Application().CreateForm<TShowcaseForm>());
+    std::unique_ptr<TScriptRunner> demo;
+    if (PlatformHeadless() && !ActiveScript()) {
+        form->Verbose = true;
+        std::printf("showcase: no display, running headlessly with a built-in demonstration\n");
+        demo = std::make_unique<TScriptRunner>();
+        demo->Load(DemoScript, u"demo");
+        Application().IdleHook = [&demo] { return demo->Step(); };
+    }
+    Application().Run();
+    if (form->Verbose)
+        std::printf("showcase: done after %d clicks; status \"%s\"\n", form->Clicks,
+                    ToUtf8(form->Status->Caption()).c_str());
+    form.reset();
+    return DonePlatform();
+}
