@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <type_traits>
 
 namespace zrk {
 
@@ -38,9 +39,10 @@ public:
 
     TEvent() noexcept = default;
     TEvent(std::nullptr_t) noexcept {}
-    template <class C>
-    TEvent(C* object, void (C::*method)(Args...)) noexcept
-        : FData(object), FCode(static_cast<Code>(method)) {}
+    // The method may belong to a base class of the object's class.
+    template <class O, class C>
+    requires std::is_base_of_v<C, O> TEvent(O* object, void (C::*method)(Args...))
+    noexcept : FData(static_cast<C*>(object)), FCode(static_cast<Code>(method)) {}
 
     // Calls the handler; a null event does nothing.  Object and method are read before the
     // call, so a handler may free the object that holds this event.

@@ -268,6 +268,14 @@ TEST(Event, EqualOnlyWhenObjectAndMethodAreEqual) {
     bool allow = true;
     d(nullptr, allow);
     EXPECT_FALSE(allow);
+    // A handler inherited from a base class binds to the derived object.
+    struct TDerivedForm : TTestForm {
+        using TTestForm::TTestForm;
+    } derived(nullptr);
+    TNotifyEvent e(&derived, &TTestForm::ButtonClick);
+    e(nullptr);
+    EXPECT_EQ(derived.Clicks, 1);
+    EXPECT_TRUE(e == TNotifyEvent(static_cast<TTestForm*>(&derived), &TTestForm::ButtonClick));
     // Through TMethod only a matching signature converts.
     EXPECT_TRUE(TNotifyEvent::FromMethod(a.ToMethod()) == a);
     EXPECT_TRUE(TNotifyEvent::FromMethod(d.ToMethod()).IsNull());
