@@ -13,6 +13,14 @@ namespace zrk {
 ZRK_CLASS_IMPL(TBitmap, TGraphic, nullptr)
 
 namespace {
+const bool kRegistered = [] {
+    RegisterGraphicClass(u"bmp", u"Bitmaps", TBitmap::StaticClass(),
+                         [] { return std::unique_ptr<TGraphic>(new TBitmap); });
+    return true;
+}();
+} // namespace
+
+namespace {
 
 int BppOf(TPixelFormat pf) {
     switch (pf) {

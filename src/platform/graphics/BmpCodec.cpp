@@ -215,3 +215,18 @@ void WriteBmp(const TGdiBitmap& bmp, TStream& out) {
 }
 
 } // namespace zrk
+
+namespace zrk {
+
+bool SaveDCToBmpFile(HDC dc, const String& fileName) {
+    TGdiBitmap* s = GetObjectType(GetCurrentObject(dc, OBJ_BITMAP)) == OBJ_BITMAP
+                        ? static_cast<TGdiBitmap*>(GetCurrentObject(dc, OBJ_BITMAP))
+                        : nullptr;
+    if (!s || s->Width == 0) return false;
+    TMemoryStream m;
+    WriteBmp(*s, m);
+    m.SaveToFile(fileName);
+    return true;
+}
+
+} // namespace zrk

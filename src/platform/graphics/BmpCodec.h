@@ -17,3 +17,9 @@ std::unique_ptr<TGdiBitmap> ReadBmp(const Byte* data, size_t size);
 void WriteBmp(const TGdiBitmap& bmp, TStream& out);
 
 } // namespace zrk
+
+namespace zrk {
+// Writes the pixels of a DC's surface (the bitmap selected into a memory DC, or the window
+// surface) to a BMP file, for tests and debugging.  False when the DC has no pixels.
+bool SaveDCToBmpFile(HDC dc, const String& fileName);
+} // namespace zrk
