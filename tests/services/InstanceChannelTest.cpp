@@ -303,3 +303,44 @@ TEST_F(ChannelFixture, FailingReceiverIsReportedToBothSides) {
     EXPECT_EQ(std::memcmp(ack, expected, 12), 0);
     ::close(fd);
 }
+
+TEST_F(ChannelFixture, ReceiverMayUnregisterAnotherDuringDelivery) {
+    auto app = MakeApp();
+    ASSERT_GE(app->ChannelHandle(), 0);
+    std::vector<std::string> order;
+    TReceiver a, b;
+    a.Log = b.Log = &order;
+    a.Name = "a";
+    b.Name = "b";
+    struct TRemover : TObject {
+        TZRKApplication* App = nullptr;
+        TZRKOnReceiveData Victim;
+        std::vector<std::string>* Log = nullptr;
+        void Receive(TObject*, const void*, int) {
+            Log->push_back("remover");
+            App->UnregisterDataReceiver(Victim);
+        }
+    } remover;
+    remover.App = app.get();
+    remover.Victim = b.Event();
+    remover.Log = &order;
+    app->RegisterDataReceiver(a.Event());
+    app->RegisterDataReceiver(b.Event());
+    app->RegisterDataReceiver(TZRKOnReceiveData(&remover, &TRemover::Receive));
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, SocketPath().c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    const unsigned char frame[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 1, 0, 3, 0, 0, 0, 'a', 0, 'b'};
+    ASSERT_EQ(::write(fd, frame, sizeof frame), ssize_t(sizeof frame));
+    EXPECT_EQ(app->ProcessChannel(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"remover", "a"}));
+    EXPECT_EQ(a.Data, std::string("a\0b", 3));
+    unsigned char ack[12] = {};
+    ASSERT_EQ(::read(fd, ack, sizeof ack), 12);
+    EXPECT_EQ(ack[6], 2); // acknowledgement
+    EXPECT_EQ(ack[8], 0); // handled
+    ::close(fd);
+}
