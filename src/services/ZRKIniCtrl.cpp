@@ -67,8 +67,9 @@ const TTypeInfo& IniTargetType() {
     return t;
 }
 const TTypeInfo& RegRootType() {
-    static const TTypeInfo t = MakeEnumType(u"TZRKRegRootKey", {u"rpClassesRoot", u"rpCurrentUser", u"rpLocalMachine",
-                                                                u"rpUsers", u"rpCurrentConfig", u"rpDynData"});
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKRegRootKey", {u"rpClassesRoot", u"rpCurrentUser", u"rpLocalMachine", u"rpUsers",
+                                         u"rpCurrentConfig", u"rpDynData"});
     return t;
 }
 const TTypeInfo& PathPrefixType() {
@@ -110,7 +111,8 @@ String ZRKIniTextKeyWrap(std::string_view bytes) {
     while (padded.size() % 3) padded += ' ';
     String r = IntToStr(Int64(bytes.size())) + u":";
     for (size_t i = 0; i < padded.size(); i += 3) {
-        uint32_t v = (uint32_t(Byte(padded[i])) << 16) | (uint32_t(Byte(padded[i + 1])) << 8) | Byte(padded[i + 2]);
+        uint32_t v =
+            (uint32_t(Byte(padded[i])) << 16) | (uint32_t(Byte(padded[i + 1])) << 8) | Byte(padded[i + 2]);
         for (int sh = 18; sh >= 0; sh -= 6) r += char16_t(kTextKeyOffset + ((v >> sh) & 63));
     }
     return r;
@@ -118,7 +120,8 @@ String ZRKIniTextKeyWrap(std::string_view bytes) {
 
 std::string ZRKIniTextKeyUnwrap(StringView text) {
     size_t colon = text.find(u':');
-    if (colon == StringView::npos) throw EConvertError(u"'" + String(text) + u"' is not a valid integer value");
+    if (colon == StringView::npos)
+        throw EConvertError(u"'" + String(text) + u"' is not a valid integer value");
     // The count comes from stored text: check it against the data before using it.
     Int64 count = StrToInt64(text.substr(0, colon));
     StringView body = text.substr(colon + 1);
@@ -187,9 +190,12 @@ std::string UnescapeBytes(StringView s) {
 String ZRKPathPrefixDir(TZRKPathPrefix prefix) {
     switch (prefix) {
     case TZRKPathPrefix::ppWindows:
-    case TZRKPathPrefix::ppSystem: return UserConfigDir();
-    case TZRKPathPrefix::ppProgram: return ExeDirectory();
-    case TZRKPathPrefix::ppFixed: break;
+    case TZRKPathPrefix::ppSystem:
+        return UserConfigDir();
+    case TZRKPathPrefix::ppProgram:
+        return ExeDirectory();
+    case TZRKPathPrefix::ppFixed:
+        break;
     }
     return String();
 }
@@ -348,7 +354,9 @@ void TZRKIniCtrl::NewXml() {
     FXml = NewXmlDocument(root, u"1.0");
 }
 
-void TZRKIniCtrl::Load() { RebuildStores(); }
+void TZRKIniCtrl::Load() {
+    RebuildStores();
+}
 
 void TZRKIniCtrl::Save() {
     if (FMemIniFile) FMemIniFile->UpdateFile();
@@ -372,18 +380,13 @@ String TZRKIniCtrl::GetXmlName() const {
 
 String TZRKIniCtrl::GetRegPath() const {
     if (!IsBlank(FRegPath)) return FRegPath.back() == u'\\' ? FRegPath : FRegPath + u"\\";
-    String path = u"Software\\";
-    TZRKApplication* app = ZRKApplicationIfExists();
-    String company = app ? app->Company() : String();
-    String title = app ? app->Title() : String();
-    String version = app ? app->Version() : String();
-    if (!IsBlank(company)) path += company + u"\\";
-    path += (IsBlank(title) ? ParamStr0() : title) + u"\\";
-    if (!IsBlank(version)) path += version + u"\\";
-    return path;
+    if (TZRKApplication* app = ZRKApplicationIfExists()) return app->GetDefaultRegPath();
+    return u"Software\\" + ParamStr0() + u"\\";
 }
 
-void TZRKIniCtrl::GetNetUserName(String& s) { s = UserName(); }
+void TZRKIniCtrl::GetNetUserName(String& s) {
+    s = UserName();
+}
 
 void TZRKIniCtrl::GetXmlRootName(String& s) {
     s = u"root";
@@ -410,8 +413,12 @@ String TZRKIniCtrl::GetSectionName(const String& value) {
 
 void TZRKIniCtrl::EncodeString(const String& s, String& r) {
     switch (FCryptMode) {
-    case TZRKIniCryptMode::icmKey: r = EscapeBytes(ZRKIniCryptBytes(StringToUtf8(s), FKey, true)); break;
-    case TZRKIniCryptMode::icmTextKey: r = ZRKIniTextKeyWrap(ZRKIniCryptBytes(StringToUtf8(s), FKey, true)); break;
+    case TZRKIniCryptMode::icmKey:
+        r = EscapeBytes(ZRKIniCryptBytes(StringToUtf8(s), FKey, true));
+        break;
+    case TZRKIniCryptMode::icmTextKey:
+        r = ZRKIniTextKeyWrap(ZRKIniCryptBytes(StringToUtf8(s), FKey, true));
+        break;
     case TZRKIniCryptMode::icmCustom:
         r = s;
         OnEncodeString(this, r);
@@ -421,8 +428,12 @@ void TZRKIniCtrl::EncodeString(const String& s, String& r) {
 
 void TZRKIniCtrl::DecodeString(const String& s, String& r) {
     switch (FCryptMode) {
-    case TZRKIniCryptMode::icmKey: r = Utf8ToString(ZRKIniCryptBytes(UnescapeBytes(s), FKey, false)); break;
-    case TZRKIniCryptMode::icmTextKey: r = Utf8ToString(ZRKIniCryptBytes(ZRKIniTextKeyUnwrap(s), FKey, false)); break;
+    case TZRKIniCryptMode::icmKey:
+        r = Utf8ToString(ZRKIniCryptBytes(UnescapeBytes(s), FKey, false));
+        break;
+    case TZRKIniCryptMode::icmTextKey:
+        r = Utf8ToString(ZRKIniCryptBytes(ZRKIniTextKeyUnwrap(s), FKey, false));
+        break;
     case TZRKIniCryptMode::icmCustom:
         r = s;
         OnDecodeString(this, r);
@@ -471,9 +482,14 @@ String TZRKIniCtrl::ReadString(const String& section, const String& ident, const
     if (FCoded) EncodeString(def, storeDef);
     String v;
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: v = TIniFile(GetIniName()).ReadString(sec, ident, storeDef); break;
-    case TZRKIniTarget::itMemIniFile: v = FMemIniFile->ReadString(sec, ident, storeDef); break;
-    default: v = TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadString(sec, ident, storeDef);
+    case TZRKIniTarget::itIniFile:
+        v = TIniFile(GetIniName()).ReadString(sec, ident, storeDef);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        v = FMemIniFile->ReadString(sec, ident, storeDef);
+        break;
+    default:
+        v = TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadString(sec, ident, storeDef);
     }
     if (!FCoded) return v;
     String r;
@@ -486,18 +502,27 @@ void TZRKIniCtrl::WriteString(const String& section, const String& ident, const 
     String v = value;
     if (FCoded) EncodeString(value, v);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).WriteString(sec, ident, v); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->WriteString(sec, ident, v); break;
-    case TZRKIniTarget::itXml: XmlIdent(sec, ident, true)->SetValue(TVariant(v)); break;
-    default: TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteString(sec, ident, v);
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).WriteString(sec, ident, v);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->WriteString(sec, ident, v);
+        break;
+    case TZRKIniTarget::itXml:
+        XmlIdent(sec, ident, true)->SetValue(TVariant(v));
+        break;
+    default:
+        TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteString(sec, ident, v);
     }
 }
 
 int TZRKIniCtrl::ReadInteger(const String& section, const String& ident, int def) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: return TIniFile(GetIniName()).ReadInteger(sec, ident, def);
-    case TZRKIniTarget::itMemIniFile: return FMemIniFile->ReadInteger(sec, ident, def);
+    case TZRKIniTarget::itIniFile:
+        return TIniFile(GetIniName()).ReadInteger(sec, ident, def);
+    case TZRKIniTarget::itMemIniFile:
+        return FMemIniFile->ReadInteger(sec, ident, def);
     case TZRKIniTarget::itXml: {
         IZRKXmlElement e = XmlIdent(sec, ident, false);
         if (!e) return def;
@@ -507,17 +532,25 @@ int TZRKIniCtrl::ReadInteger(const String& section, const String& ident, int def
             return def;
         }
     }
-    default: return TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadInteger(sec, ident, def);
+    default:
+        return TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadInteger(sec, ident, def);
     }
 }
 
 void TZRKIniCtrl::WriteInteger(const String& section, const String& ident, int value) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).WriteInteger(sec, ident, value); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->WriteInteger(sec, ident, value); break;
-    case TZRKIniTarget::itXml: XmlIdent(sec, ident, true)->SetValue(TVariant(value)); break;
-    default: TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteInteger(sec, ident, value);
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).WriteInteger(sec, ident, value);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->WriteInteger(sec, ident, value);
+        break;
+    case TZRKIniTarget::itXml:
+        XmlIdent(sec, ident, true)->SetValue(TVariant(value));
+        break;
+    default:
+        TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteInteger(sec, ident, value);
     }
 }
 
@@ -588,9 +621,9 @@ void TZRKIniCtrl::WriteColor(const String& section, const String& ident, TColor 
 namespace {
 String FontText(const TFont& f) {
     auto flag = [&](TFontStyle s) { return f.Style().Contains(s) ? u"1" : u"0"; };
-    return f.Name() + u"," + IntToStr(f.Size()) + u"," + ColorToString(f.Color()) + u"," + flag(TFontStyle::fsBold) +
-           u"," + flag(TFontStyle::fsItalic) + u"," + flag(TFontStyle::fsUnderline) + u"," +
-           flag(TFontStyle::fsStrikeOut);
+    return f.Name() + u"," + IntToStr(f.Size()) + u"," + ColorToString(f.Color()) + u"," +
+           flag(TFontStyle::fsBold) + u"," + flag(TFontStyle::fsItalic) + u"," +
+           flag(TFontStyle::fsUnderline) + u"," + flag(TFontStyle::fsStrikeOut);
 }
 } // namespace
 
@@ -696,10 +729,17 @@ void TZRKIniCtrl::WriteColorList(const String& section, const TStrings& strings)
         if (eq == String::npos || eq == 0) continue;
         String name = line.substr(0, eq), value = line.substr(eq + 1);
         switch (FTarget) {
-        case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).WriteString(sec, name, value); break;
-        case TZRKIniTarget::itMemIniFile: FMemIniFile->WriteString(sec, name, value); break;
-        case TZRKIniTarget::itXml: XmlIdent(sec, name, true)->SetValue(TVariant(value)); break;
-        default: TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteString(sec, name, value);
+        case TZRKIniTarget::itIniFile:
+            TIniFile(GetIniName()).WriteString(sec, name, value);
+            break;
+        case TZRKIniTarget::itMemIniFile:
+            FMemIniFile->WriteString(sec, name, value);
+            break;
+        case TZRKIniTarget::itXml:
+            XmlIdent(sec, name, true)->SetValue(TVariant(value));
+            break;
+        default:
+            TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).WriteString(sec, name, value);
         }
     }
 }
@@ -709,8 +749,12 @@ void TZRKIniCtrl::WriteColorList(const String& section, const TStrings& strings)
 void TZRKIniCtrl::ReadSection(const String& section, TStrings& strings) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).ReadSection(sec, strings); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->ReadSection(sec, strings); break;
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).ReadSection(sec, strings);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->ReadSection(sec, strings);
+        break;
     case TZRKIniTarget::itXml: {
         strings.Clear();
         if (IZRKXmlElement s = XmlSection(sec, false)) {
@@ -720,14 +764,19 @@ void TZRKIniCtrl::ReadSection(const String& section, TStrings& strings) {
         }
         break;
     }
-    default: TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSection(sec, strings);
+    default:
+        TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSection(sec, strings);
     }
 }
 
 void TZRKIniCtrl::ReadSections(TStrings& strings) {
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).ReadSections(strings); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->ReadSections(strings); break;
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).ReadSections(strings);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->ReadSections(strings);
+        break;
     case TZRKIniTarget::itXml: {
         strings.Clear();
         IZRKXmlElement root = FXml ? FXml->DocumentElement() : nullptr;
@@ -738,15 +787,20 @@ void TZRKIniCtrl::ReadSections(TStrings& strings) {
         }
         break;
     }
-    default: TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSections(strings);
+    default:
+        TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSections(strings);
     }
 }
 
 void TZRKIniCtrl::ReadSectionValues(const String& section, TStrings& strings) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).ReadSectionValues(sec, strings); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->ReadSectionValues(sec, strings); break;
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).ReadSectionValues(sec, strings);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->ReadSectionValues(sec, strings);
+        break;
     case TZRKIniTarget::itXml: {
         strings.Clear();
         if (IZRKXmlElement s = XmlSection(sec, false)) {
@@ -758,41 +812,55 @@ void TZRKIniCtrl::ReadSectionValues(const String& section, TStrings& strings) {
         }
         break;
     }
-    default: TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSectionValues(sec, strings);
+    default:
+        TZRKRegIniFile(FRootKey, true, GetRegPath(), FRemoteComputer).ReadSectionValues(sec, strings);
     }
 }
 
 void TZRKIniCtrl::DeleteKey(const String& section, const String& ident) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).DeleteKey(sec, ident); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->DeleteKey(sec, ident); break;
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).DeleteKey(sec, ident);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->DeleteKey(sec, ident);
+        break;
     case TZRKIniTarget::itXml:
         if (IZRKXmlElement s = XmlSection(sec, false))
             if (IZRKXmlElement e = s->FirstChildNamed(ident)) s->RemoveChild(e);
         break;
-    default: TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).DeleteKey(sec, ident);
+    default:
+        TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).DeleteKey(sec, ident);
     }
 }
 
 void TZRKIniCtrl::EraseSection(const String& section) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: TIniFile(GetIniName()).EraseSection(sec); break;
-    case TZRKIniTarget::itMemIniFile: FMemIniFile->EraseSection(sec); break;
+    case TZRKIniTarget::itIniFile:
+        TIniFile(GetIniName()).EraseSection(sec);
+        break;
+    case TZRKIniTarget::itMemIniFile:
+        FMemIniFile->EraseSection(sec);
+        break;
     case TZRKIniTarget::itXml:
         if (IZRKXmlElement s = XmlSection(sec, false)) s->ClearChildren();
         break;
-    default: TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).EraseSection(sec);
+    default:
+        TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).EraseSection(sec);
     }
 }
 
 bool TZRKIniCtrl::SectionExists(const String& section) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: return TIniFile(GetIniName()).SectionExists(sec);
-    case TZRKIniTarget::itMemIniFile: return FMemIniFile->SectionExists(sec);
-    case TZRKIniTarget::itXml: return bool(XmlSection(sec, false));
+    case TZRKIniTarget::itIniFile:
+        return TIniFile(GetIniName()).SectionExists(sec);
+    case TZRKIniTarget::itMemIniFile:
+        return FMemIniFile->SectionExists(sec);
+    case TZRKIniTarget::itXml:
+        return bool(XmlSection(sec, false));
     default: {
         // An existence test creates nothing: open read-only.
         TRegistry reg(KEY_READ);
@@ -807,9 +875,12 @@ bool TZRKIniCtrl::SectionExists(const String& section) {
 bool TZRKIniCtrl::ValueExists(const String& section, const String& ident) {
     String sec = GetSectionName(section);
     switch (FTarget) {
-    case TZRKIniTarget::itIniFile: return TIniFile(GetIniName()).ValueExists(sec, ident);
-    case TZRKIniTarget::itMemIniFile: return FMemIniFile->ValueExists(sec, ident);
-    case TZRKIniTarget::itXml: return bool(XmlIdent(sec, ident, false));
+    case TZRKIniTarget::itIniFile:
+        return TIniFile(GetIniName()).ValueExists(sec, ident);
+    case TZRKIniTarget::itMemIniFile:
+        return FMemIniFile->ValueExists(sec, ident);
+    case TZRKIniTarget::itXml:
+        return bool(XmlIdent(sec, ident, false));
     default: {
         TRegistry reg(KEY_READ);
         reg.SetRootKey(FRootKey);

@@ -8,6 +8,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Registry.h"
+#include "services/ZRKApplication.h"
 #include "xml/ZRKXmlDocument.h"
 
 namespace zrk {
@@ -17,7 +18,6 @@ class TStrings;
 
 enum class TZRKIniTarget { itIniFile, itRegistry, itAuto, itMemIniFile, itXml };
 using TZRKRegRootKey = TRegRoot;
-enum class TZRKPathPrefix { ppWindows, ppSystem, ppProgram, ppFixed };
 enum class TZRKIniCryptMode { icmKey, icmTextKey, icmCustom };
 
 // procedure(Sender; var data: string)
@@ -144,7 +144,8 @@ public:
     void ReadStrings(const String& section, const String& identPrefix, TStrings& strings);
     void WriteStrings(const String& section, const String& identPrefix, const TStrings& strings);
     void ReadStringsExt(const String& section, const String& identPrefix, TStrings& strings, Byte entries);
-    void WriteStringsExt(const String& section, const String& identPrefix, const TStrings& strings, Byte entries);
+    void WriteStringsExt(const String& section, const String& identPrefix, const TStrings& strings,
+                         Byte entries);
     void ReadColorList(const String& section, TStrings& strings);
     void WriteColorList(const String& section, const TStrings& strings);
     void ReadObject(const String& section, TObject* value);

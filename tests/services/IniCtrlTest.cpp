@@ -36,10 +36,9 @@ struct IniCtrlTest : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     String File(const char* name) const { return U((dir / name).string()); }
-    TStringList Lines(std::initializer_list<const char16_t*> l) {
-        TStringList s;
+    static void Fill(TStringList& s, std::initializer_list<const char16_t*> l) {
+        s.Clear();
         for (auto* x : l) s.Add(x);
-        return s;
     }
 };
 
@@ -111,7 +110,8 @@ TEST_F(IniCtrlTest, ListsOnEveryStore) {
         ini.SetRegPath(u"Software\\Lists");
         ini.SetTarget(target);
         ini.WriteString(u"L", u"Other", u"gone after the list is written");
-        auto three = Lines({u"a", u"b", u"c"});
+        TStringList three;
+        Fill(three, {u"a", u"b", u"c"});
         ini.WriteStringsExt(u"L", u"Item", three, 2);
         TStringList idents;
         ini.ReadSection(u"L", idents);
@@ -123,7 +123,8 @@ TEST_F(IniCtrlTest, ListsOnEveryStore) {
         ini.WriteStringsExt(u"L", u"Item", three, 2);
         ini.ReadSection(u"L", idents);
         EXPECT_EQ(ToVec(idents), (std::vector<String>{u"ItemA", u"ItemB"}));
-        auto gap = Lines({u"x", u"", u"z"});
+        TStringList gap;
+        Fill(gap, {u"x", u"", u"z"});
         ini.WriteStringsExt(u"L", u"Item", gap, 3);
         ini.ReadStringsExt(u"L", u"Item", back, 16);
         EXPECT_EQ(ToVec(back), std::vector<String>{u"x"}); // the first empty value ends the list
@@ -244,7 +245,8 @@ TEST_F(IniCtrlTest, ColorListsStayReadableWhenEncoded) {
     ini.SetXmlFile(File("colors.xml"));
     ini.SetTarget(TZRKIniTarget::itXml);
     ini.SetEncoded(true);
-    auto colors = Lines({u"Sky=$00FFCC88", u"no name line", u"Grass=clGreen"});
+    TStringList colors;
+    Fill(colors, {u"Sky=$00FFCC88", u"no name line", u"Grass=clGreen"});
     ini.WriteColorList(u"Colors", colors);
     TStringList back;
     ini.ReadColorList(u"Colors", back);
@@ -260,4 +262,34 @@ TEST_F(IniCtrlTest, MemIniHelpers) {
     TMemoryStream s(std::string_view("[S]\nk=v\n"));
     m.LoadFromStream(s);
     EXPECT_EQ(m.ReadString(u"S", u"k", u""), u"v");
+}
+
+TEST_F(IniCtrlTest, ObjectsByTheirPublishedProperties) {
+    TZRKIniCtrl store(nullptr);
+    store.SetTarget(TZRKIniTarget::itMemIniFile);
+    store.SetEncoded(true); // objects are never encoded
+    TZRKIniCtrl source(nullptr);
+    source.SetMaxEntries(5);
+    source.SetCommon(false);
+    source.SetUser(u"bob");
+    source.SetCryptMode(TZRKIniCryptMode::icmTextKey);
+    store.WriteObject(u"Obj", &source);
+    EXPECT_EQ(store.MemIniFile()->ReadString(u"Obj", u"User", u""), u"bob");
+    EXPECT_EQ(store.MemIniFile()->ReadString(u"Obj", u"MaxEntries", u""), u"5");
+    EXPECT_FALSE(store.MemIniFile()->ValueExists(u"Obj", u"AlphaCounter")); // at its default
+    TZRKIniCtrl target(nullptr);
+    store.ReadObject(u"Obj", &target);
+    EXPECT_EQ(target.MaxEntries(), 5);
+    EXPECT_FALSE(target.Common());
+    EXPECT_EQ(target.User(), u"bob");
+    EXPECT_EQ(target.CryptMode(), TZRKIniCryptMode::icmTextKey);
+    // Back at the default: the stale key goes.
+    source.SetMaxEntries(16);
+    store.WriteObject(u"Obj", &source);
+    EXPECT_FALSE(store.MemIniFile()->ValueExists(u"Obj", u"MaxEntries"));
+    // A stored number outside an enumeration's range is ignored.
+    store.MemIniFile()->WriteString(u"Obj", u"CryptMode", u"77");
+    TZRKIniCtrl fresh(nullptr);
+    store.ReadObject(u"Obj", &fresh);
+    EXPECT_EQ(fresh.CryptMode(), TZRKIniCryptMode::icmKey);
 }
