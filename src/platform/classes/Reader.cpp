@@ -12,6 +12,8 @@
 #include "platform/core/Variant.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace zrk {
@@ -208,8 +210,8 @@ void TReader::ReadProperty(TPersistent* instance) {
             obj = sub;
             rest = rest.substr(dot + 1);
         }
-        auto* strings = dynamic_cast<TStrings*>(obj);
-        if (strings && obj != instance && SameText(rest, u"Strings")) {
+        TStrings* strings = obj != instance ? dynamic_cast<TStrings*>(obj) : nullptr;
+        if (strings && SameText(rest, u"Strings")) {
             ReadStrings(strings);
         } else if (const TPropInfo* p = GetPropInfo(obj, rest)) {
             ReadPropValue(obj, *p);
@@ -294,8 +296,15 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop) {
     }
     case TTypeKind::tkFloat:
         if (!IsIntValue(va) && va != TValueType::vaSingle && va != TValueType::vaDouble) bad();
-        SetFloatProp(instance, prop, FSource.ReadFloat());
-        break;
+        {
+            long double v = FSource.ReadFloat();
+            if (t.FloatType == TFloatType::ftSingle && std::fabs(v) > std::numeric_limits<float>::max())
+                PropertyError(u"Value out of range for Single");
+            if (t.FloatType == TFloatType::ftDouble && std::fabs(v) > std::numeric_limits<double>::max())
+                PropertyError(u"Value out of range for Double");
+            SetFloatProp(instance, prop, v);
+            break;
+        }
     case TTypeKind::tkString:
     case TTypeKind::tkLString:
     case TTypeKind::tkWString:

@@ -307,7 +307,7 @@ private:
     const Token& Next() {
         Peek();
         FHasPeek = false;
-        FCur = std::move(FPeek);
+        std::swap(FCur, FPeek); // keeps both string buffers alive for reuse
         return FCur;
     }
     bool PeekSymbol(char c) {
@@ -347,7 +347,9 @@ private:
                 break;
             }
         }
-        t = Token();
+        t.Kind = tEOF;
+        t.Text = {};
+        t.Str.clear();
         t.Line = FLine;
         t.Col = FCol;
         FTokLine = FLine;
@@ -609,11 +611,11 @@ public:
         switch (static_cast<TValueType>(PeekByte())) {
         case TValueType::vaSingle: {
             ++FPos;
-            return std::bit_cast<float>(Fixed<std::uint32_t>());
+            return Finite(std::bit_cast<float>(Fixed<std::uint32_t>()));
         }
         case TValueType::vaDouble: {
             ++FPos;
-            return std::bit_cast<double>(Fixed<std::uint64_t>());
+            return Finite(std::bit_cast<double>(Fixed<std::uint64_t>()));
         }
         case TValueType::vaInt8:
         case TValueType::vaInt16:
@@ -683,6 +685,11 @@ public:
 
 private:
     void SetMark() { FMark = FPos; }
+    // NaN and infinities have no text form.
+    long double Finite(double v) {
+        if (!std::isfinite(v)) Error(u"Invalid floating point value");
+        return v;
+    }
     std::uint8_t PeekByte() {
         if (FPos >= FData.size()) {
             FMark = FPos;

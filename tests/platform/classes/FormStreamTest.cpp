@@ -230,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Data = {0G}", "Invalid binary data"}, BadCase{"Data = {ABC}", "Odd number"},
         BadCase{"AnsiCh = 'ab'", "Invalid property value"}, BadCase{"CtlXP = 3", "Boolean expected"},
         BadCase{"Extra = [akLeft]", "Invalid property value"},
+        BadCase{"Ratio = 1E39", "out of range for Single"}, BadCase{"Scale = 1E309", "Invalid number"},
         BadCase{"Lines.Strings = ( 1 )", "String expected"}));
 
 TEST_F(FormStreamTest, MalformedDocuments) {
