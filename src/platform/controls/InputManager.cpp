@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/InputManager.h"
 
+#include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
 
 #include <cstdlib>
@@ -66,6 +68,11 @@ TControl* TInputManager::TargetAt(TPoint screen) const {
 
 void TInputManager::UpdateHover(TControl* target) {
     if (target == FHover) return;
+    // The cursor of the control under the mouse (or its nearest parent that names one),
+    // unless the screen forces its own.
+    TCursor cursor = Screen().Cursor();
+    for (TControl* c = target; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+    if (cursor != Backend().CurrentCursor()) Backend().SetCursor(cursor);
     TControl* old = FHover;
     FHover = target;
     if (old) old->Perform(CM_MOUSELEAVE, 0, LPARAM(old));

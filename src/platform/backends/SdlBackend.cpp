@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backends/SdlBackend.h"
+
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/InputManager.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Unicode.h"
+#include "platform/graphics/GdiObjects.h"
+
+#include <SDL.h>
+
+namespace zrk {
+
+namespace {
+
+Word VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Word('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return Word('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Word(VK_F1 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Word(VK_NUMPAD0 + 1 + (k - SDLK_KP_1));
+    switch (k) {
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDLK_APPLICATION:
+        return VK_APPS;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    default:
+        return 0;
+    }
+}
+
+SDL_SystemCursor SystemCursor(TCursor c) {
+    switch (c) {
+    case crIBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case crSizeWE:
+    case crHSplit:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case crSizeNS:
+    case crVSplit:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case crSizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case crSizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case crSizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case crHandPoint:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case crHourGlass:
+    case crSQLWait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case crAppStart:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case crNo:
+    case crNoDrop:
+        return SDL_SYSTEM_CURSOR_NO;
+    case crCross:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+} // namespace
+
+TSdlBackend::TSdlBackend() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw EOSError(Utf8ToString(SDL_GetError()), 0);
+    SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend() {
+    for (auto& [top, w] : FWindows) SDL_DestroyWindow(w.Window);
+    for (auto& [id, c] : FCursors) SDL_FreeCursor(c);
+    SDL_Quit();
+}
+
+TWinControl* TSdlBackend::TopOfWindow(unsigned windowId) const {
+    for (auto& [top, w] : FWindows)
+        if (SDL_GetWindowID(w.Window) == windowId) return top;
+    return nullptr;
+}
+
+void TSdlBackend::WindowShown(TWinControl* top) {
+    auto& w = FWindows[top];
+    TPoint o = top->ClientOrigin();
+    TRect c = top->ClientRect();
+    if (!w.Window) {
+        auto* form = dynamic_cast<TCustomForm*>(top);
+        bool bare = form && form->BorderStyle() == TFormBorderStyle::bsNone;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (bare)
+            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        else if (form && form->BorderStyle() == TFormBorderStyle::bsSizeable)
+            flags |= SDL_WINDOW_RESIZABLE;
+        w.Window = SDL_CreateWindow(ToUtf8(top->Text()).c_str(), o.X, o.Y, std::max(1, c.Width()),
+                                    std::max(1, c.Height()), flags);
+        if (!w.Window) throw EOSError(Utf8ToString(SDL_GetError()), 0);
+    }
+    SDL_SetWindowPosition(w.Window, o.X, o.Y);
+    SDL_SetWindowSize(w.Window, std::max(1, c.Width()), std::max(1, c.Height()));
+    SDL_ShowWindow(w.Window);
+    SDL_RaiseWindow(w.Window);
+}
+
+void TSdlBackend::WindowHidden(TWinControl* top) {
+    auto it = FWindows.find(top);
+    if (it != FWindows.end()) SDL_HideWindow(it->second.Window);
+}
+
+void TSdlBackend::WindowMoved(TWinControl* top) {
+    auto it = FWindows.find(top);
+    if (it == FWindows.end() || it->second.Moving) return;
+    TPoint o = top->ClientOrigin();
+    TRect c = top->ClientRect();
+    SDL_SetWindowPosition(it->second.Window, o.X, o.Y);
+    SDL_SetWindowSize(it->second.Window, std::max(1, c.Width()), std::max(1, c.Height()));
+}
+
+void TSdlBackend::WindowTextChanged(TWinControl* top) {
+    auto it = FWindows.find(top);
+    if (it != FWindows.end()) SDL_SetWindowTitle(it->second.Window, ToUtf8(top->Text()).c_str());
+}
+
+void TSdlBackend::WindowDestroyed(TWinControl* top) {
+    auto it = FWindows.find(top);
+    if (it == FWindows.end()) return;
+    SDL_DestroyWindow(it->second.Window);
+    FWindows.erase(it);
+}
+
+void TSdlBackend::Present(TWinControl* top, HBITMAP buffer, const TRect&) {
+    auto it = FWindows.find(top);
+    if (it == FWindows.end() || !buffer || buffer->BitCount != 32) return;
+    SDL_Surface* s = SDL_GetWindowSurface(it->second.Window);
+    if (!s) return;
+    int w = std::min(s->w, buffer->Width), h = std::min(s->h, buffer->Height);
+    // The back buffer holds BGRA bytes, which is SDL's ARGB8888 on little-endian machines.
+    const Byte* src = buffer->Row(0);
+    int pitch = buffer->TopDown ? buffer->Stride : -buffer->Stride;
+    SDL_LockSurface(s);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, pitch, s->format->format, s->pixels, s->pitch);
+    SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(it->second.Window);
+}
+
+void TSdlBackend::Repaint(TWinControl* top) {
+    TPaintCycle::InvalidateWindow(top);
+    TPaintCycle::Update(top);
+}
+
+void TSdlBackend::Handle(const SDL_Event& e) {
+    auto& im = TInputManager::Get();
+    auto screenPoint = [&](unsigned id, int x, int y) -> TPoint {
+        TWinControl* top = TopOfWindow(id);
+        if (!top) return {x, y};
+        TPoint o = top->ClientOrigin();
+        return {o.X + x, o.Y + y};
+    };
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        im.MouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        TMouseButton b = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::mbRight
+                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
+                                                                : TMouseButton::mbLeft;
+        TPoint p = screenPoint(e.button.windowID, e.button.x, e.button.y);
+        im.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+        if (b == TMouseButton::mbRight && e.type == SDL_MOUSEBUTTONUP)
+            if (TControl* t = im.Hover()) t->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        im.MouseWheel(e.wheel.y * WHEEL_DELTA, im.CursorPos());
+        break;
+    case SDL_KEYDOWN: {
+        Word vk = VirtualKey(e.key.keysym.sym);
+        if (!vk) break;
+        bool delivered = im.KeyDown(vk, e.key.repeat != 0);
+        // Printable characters arrive as text input; the control keys have none there.
+        TShiftState s = im.ShiftState();
+        if (delivered && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB) &&
+            !s.Contains(TShiftStateFlag::ssCtrl) && !s.Contains(TShiftStateFlag::ssAlt)) {
+            WideChar ch = KeyChar(vk, false);
+            im.Text(StringView(&ch, 1));
+        }
+        break;
+    }
+    case SDL_KEYUP:
+        if (Word vk = VirtualKey(e.key.keysym.sym)) im.KeyUp(vk);
+        break;
+    case SDL_TEXTEDITING:
+        if (!FComposing && e.edit.text[0]) im.ImeStartComposition();
+        FComposing = e.edit.text[0] != 0;
+        break;
+    case SDL_TEXTINPUT: {
+        // Some desktops also send the letter of an Alt or Ctrl combination as text; those
+        // keys were handled as key presses already.  AltGr (right Alt) still types.
+        SDL_Keymod mod = SDL_GetModState();
+        if ((mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) break;
+        String text = Utf8ToString(e.text.text);
+        if (FComposing) {
+            FComposing = false;
+            im.ImeResult(text);
+        } else {
+            im.Text(text);
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT: {
+        TWinControl* top = TopOfWindow(e.window.windowID);
+        if (!top) break;
+        auto* form = dynamic_cast<TCustomForm*>(top);
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            top->Perform(WM_CLOSE);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Repaint(top);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (form && !form->Active()) form->Activate();
+            break;
+        case SDL_WINDOWEVENT_MOVED: {
+            auto& w = FWindows[top];
+            w.Moving = true;
+            TPoint o = top->ClientOrigin();
+            top->SetBounds(top->Left() + e.window.data1 - o.X, top->Top() + e.window.data2 - o.Y,
+                           top->Width(), top->Height());
+            w.Moving = false;
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            auto& w = FWindows[top];
+            w.Moving = true;
+            top->SetClientSize(e.window.data1, e.window.data2);
+            w.Moving = false;
+            Repaint(top);
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_QUIT:
+        if (TCustomForm* main = Application().MainForm())
+            main->Close();
+        else
+            Application().Terminate();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TSdlBackend::PumpEvents() {
+    if (FInEvent) return false; // a modal loop inside a handler pumps through the outer call
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    FInEvent = true;
+    try {
+        Handle(e);
+    } catch (...) {
+        FInEvent = false;
+        throw;
+    }
+    FInEvent = false;
+    return true;
+}
+
+void TSdlBackend::WaitEvents(Int64 timeoutMs) {
+    if (timeoutMs < 0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, int(std::min<Int64>(timeoutMs, 1 << 30)));
+}
+
+TRect TSdlBackend::ScreenRect() const {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return TBackend::ScreenRect();
+    return Bounds(r.x, r.y, r.w, r.h);
+}
+
+TRect TSdlBackend::WorkArea() const {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
+    return Bounds(r.x, r.y, r.w, r.h);
+}
+
+void TSdlBackend::SetCursor(TCursor cursor) {
+    TBackend::SetCursor(cursor);
+    SDL_SystemCursor id = SystemCursor(cursor);
+    SDL_Cursor*& c = FCursors[int(id)];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+}
+
+void TSdlBackend::SetClipboardText(const String& text) {
+    TBackend::SetClipboardText(text);
+    SDL_SetClipboardText(ToUtf8(text).c_str());
+}
+
+bool TSdlBackend::GetClipboardText(String& text) {
+    if (!SDL_HasClipboardText()) return TBackend::GetClipboardText(text);
+    char* t = SDL_GetClipboardText();
+    text = t ? Utf8ToString(t) : String();
+    SDL_free(t);
+    return true;
+}
+
+bool TSdlBackend::HasClipboardText() {
+    return SDL_HasClipboardText() == SDL_TRUE || TBackend::HasClipboardText();
+}
+
+void TSdlBackend::StartTextInput(TWinControl* top, const TRect& area) {
+    SDL_Rect r{area.Left, area.Top, area.Width(), area.Height()};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void TSdlBackend::StopTextInput() {
+    SDL_StopTextInput();
+}
+
+} // namespace zrk
