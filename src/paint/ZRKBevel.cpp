@@ -2,6 +2,7 @@
 #include "paint/ZRKBevel.h"
 
 #include "paint/ZRKGraphUtils.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 
@@ -9,7 +10,94 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKBevel, TZRKObject, nullptr)
+namespace {
+
+bool ColorIdentToInt(StringView ident, Int64& value) {
+    TColor c;
+    if (!IdentToColor(ident, c)) return false;
+    value = c;
+    return true;
+}
+bool ColorIntToIdent(Int64 value, String& ident) {
+    return ColorToIdent(TColor(value), ident);
+}
+
+const TTypeInfo& ColorType() {
+    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
+                                               &ColorIdentToInt, &ColorIntToIdent);
+    return t;
+}
+const TTypeInfo& BevelStyleType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKBevelStyle", {u"bvNone", u"bvLowered", u"bvRaised", u"bvFrameLowered",
+                                         u"bvFrameRaised", u"bvNormal", u"bvShadow", u"bvSpace", u"bvFlat"});
+    return t;
+}
+const TTypeInfo& BevelModeType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKBevelMode", {u"bmCustom", u"bmStandard", u"bmEdge", u"bmWindows"});
+    return t;
+}
+const TTypeInfo& BorderStyleType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKBorderStyle",
+                     {u"lsNone", u"lsSingle", u"lsLowered", u"lsRaised", u"lsRaisedspb", u"lsLoweredspb",
+                      u"lsRaisedExt", u"lsLoweredExt", u"lsFrameInset", u"lsFrameOffset", u"lsWindowBorder",
+                      u"lsSingleRaised", u"lsSingleLowered", u"lsDoubleRaised", u"lsDoubleLowered"});
+    return t;
+}
+const TTypeInfo& EdgeStyleType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKEdgeStyle", {u"etRaisedInner", u"etRaisedOuter", u"etSunkenInner",
+                                        u"etSunkenOuter", u"etBump", u"etEtched", u"etRaised", u"etSunken"});
+    return t;
+}
+const TTypeInfo& FrameSidesType() {
+    static const TTypeInfo e = MakeEnumType(u"TZRKFrameSide", {u"fsBottom", u"fsLeft", u"fsRight", u"fsTop"});
+    static const TTypeInfo t = MakeSetType(u"TZRKFrameSides", e);
+    return t;
+}
+const TTypeInfo& BevelWidthType() {
+    static const TTypeInfo t = MakeOrdinalType(u"TZRKBevelWidth", TOrdType::otUByte, 0, 50);
+    return t;
+}
+const TTypeInfo& BorderWidthType() {
+    static const TTypeInfo t = MakeOrdinalType(u"TZRKBorderWidth", TOrdType::otUByte, 0, 255);
+    return t;
+}
+
+} // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKBevel, TZRKObject, nullptr) {
+    P.Prop<&TZRKBevel::StyleInner, &TZRKBevel::SetStyleInner>(u"StyleInner", BevelStyleType())
+        .Default(TZRKBevelStyle::bvNone)
+        .Stored<&TZRKBevel::IsStyleInnerStored>();
+    P.Prop<&TZRKBevel::StyleOuter, &TZRKBevel::SetStyleOuter>(u"StyleOuter", BevelStyleType())
+        .Default(TZRKBevelStyle::bvNone)
+        .Stored<&TZRKBevel::IsStyleOuterStored>();
+    P.Prop<&TZRKBevel::WidthInner, &TZRKBevel::SetWidthInner>(u"WidthInner", BevelWidthType()).Default(1);
+    P.Prop<&TZRKBevel::WidthOuter, &TZRKBevel::SetWidthOuter>(u"WidthOuter", BevelWidthType()).Default(1);
+    P.Prop<&TZRKBevel::GetColor, &TZRKBevel::SetColor>(u"BorderColor", ColorType())
+        .Index(0)
+        .Default(clBtnFace);
+    P.Prop<&TZRKBevel::BorderSides, &TZRKBevel::SetBorderSides>(u"BorderSides", FrameSidesType())
+        .Default(AllFrameSides);
+    P.Prop<&TZRKBevel::BorderWidth, &TZRKBevel::SetBorderWidth>(u"BorderWidth", BorderWidthType()).Default(0);
+    P.Prop<&TZRKBevel::BorderInnerWidth, &TZRKBevel::SetBorderInnerWidth>(u"BorderInnerWidth",
+                                                                          BorderWidthType())
+        .Default(0);
+    P.Prop<&TZRKBevel::EdgeStyle, &TZRKBevel::SetEdgeStyle>(u"EdgeStyle", EdgeStyleType())
+        .Default(TZRKEdgeStyle::etEtched);
+    P.Prop<&TZRKBevel::GetColor, &TZRKBevel::SetColor>(u"LightColor", ColorType())
+        .Index(1)
+        .Default(clBtnHighlight);
+    P.Prop<&TZRKBevel::Mode, &TZRKBevel::SetMode>(u"Mode", BevelModeType()).NoDefault();
+    P.Prop<&TZRKBevel::GetColor, &TZRKBevel::SetColor>(u"ShadowColor", ColorType())
+        .Index(2)
+        .Default(clBtnShadow);
+    P.Prop<&TZRKBevel::StandardStyle, &TZRKBevel::SetStandardStyle>(u"StandardStyle", BorderStyleType())
+        .Default(TZRKBorderStyle::lsSingleLowered);
+}
 
 using BS = TZRKBevelStyle;
 using BM = TZRKBevelMode;

@@ -4,6 +4,7 @@
 #include "../platform/graphics/Surface.h"
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKGraphUtils.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
@@ -425,4 +426,18 @@ TEST_F(Paint, NotificationsFollowTheSetterRules) {
     EXPECT_EQ(copy.BevelExtend(), 1);
     copy.Assign(&copy);
     EXPECT_EQ(m.Count, 1);
+}
+
+TEST_F(Paint, PublishedPropertiesRoundTripThroughTheTypeInfo) {
+    TZRKBevel b(nullptr);
+    SetEnumProp(&b, *GetPropInfo(&b, u"StyleOuter"), u"bvFrameRaised");
+    EXPECT_EQ(b.StyleOuter(), BS::bvFrameRaised);
+    SetOrdProp(&b, u"WidthOuter", 3);
+    EXPECT_EQ(b.BevelExtend(), 4);
+    SetOrdProp(&b, u"ShadowColor", kFrame);
+    EXPECT_EQ(b.ShadowColor(), kFrame);
+    EXPECT_EQ(GetOrdProp(&b, u"LightColor"), clBtnHighlight);
+    EXPECT_EQ(GetSetProp(&b, *GetPropInfo(&b, u"BorderSides")), u"[fsBottom,fsLeft,fsRight,fsTop]");
+    EXPECT_EQ(GetEnumProp(&b, *GetPropInfo(&b, u"StandardStyle")), u"lsSingleLowered");
+    EXPECT_THROW(SetOrdProp(&b, u"WidthInner", 51), Exception);
 }

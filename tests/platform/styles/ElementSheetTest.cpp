@@ -80,6 +80,13 @@ TSize CellSize(const TThemedElementDetails& d) {
         return {28, 22};
     case E::teTreeview:
         return d.Part == 2 ? TSize{16, 16} : TSize{48, 18};
+    case E::teTrackBar:
+        if (d.Part == 1) return {60, 6};
+        if (d.Part == 2) return {6, 22};
+        if (d.Part >= 9) return {1, 10};
+        return d.Part == 6 || d.Part == 7 || d.Part == 8 ? TSize{20, 11} : TSize{11, 20};
+    case E::teEdit:
+        return d.Part == EP_CARET ? TSize{2, 16} : TSize{56, 22};
     default:
         return {48, 22};
     }
@@ -192,7 +199,7 @@ void RenderSheet(TStyleSurface& s, bool classic, int& height) {
         TSize cell = CellSize(first);
         String label = String(ElementName(row.Element)) + u" part " +
                        String(1, char16_t(u'0' + row.Part / 10)) + String(1, char16_t(u'0' + row.Part % 10));
-        TRect lr{Layout::Margin, y, Layout::Margin + Layout::LabelWidth, y + cell.cy};
+        TRect lr{Layout::Margin, y, Layout::Margin + Layout::LabelWidth, y + std::max(cell.cy, 16)};
         SetTextColor(s.Dc, classic ? TColor(GetSysColor(COLOR_BTNTEXT))
                                    : TColor(StyleServices().Theme().Color(TStyleColor::Text)));
         DrawText(s.Dc, label, lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
@@ -224,7 +231,7 @@ void RenderSheet(TStyleSurface& s, bool classic, int& height) {
             }
             x += cell.cx + Layout::Gap + 2;
         }
-        y += cell.cy + Layout::Gap + (row.Element == E::teTab ? 4 : 0);
+        y += std::max(cell.cy, 16) + Layout::Gap + (row.Element == E::teTab ? 4 : 0);
     }
     SelectObject(s.Dc, oldFont);
     height = y + Layout::Margin;
