@@ -258,3 +258,26 @@ TEST(ElementSheet, EveryElementInEveryStateOnAndClassic) {
     // Both halves were painted over their whole height (no sentinel left).
     EXPECT_EQ(sheet.Count(kStyleSentinel), 0);
 }
+
+TEST(ElementSheet, TheDarkTableRestylesEveryElement) {
+    StyleServices().SetEnabled(true);
+    StyleServices().SetTheme(DarkStyleTheme());
+    TStyleSurface dark(760, 2700);
+    int h = 0;
+    RenderSheet(dark, false, h);
+    StyleServices().SetTheme(DefaultStyleTheme());
+    TStyleSurface light(760, 2700);
+    int h2 = 0;
+    RenderSheet(light, false, h2);
+    ASSERT_EQ(h, h2);
+    TStyleSurface sheet(760, h);
+    BitBlt(sheet.Dc, 0, 0, 760, h, dark.Dc, 0, 0, SRCCOPY);
+    std::string path = (std::filesystem::current_path() / "element-sheet-dark.png").string();
+    ASSERT_TRUE(sheet.SavePng(path));
+    std::printf("dark element sheet: %s\n", path.c_str());
+    // Same layout, other colours: the surface colour of each table fills its background.
+    EXPECT_EQ(dark.At(2, 2), DarkStyleTheme().Color(TStyleColor::Surface));
+    EXPECT_EQ(light.At(2, 2), DefaultStyleTheme().Color(TStyleColor::Surface));
+    EXPECT_GT(sheet.Count(DarkStyleTheme().Color(TStyleColor::Accent)), 500);
+    EXPECT_EQ(sheet.Count(DefaultStyleTheme().Color(TStyleColor::Accent)), 0);
+}
