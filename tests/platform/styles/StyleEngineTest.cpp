@@ -246,3 +246,44 @@ TEST_F(EngineOn, BadInputAnswersFalseInsteadOfRaising) {
     EXPECT_TRUE(StyleServices().DrawElement(s.Dc, {E::teScrollBar, 1, 400}, {0, 0, 0, 0}));
     EXPECT_EQ(StyleServices().GetSysColor(99), clNone);
 }
+
+namespace {
+int gBackgroundCalls = 0;
+void* gBackgroundWindow = nullptr;
+bool PaintParent(void* window, HDC dc, const TRect* r) {
+    ++gBackgroundCalls;
+    gBackgroundWindow = window;
+    HBRUSH b = CreateSolidBrush(clLime);
+    FillRect(dc, r ? *r : TRect{0, 0, 4, 4}, b);
+    DeleteObject(b);
+    return true;
+}
+} // namespace
+
+TEST_F(EngineOn, ParentBackgroundGoesThroughTheInstalledCallback) {
+    TStyleSurface s(4, 4);
+    int window = 0;
+    EXPECT_FALSE(StyleServices().DrawParentBackground(&window, s.Dc, nullptr)); // none installed
+    TStyleServices::SetParentBackgroundProc(&PaintParent);
+    TRect r{1, 1, 3, 3};
+    EXPECT_TRUE(StyleServices().DrawParentBackground(&window, s.Dc, &r));
+    EXPECT_EQ(gBackgroundCalls, 1);
+    EXPECT_EQ(gBackgroundWindow, &window);
+    EXPECT_EQ(s.Count(TColorRef(clLime)), 4);
+    StyleServices().SetEnabled(false);
+    EXPECT_FALSE(StyleServices().DrawParentBackground(&window, s.Dc, &r));
+    EXPECT_EQ(gBackgroundCalls, 1);
+    TStyleServices::SetParentBackgroundProc(nullptr);
+}
+
+TEST_F(EngineOn, EdgesReportTheirContentRectangle) {
+    TStyleSurface s(10, 10);
+    TRect content;
+    ASSERT_TRUE(StyleServices().DrawEdge(s.Dc, GetThemedDetails(TThemedButton::tbPushButtonNormal),
+                                         {0, 0, 10, 10}, EDGE_SUNKEN, BF_RECT, &content));
+    EXPECT_EQ(content, (TRect{2, 2, 8, 8}));
+    EXPECT_NE(s.At(0, 0), kStyleSentinel);
+    ASSERT_TRUE(StyleServices().DrawEdge(s.Dc, GetThemedDetails(TThemedButton::tbPushButtonNormal),
+                                         {0, 0, 10, 10}, BDR_RAISEDINNER, BF_LEFT, &content));
+    EXPECT_EQ(content, (TRect{1, 0, 10, 10}));
+}
