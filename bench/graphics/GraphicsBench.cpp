@@ -99,6 +99,10 @@ BENCHMARK(BM_BitBlt);
 void BM_CairoBlit(benchmark::State& s) {
     cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
     cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+    // Real pixels in the source, so cairo cannot treat it as clear.
+    cairo_surface_flush(src);
+    std::memset(cairo_image_surface_get_data(src), 0x5A, size_t(cairo_image_surface_get_stride(src)) * H);
+    cairo_surface_mark_dirty(src);
     cairo_t* cr = cairo_create(dst);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (auto _ : s) {

@@ -123,6 +123,24 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
 
     // Straight 32-bit copies move whole rows.
     bool fastCopy = op == 0xCC && !mask && s && s->BitCount == 32 && d->BitCount == 32 && !stretch;
+    if (fastCopy && s != d && s->Stride == d->Stride && s->TopDown == d->TopDown && m.SrcX == 0 &&
+        m.DstX == 0 && m.DstW == d->Width && s->Width == d->Width && dst.ClipRects().size() == 1) {
+        // Whole rows of equal layout: one block copy (large copies then bypass the cache).
+        TRect t;
+        TRect target{0, m.DstY, d->Width, m.DstY + m.DstH};
+        if (IntersectRect(t, dst.ClipRects()[0], target) && t.Left == 0 && t.Right == d->Width) {
+            int sy0 = m.SrcY + (t.Top - m.DstY);
+            int top = std::max(t.Top, t.Top + (0 - sy0)),
+                bottom = std::min(t.Bottom, t.Top + (s->Height - sy0));
+            if (top < bottom) {
+                int sTop = sy0 + (top - t.Top);
+                const Byte* from = s->Row(s->TopDown ? sTop : sTop + (bottom - top) - 1);
+                Byte* to = d->Row(d->TopDown ? top : bottom - 1);
+                std::memcpy(to, from, size_t(bottom - top) * size_t(d->Stride));
+            }
+            return true;
+        }
+    }
     std::vector<std::uint32_t> tmp;
     ForEachRow(dst, m, s, [&](int y, int sy, int x0, int x1) {
         if (s) {

@@ -136,6 +136,11 @@ std::unique_ptr<TGdiBitmap> ReadBmp(const Byte* data, size_t size) {
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     }
 
+    // Uncompressed pixel data must be there before anything is allocated for it.
+    int stride = StrideFor(width, bpp);
+    if (stride == 0 || offBits >= size) Bad();
+    if (!rle && !r.Has(offBits, size_t(stride) * size_t(height))) Bad();
+
     auto bmp = std::make_unique<TGdiBitmap>();
     int outBpp = bpp;
     bool convert32 = false;
@@ -157,13 +162,10 @@ std::unique_ptr<TGdiBitmap> ReadBmp(const Byte* data, size_t size) {
         if (!masks[0] && !masks[1] && !masks[2]) Bad();
     }
 
-    if (offBits >= size) Bad();
     if (rle) {
         DecodeRle(r, offBits, size - offBits, *bmp, compression == BI_RLE4);
         return bmp;
     }
-    int stride = StrideFor(width, bpp);
-    if (stride == 0 || !r.Has(offBits, size_t(stride) * size_t(height))) Bad();
     for (int y = 0; y < height; ++y) {
         const Byte* src = data + offBits + size_t(stride) * size_t(topDown ? y : height - 1 - y);
         Byte* dst = bmp->Row(y);

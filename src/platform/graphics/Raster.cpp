@@ -6,7 +6,32 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zrk {
+
+void FillWords(std::uint32_t* p, size_t n, std::uint32_t v, bool) noexcept {
+    if (n >= 256 && ((v & 0xFF) * 0x01010101u) == v) {
+        std::memset(p, int(v & 0xFF), n * 4); // one byte value: the C library's tuned fill
+        return;
+    }
+#if defined(__x86_64__)
+    if (n >= 256) {
+        // The string store is the fastest plain fill on current x86 cores.
+        asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(v) : "memory");
+        return;
+    }
+#endif
+    std::fill_n(p, n, v);
+}
+
+void StreamFence() noexcept {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 const Byte* HatchPattern(int hatch) noexcept {
     static const Byte kHatch[6][8] = {
@@ -151,11 +176,22 @@ void PaintRect(TDeviceContext& dc, const TPaint& p, TRect r) {
     if (p.K == TPaint::None || r.IsEmpty()) return;
     TGdiBitmap* s = dc.Surface();
     if (!s) return;
+    TPaint q = p;
+    q.Stream = Int64(r.Width()) * r.Height() >= (Int64(1) << 19);
     for (const TRect& c : dc.ClipRects()) {
         TRect t;
         if (!IntersectRect(t, c, r)) continue;
-        for (int y = t.Top; y < t.Bottom; ++y) PaintRun(s, p, y, t.Left, t.Right);
+        if (s->BitCount == 32 && q.K == TPaint::Solid && q.Rop2 == R2_COPYPEN && t.Left == 0 &&
+            t.Right == s->Width && s->Stride == s->Width * 4) {
+            // Whole rows of a packed surface form one block.
+            Byte* first = s->Row(s->TopDown ? t.Top : t.Bottom - 1);
+            FillWords(reinterpret_cast<std::uint32_t*>(first), size_t(t.Width()) * size_t(t.Height()),
+                      q.Color, q.Stream);
+            continue;
+        }
+        for (int y = t.Top; y < t.Bottom; ++y) PaintRun(s, q, y, t.Left, t.Right);
     }
+    if (q.Stream) StreamFence();
 }
 
 void PaintPixel(TDeviceContext& dc, const TPaint& p, int x, int y) {

@@ -46,7 +46,12 @@ struct TPaint {
     bool MonoPat = false;
     TPoint Org; // brush origin in surface coordinates
     int Rop2 = R2_COPYPEN;
+    bool Stream = false; // large fills bypass the cache
 };
+
+// Fills n words with v; streaming stores for large areas.
+void FillWords(std::uint32_t* p, size_t n, std::uint32_t v, bool stream) noexcept;
+void StreamFence() noexcept;
 TPaint SolidPaint(std::uint32_t bgra, int rop2 = R2_COPYPEN);
 TPaint BrushPaint(TDeviceContext& dc, const TGdiBrush* brush, int rop2);
 TPaint PenPaint(TDeviceContext& dc);

@@ -287,6 +287,13 @@ BOOL DrawClosedShape(HDC dc, int l, int t, int r, int b, TRowsFn fn, int cw, int
         return true;
     }
     TPaint brush = BrushPaint(*dc, dc->S.Brush, dc->S.Rop2);
+    brush.Stream = Int64(box.Width()) * box.Height() >= (Int64(1) << 19);
+    struct TFence {
+        bool On;
+        ~TFence() {
+            if (On) StreamFence();
+        }
+    } fence{brush.Stream};
     const TGdiPen* pen = dc->S.Pen;
     if (PenStyle(pen) == PS_NULL) {
         // Without a pen the fill is one pixel smaller in width and height.
