@@ -82,7 +82,8 @@ struct TStyleSurface {
             f.write(type, 4);
             f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
             uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-            crc = crc32(crc, data.data(), uInt(data.size()));
+            // zlib's crc32 answers its initial value for a null buffer: skip empty data.
+            if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
             be(std::uint32_t(crc));
         };
         f.write("\x89PNG\r\n\x1a\n", 8);
