@@ -3,6 +3,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/core/Unicode.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
@@ -240,4 +241,18 @@ TEST(BmpCodec, BadFilesRaiseInvalidGraphic) {
     TMemoryStream s(bad[2]);
     EXPECT_THROW(b.LoadFromStream(s), EInvalidGraphic);
     EXPECT_EQ(b.Width(), 1); // unchanged
+}
+
+TEST(BmpCodec, AnyCanvasCanBeWrittenToAFile) {
+    TBitmap src(5, 4);
+    src.Canvas()->SetPixel(4, 3, clRed);
+    String file = U(testing::TempDir()) + u"zrk_canvas_dump.bmp";
+    ASSERT_TRUE(SaveDCToBmpFile(src.Canvas()->Handle(), file));
+    TBitmap back;
+    back.LoadFromFile(file);
+    EXPECT_EQ(back.Width(), 5);
+    EXPECT_EQ(back.Canvas()->Pixel(4, 3), clRed);
+    HDC screen = GetDC(nullptr);
+    EXPECT_FALSE(SaveDCToBmpFile(screen, file)); // a measuring DC has no pixels
+    ReleaseDC(nullptr, screen);
 }
