@@ -128,6 +128,11 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, StringVie
     TTextRect devRect{};
     if (rect) devRect = {rect->Left + o.X, rect->Top + o.Y, rect->Right + o.X, rect->Bottom + o.Y};
     int advance = 0;
+    if (rect && (options & ETO_OPAQUE)) {
+        // The opaque rectangle is filled even without text.
+        TRect fill{devRect.Left, devRect.Top, devRect.Right, devRect.Bottom};
+        PaintRect(*dc, SolidPaint(BgraFromRef(dc->S.BkColor)), fill);
+    }
     WithTarget(*dc, [&](const TBgraTarget& t, const std::vector<TTextRect>& clip) {
         TTextDrawParams p;
         p.X = x + o.X;
@@ -138,12 +143,11 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, StringVie
         p.Dx = dx;
         p.Clip = clip.data();
         p.ClipCount = int(clip.size());
-        if (rect && (options & ETO_OPAQUE)) p.OpaqueRect = &devRect;
         if (rect && (options & ETO_CLIPPED)) p.ClipRect = &devRect;
         p.FillCell = dc->S.BkMode == OPAQUE;
         p.BackColor = dc->S.BkColor;
         p.AlphaByte = 0;
-        advance = text.empty() && !p.OpaqueRect ? 0 : font.Draw(t, text, p);
+        advance = text.empty() ? 0 : font.Draw(t, text, p);
     });
     if (updateCp) {
         if (advance == 0) advance = font.TextExtent(text, dc->S.CharExtra).Cx;

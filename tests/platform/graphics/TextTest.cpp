@@ -132,3 +132,12 @@ TEST(Text, CanvasTextHeightIsTheCellHeight) {
     EXPECT_EQ(b.Canvas()->TextHeight(u"Wq"), 13);
     EXPECT_EQ(b.Canvas()->TextHeight(u"W"), 13);
 }
+
+TEST(Text, OpaqueExtTextOutWithoutTextFillsWithBackground) {
+    TSurface s(5, 3);
+    SetBkColor(s.Dc, clBlue);
+    TRect r = Rect(1, 1, 4, 2);
+    ExtTextOut(s.Dc, 0, 0, ETO_OPAQUE, &r, u"", nullptr);
+    EXPECT_EQ(s.Picture({{zrk::test::kSentinel, '.'}, {0xFF0000, 'b'}}),
+              zrk::test::Rows({".....", ".bbb.", "....."}));
+}
