@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Full repaint of a showcase-like form, and the time from an injected click to the frame
+// that shows its effect in the headless backend.
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Clock.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PaintCycle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace zrk;
+
+namespace {
+
+struct TCounter : TObject {
+    TLabel* label = nullptr;
+    int n = 0;
+    void Click(TObject*) { label->SetCaption(u"Clicks: " + String(1, char16_t(u'0' + (++n % 10)))); }
+};
+
+std::unique_ptr<TForm> MakeShowcase(TCounter& counter, TButton*& button) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(0, 0, 360, 200);
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new TLabel(form.get());
+        l->SetCaption(u"Class library showcase label");
+        l->SetBounds(16, 16 + 20 * i, 200, 13);
+        l->SetParent(form.get());
+        if (i == 1) counter.label = l;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TButton(form.get());
+        b->SetCaption(i == 0 ? u"&Count" : i == 1 ? u"&Hello" : u"Close");
+        b->SetBounds(16 + 88 * i, 110, 80, 25);
+        b->SetParent(form.get());
+        if (i == 0) {
+            button = b;
+            b->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+        }
+    }
+    return form;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    TManualClock clock;
+    SetClock(&clock);
+    THeadlessBackend backend;
+    SetBackend(&backend);
+    TCounter counter;
+    TButton* button = nullptr;
+    auto form = MakeShowcase(counter, button);
+    form->Show();
+    TPaintCycle::UpdateAll();
+    for (auto _ : state) {
+        form->Invalidate();
+        TPaintCycle::Update(form.get());
+    }
+    form.reset();
+    SetBackend(nullptr);
+    SetClock(nullptr);
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ClickToPresentedFrame(benchmark::State& state) {
+    TManualClock clock;
+    SetClock(&clock);
+    THeadlessBackend backend;
+    SetBackend(&backend);
+    TCounter counter;
+    TButton* button = nullptr;
+    auto form = MakeShowcase(counter, button);
+    form->Show();
+    Application().ProcessMessages();
+    TPoint p = button->ClientToScreen({10, 10});
+    for (auto _ : state) {
+        int before = backend.PresentCount();
+        clock.Advance(1000); // no double clicks
+        backend.MouseButton(TMouseButton::mbLeft, true, p);
+        backend.MouseButton(TMouseButton::mbLeft, false, p);
+        Application().ProcessMessages();
+        if (backend.PresentCount() == before) state.SkipWithError("no frame presented");
+    }
+    form.reset();
+    SetBackend(nullptr);
+    SetClock(nullptr);
+}
+BENCHMARK(BM_ClickToPresentedFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
