@@ -155,6 +155,14 @@ TEST(Shapes, PolygonFollowsTheTopLeftConvention) {
     EXPECT_EQ(s.Picture(kLegend), Rows({".......", ".oooo..", ".oooo..", ".oooo..", ".......", "......."}));
 }
 
+TEST(Shapes, PolygonWithPenOutlinesEveryVertex) {
+    TSurface s(7, 6);
+    TSelect sel(s.Dc, CreatePen(PS_SOLID, 1, kPen), CreateSolidBrush(kBrush));
+    TPoint box[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    Polygon(s.Dc, box, 4);
+    EXPECT_EQ(s.Picture(kLegend), Rows({".......", ".#####.", ".#ooo#.", ".#ooo#.", ".#####.", "......."}));
+}
+
 TEST(Shapes, PolygonPixelsEqualPolygonRegion) {
     TSurface s(16, 16);
     TSelect sel(s.Dc, CreatePen(PS_NULL, 1, kPen), CreateSolidBrush(kBrush));
