@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // zrktool: the project's command-line tool.
+#include "images/PngTool.h"
 #include "tools/ToolCommand.h"
+#include "xml/XmlTool.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,10 +12,24 @@ namespace zrk::tool {
 namespace {
 
 int RunAbout(const std::vector<std::string>& args);
+int RunPngCommand(const std::vector<std::string>& args) {
+    return RunPngTool(args);
+}
+int RunXmlCommand(const std::vector<std::string>& args) {
+    return RunXmlTool(args);
+}
 
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
     {"form", "form check FILE\nform bin2text IN OUT\nform text2bin IN OUT", &RunFormCommand},
+    {"png",
+     "png info FILE\npng decode IN.png OUT.pam\n"
+     "png encode IN.pam OUT.png [--level N] [--filters none,sub,up,average,paeth] [--interlace]\n"
+     "png resave IN OUT",
+     &RunPngCommand},
+    {"xml",
+     "xml check FILE\nxml dump FILE\nxml format FILE [--compact]\nxml text2bin IN OUT\nxml bin2text IN OUT",
+     &RunXmlCommand},
 };
 
 void PrintCommands(std::FILE* out) {
@@ -31,7 +47,7 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams).");
+              "(text and binary component streams), PNG pictures and XML documents.");
     PrintCommands(stdout);
     return ExitOk;
 }
