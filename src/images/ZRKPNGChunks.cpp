@@ -153,8 +153,8 @@ int TZRKPNGChunkIHDR::MemoryBitsPerPixel(int colorType, int bitDepth) {
 
 namespace {
 // The stand-in for the platform's halftone palette: a 6x6x6 colour cube and a grey ramp.
-std::vector<TRGBQuad> HalftonePalette() {
-    std::vector<TRGBQuad> pal;
+std::vector<TZRKRGBQuad> HalftonePalette() {
+    std::vector<TZRKRGBQuad> pal;
     pal.reserve(256);
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -167,8 +167,8 @@ std::vector<TRGBQuad> HalftonePalette() {
 }
 } // namespace
 
-std::vector<TRGBQuad> PngGreyRamp(const Byte* gamma, int n) {
-    std::vector<TRGBQuad> pal(static_cast<size_t>(n));
+std::vector<TZRKRGBQuad> PngGreyRamp(const Byte* gamma, int n) {
+    std::vector<TZRKRGBQuad> pal(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Byte v = gamma[n > 1 ? (i * 255 + (n - 1) / 2) / (n - 1) : 0];
         pal[size_t(i)] = {v, v, v, 0};
@@ -278,7 +278,7 @@ bool TZRKPNGChunkPLTE::LoadFromStream(TStream& stream, const TZRKPNGChunkName& n
     auto& header = Header();
     if (header.IHDRData.ColorType == 3 && header.HasPalette) {
         // Entries that the pixels may use but the file does not give stay black.
-        std::fill(header.Palette.begin(), header.Palette.end(), TRGBQuad{});
+        std::fill(header.Palette.begin(), header.Palette.end(), TZRKRGBQuad{});
         const Byte* g = owner.GammaTable;
         for (int i = 0; i < FCount && size_t(i) < header.Palette.size(); ++i) {
             const Byte* p = FData.data() + 3 * i;
@@ -288,7 +288,7 @@ bool TZRKPNGChunkPLTE::LoadFromStream(TStream& stream, const TZRKPNGChunkName& n
     return true;
 }
 
-TRGBQuad TZRKPNGChunkPLTE::Item(int index) const {
+TZRKRGBQuad TZRKPNGChunkPLTE::Item(int index) const {
     const auto& pal = Header().Palette;
     if (index < 0 || index >= FCount || size_t(index) >= pal.size())
         FOwner->RaiseError<EZRKPNGError>(PngMsg::NoPaletteEntry);
@@ -403,20 +403,20 @@ void TZRKPNGChunktRNS::SetTransparentColor(TColorRef color) {
     switch (header.IHDRData.ColorType) {
     case 0:
         SetDataSize(2);
-        PngWriteBE16(PaletteValues.data(), sample(GetRValue(color)));
+        PngWriteBE16(PaletteValues.data(), sample(PngRValue(color)));
         break;
     case 2:
         SetDataSize(6);
-        PngWriteBE16(PaletteValues.data(), sample(GetRValue(color)));
-        PngWriteBE16(PaletteValues.data() + 2, sample(GetGValue(color)));
-        PngWriteBE16(PaletteValues.data() + 4, sample(GetBValue(color)));
+        PngWriteBE16(PaletteValues.data(), sample(PngRValue(color)));
+        PngWriteBE16(PaletteValues.data() + 2, sample(PngGValue(color)));
+        PngWriteBE16(PaletteValues.data() + 4, sample(PngBValue(color)));
         break;
     case 3: {
         size_t i = 0;
         for (; i < header.Palette.size() && i < 256; ++i) {
-            const TRGBQuad& q = header.Palette[i];
-            if (q.rgbRed == GetRValue(color) && q.rgbGreen == GetGValue(color) &&
-                q.rgbBlue == GetBValue(color))
+            const TZRKRGBQuad& q = header.Palette[i];
+            if (q.rgbRed == PngRValue(color) && q.rgbGreen == PngGValue(color) &&
+                q.rgbBlue == PngBValue(color))
                 break;
         }
         if (i >= header.Palette.size() || i >= 256) i = 0; // not found: entry 0

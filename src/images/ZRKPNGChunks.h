@@ -37,7 +37,7 @@ using TZRKPNGBuffer = std::unique_ptr<Byte[], TZRKPNGFree>;
 // Allocates size zero bytes; raises EZRKPNGOutMemory when that cannot be done.
 TZRKPNGBuffer AllocPngBuffer(UInt64 size);
 // A grey ramp of n entries through the gamma table: entry i is gamma[i * 255 / (n - 1)].
-std::vector<TRGBQuad> PngGreyRamp(const Byte* gamma, int n);
+std::vector<TZRKRGBQuad> PngGreyRamp(const Byte* gamma, int n);
 
 class TZRKPNGChunk : public TObject {
     ZRK_CLASS(TZRKPNGChunk)
@@ -114,7 +114,7 @@ public:
     bool HasPalette = false;
     TZRKPNGBuffer ImageData;
     TZRKPNGBuffer ImageAlpha;
-    std::vector<TRGBQuad> Palette; // the colour table, 2^bits per pixel entries
+    std::vector<TZRKRGBQuad> Palette; // the colour table, 2^bits per pixel entries
     TZRKPNGIHDRData IHDRData;
     Int64 BytesPerRow = 0;
 
@@ -138,7 +138,7 @@ public:
     int Count() const noexcept { return FCount; }
     void SetCount(int count) noexcept { FCount = count; }
     // The image palette's entry; raises EZRKPNGError beyond the count.
-    TRGBQuad Item(int index) const;
+    TZRKRGBQuad Item(int index) const;
 
 private:
     int FCount = 0;

@@ -34,8 +34,8 @@ void DrawPngToBGRA(const TZRKPNGObject& png, Byte* bits, int w, int h, Int64 str
             int index = -1;
             if (hdr.HasPalette) {
                 index = TZRKPNGObject::PackedValue(srow, sx, b);
-                const TRGBQuad q =
-                    size_t(index) < hdr.Palette.size() ? hdr.Palette[size_t(index)] : TRGBQuad{};
+                const TZRKRGBQuad q =
+                    size_t(index) < hdr.Palette.size() ? hdr.Palette[size_t(index)] : TZRKRGBQuad{};
                 s[0] = q.rgbBlue, s[1] = q.rgbGreen, s[2] = q.rgbRed;
             } else {
                 std::memcpy(s, srow + 3 * sx, 3);

@@ -8,7 +8,7 @@
 namespace zrk {
 
 namespace {
-TColorRef QuadToColor(const TRGBQuad& q) {
+TColorRef QuadToColor(const TZRKRGBQuad& q) {
     return RGBColor(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
@@ -17,12 +17,12 @@ int GreyIndex(int sample, int bitDepth) {
     return bitDepth == 2 ? sample * 5 : sample;
 }
 
-int NearestEntry(const std::vector<TRGBQuad>& pal, TColorRef c) {
+int NearestEntry(const std::vector<TZRKRGBQuad>& pal, TColorRef c) {
     int best = 0;
     long bestDist = -1;
     for (size_t i = 0; i < pal.size(); ++i) {
-        long dr = long(pal[i].rgbRed) - GetRValue(c), dg = long(pal[i].rgbGreen) - GetGValue(c),
-             db = long(pal[i].rgbBlue) - GetBValue(c);
+        long dr = long(pal[i].rgbRed) - PngRValue(c), dg = long(pal[i].rgbGreen) - PngGValue(c),
+             db = long(pal[i].rgbBlue) - PngBValue(c);
         long d = dr * dr + dg * dg + db * db;
         if (bestDist < 0 || d < bestDist) best = int(i), bestDist = d;
     }
@@ -115,7 +115,7 @@ void TZRKPNGObject::CreateAlpha() {
     const int w = Width(), ht = Height();
     // Keep the old image while the new one is made in the wider format.
     TZRKPNGBuffer oldData = std::move(h.ImageData);
-    std::vector<TRGBQuad> oldPal = std::move(h.Palette);
+    std::vector<TZRKRGBQuad> oldPal = std::move(h.Palette);
     const Int64 oldStride = h.BytesPerRow;
     const int oldBits = h.BitsPerPixel();
     h.IHDRData.ColorType = Byte(type == 0 ? 4 : 6);
@@ -188,12 +188,12 @@ void TZRKPNGObject::SetPixel(int x, int y, TColorRef color) {
         SetPackedValue(row, x, h.BitsPerPixel(), NearestEntry(h.Palette, color));
         break;
     case 4:
-        row[x] = GetRValue(color);
+        row[x] = PngRValue(color);
         break;
     default:
-        row[3 * x] = GetBValue(color);
-        row[3 * x + 1] = GetGValue(color);
-        row[3 * x + 2] = GetRValue(color);
+        row[3 * x] = PngBValue(color);
+        row[3 * x + 1] = PngGValue(color);
+        row[3 * x + 2] = PngRValue(color);
         break;
     }
 }
@@ -208,11 +208,11 @@ Byte* TZRKPNGObject::AlphaScanline(int row) const {
     return row >= 0 && row < int(h.IHDRData.Height) ? h.AlphaScanline(row) : nullptr;
 }
 
-std::vector<TRGBQuad> TZRKPNGObject::Palette() const {
-    return HasHeader() ? Header().Palette : std::vector<TRGBQuad>();
+std::vector<TZRKRGBQuad> TZRKPNGObject::Palette() const {
+    return HasHeader() ? Header().Palette : std::vector<TZRKRGBQuad>();
 }
 
-void TZRKPNGObject::SetPalette(const std::vector<TRGBQuad>& palette) {
+void TZRKPNGObject::SetPalette(const std::vector<TZRKRGBQuad>& palette) {
     auto& h = Header();
     if (!h.HasPalette) return;
     for (size_t i = 0; i < h.Palette.size() && i < palette.size(); ++i) h.Palette[i] = palette[i];
@@ -377,7 +377,7 @@ void TZRKPNGObject::AssignBitmap(const TZRKPNGBitmapBits& bmp, bool transparent,
     h->PrepareImageData();
     if (type == 3) {
         FChunkList.Add<TZRKPNGChunkPLTE>()->SetCount(1 << bpp);
-        std::fill(h->Palette.begin(), h->Palette.end(), TRGBQuad{});
+        std::fill(h->Palette.begin(), h->Palette.end(), TZRKRGBQuad{});
         for (size_t i = 0; i < h->Palette.size() && i < bmp.ColorTable.size(); ++i)
             h->Palette[i] = bmp.ColorTable[i];
     }
@@ -439,7 +439,7 @@ std::vector<Byte> TZRKPNGObject::ToBGRA32() const {
         for (int x = 0; x < w; ++x, o += 4) {
             if (h.HasPalette) {
                 const size_t v = size_t(PackedValue(row, x, h.BitsPerPixel()));
-                const TRGBQuad q = v < h.Palette.size() ? h.Palette[v] : TRGBQuad{};
+                const TZRKRGBQuad q = v < h.Palette.size() ? h.Palette[v] : TZRKRGBQuad{};
                 o[0] = q.rgbBlue, o[1] = q.rgbGreen, o[2] = q.rgbRed;
             } else {
                 std::memcpy(o, row + 3 * x, 3);

@@ -28,7 +28,7 @@ struct TZRKPNGBitmapBits {
     bool TopDown = false;
     Int64 Stride = 0; // bytes per row
     const Byte* Bits = nullptr;
-    std::vector<TRGBQuad> ColorTable;
+    std::vector<TZRKRGBQuad> ColorTable;
 };
 
 class TZRKPNGObject : public TObject {
@@ -97,8 +97,8 @@ public:
     void SetPixel(int x, int y, TColorRef color);
     Byte* Scanline(int row) const;
     Byte* AlphaScanline(int row) const;
-    std::vector<TRGBQuad> Palette() const;
-    void SetPalette(const std::vector<TRGBQuad>& palette);
+    std::vector<TZRKRGBQuad> Palette() const;
+    void SetPalette(const std::vector<TZRKRGBQuad>& palette);
     void Resize(int cx, int cy);
     void Rotate(double angle, TZRKPNGPoint oldCenter, TZRKPNGPoint* newCenter);
     void MaskRect(TZRKPNGRect dest, const TZRKPNGObject& png);

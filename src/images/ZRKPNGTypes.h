@@ -33,12 +33,12 @@ struct TZRKPNGIHDRData {
 };
 
 // One colour-table entry, laid out as in a device-independent bitmap.
-struct TRGBQuad {
+struct TZRKRGBQuad {
     Byte rgbBlue = 0;
     Byte rgbGreen = 0;
     Byte rgbRed = 0;
     Byte rgbReserved = 0;
-    bool operator==(const TRGBQuad&) const = default;
+    bool operator==(const TZRKRGBQuad&) const = default;
 };
 
 // Colours are exchanged as RGB values 0x00BBGGRR.
@@ -46,13 +46,13 @@ using TColorRef = Cardinal;
 constexpr TColorRef RGBColor(Byte r, Byte g, Byte b) {
     return TColorRef(r) | TColorRef(g) << 8 | TColorRef(b) << 16;
 }
-constexpr Byte GetRValue(TColorRef c) {
+constexpr Byte PngRValue(TColorRef c) {
     return Byte(c);
 }
-constexpr Byte GetGValue(TColorRef c) {
+constexpr Byte PngGValue(TColorRef c) {
     return Byte(c >> 8);
 }
-constexpr Byte GetBValue(TColorRef c) {
+constexpr Byte PngBValue(TColorRef c) {
     return Byte(c >> 16);
 }
 
