@@ -39,6 +39,7 @@ public:
     bool HasClipboardText() override;
     void StartTextInput(TWinControl* top, const TRect& area) override;
     void StopTextInput() override;
+    void CaretChanged() override;
 
 private:
     struct TWindow {

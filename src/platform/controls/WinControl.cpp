@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/WinControl.h"
 
+#include "platform/controls/Caret.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zrk {
 
 ZRK_CLASS_IMPL(TWinControl, TControl, nullptr)
+
+namespace {
+std::unordered_map<HWND, TWinControl*>& Handles() {
+    static std::unordered_map<HWND, TWinControl*> m;
+    return m;
+}
+} // namespace
+
+TWinControl* FindControl(HWND wnd) {
+    auto it = Handles().find(wnd);
+    return it == Handles().end() ? nullptr : it->second;
+}
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -153,6 +167,7 @@ void TWinControl::CreateWnd() {
         else
             WndProc(m);
     });
+    Handles()[FHandle] = this;
     UpdateNonClient();
     Perform(WM_CREATE);
 }
@@ -162,6 +177,8 @@ void TWinControl::DestroyWnd() {
     Perform(WM_DESTROY);
     HWND h = FHandle;
     FHandle = 0;
+    CaretWindowDestroyed(h);
+    Handles().erase(h);
     DeallocateHWnd(h); // timers die with the handle
 }
 
@@ -184,12 +201,15 @@ void TWinControl::RecreateWnd() {
     FParams = p;
     Perform(WM_DESTROY);
     HWND old = FHandle;
+    CaretWindowDestroyed(old);
     FHandle = AllocateHWnd([this](TMessage& m) {
         if (WindowProc)
             WindowProc(m);
         else
             WndProc(m);
     });
+    Handles().erase(old);
+    Handles()[FHandle] = this;
     DeallocateHWnd(old);
     UpdateNonClient();
     Perform(WM_CREATE);

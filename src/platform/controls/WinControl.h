@@ -144,4 +144,7 @@ private:
     bool FRedraw = true;
 };
 
+// The control that owns a window handle, or nullptr.
+TWinControl* FindControl(HWND wnd);
+
 } // namespace zrk

@@ -2,6 +2,8 @@
 #include "ControlTestEnv.h"
 
 #include "platform/controls/Button.h"
+#include "platform/controls/Caret.h"
+#include "platform/controls/Clipboard.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Timer.h"
 
@@ -265,4 +267,46 @@ TEST_F(Forms, CaptionFollowsNameWhileItEqualsIt) {
     b->SetCaption(u"Other");
     b->SetName(u"Page2");
     EXPECT_EQ(b->Caption(), u"Other");
+}
+
+TEST_F(Forms, CaretIsOneOverlayThatNestsAndDiesWithItsWindow) {
+    std::unique_ptr<TForm> f(MakeForm());
+    auto* w = new TTestWin(f.get(), "W", f.get(), Bounds(0, 0, 50, 20));
+    f->Show();
+    HWND h = w->Handle();
+    ASSERT_TRUE(CreateCaret(h, nullptr, 1, 13));
+    EXPECT_FALSE(CaretState().Visible()) << "a new caret starts hidden";
+    ShowCaret(h);
+    EXPECT_TRUE(CaretState().Visible());
+    HideCaret(h);
+    HideCaret(h);
+    ShowCaret(h);
+    EXPECT_FALSE(CaretState().Visible()) << "hiding nests";
+    ShowCaret(h);
+    EXPECT_TRUE(CaretState().Visible());
+    SetCaretPos(7, 3);
+    TPoint p;
+    EXPECT_TRUE(GetCaretPos(p));
+    EXPECT_EQ(p, Point(7, 3));
+    EXPECT_EQ(GetCaretBlinkTime(), 530u);
+    EXPECT_EQ(TimerCount(), 0) << "no blinking in a headless run";
+    w->RecreateWnd();
+    EXPECT_EQ(CaretState().Owner, 0u) << "the caret died with the old handle";
+    EXPECT_FALSE(GetCaretPos(p));
+    EXPECT_EQ(FindControl(w->Handle()), w);
+}
+
+TEST_F(Forms, ClipboardTextGoesToTheBackendOtherFormatsStayInProcess) {
+    auto& c = Clipboard();
+    c.SetAsText(u"hello");
+    EXPECT_TRUE(c.HasFormat(CF_UNICODETEXT));
+    EXPECT_TRUE(c.HasFormat(CF_TEXT));
+    EXPECT_EQ(c.AsText(), u"hello");
+    c.SetBuffer(CF_DIB, "bits");
+    EXPECT_FALSE(c.HasFormat(CF_TEXT)) << "new data replaces the old";
+    std::string d;
+    EXPECT_TRUE(c.GetBuffer(CF_DIB, d));
+    EXPECT_EQ(d, "bits");
+    c.Clear();
+    EXPECT_FALSE(c.HasFormat(CF_DIB));
 }
