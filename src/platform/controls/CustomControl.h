@@ -4,17 +4,26 @@
 
 #include "platform/controls/WinControl.h"
 
+#include <memory>
+
 namespace zrk {
+
+class TCanvas;
 
 class TCustomControl : public TWinControl {
     ZRK_CLASS(TCustomControl)
 public:
     explicit TCustomControl(TComponent* owner);
+    ~TCustomControl() override;
+    // Valid while painting: origin at the client top-left, clipped to the update region.
+    TCanvas& Canvas() noexcept { return *FCanvas; }
 
 protected:
-    // `dc` has its origin at the client top-left and the update region as its clip.
-    virtual void Paint(HDC dc);
+    virtual void Paint();
     void PaintWindow(HDC dc) override;
+
+private:
+    std::unique_ptr<TCanvas> FCanvas;
 };
 
 } // namespace zrk

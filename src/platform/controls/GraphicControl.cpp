@@ -2,31 +2,48 @@
 #include "platform/controls/GraphicControl.h"
 
 #include "platform/controls/CustomControl.h"
+#include "platform/graphics/Canvas.h"
 
 namespace zrk {
 
 ZRK_CLASS_IMPL(TGraphicControl, TControl, nullptr)
 ZRK_CLASS_IMPL(TCustomControl, TWinControl, nullptr)
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
+namespace {
+// Lends `dc` to the canvas for one paint; the canvas lets go even when Paint raises.
+struct TCanvasLoan {
+    TCanvas& Canvas;
+    TCanvasLoan(TCanvas& c, HDC dc) : Canvas(c) { Canvas.SetHandle(dc); }
+    ~TCanvasLoan() { Canvas.SetHandle(nullptr); }
+};
+} // namespace
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::WndProc(TMessage& m) {
     if (m.Msg == WM_PAINT) {
-        if (m.WParam) Paint(reinterpret_cast<HDC>(m.WParam));
+        if (m.WParam) {
+            TCanvasLoan loan(*FCanvas, reinterpret_cast<HDC>(m.WParam));
+            Paint();
+        }
         return;
     }
     TControl::WndProc(m);
 }
 
-void TGraphicControl::Paint(HDC) {}
+void TGraphicControl::Paint() {}
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
     FControlStyle.Include(TControlStyleFlag::csAcceptsControls);
 }
+TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(HDC dc) {
-    Paint(dc);
+    TCanvasLoan loan(*FCanvas, dc);
+    Paint();
 }
-void TCustomControl::Paint(HDC) {}
+
+void TCustomControl::Paint() {}
 
 } // namespace zrk

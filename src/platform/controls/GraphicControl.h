@@ -5,17 +5,27 @@
 
 #include "platform/controls/Control.h"
 
+#include <memory>
+
 namespace zrk {
+
+class TCanvas;
 
 class TGraphicControl : public TControl {
     ZRK_CLASS(TGraphicControl)
 public:
     explicit TGraphicControl(TComponent* owner);
+    ~TGraphicControl() override;
     void WndProc(TMessage& m) override;
+    // Valid while painting: its DC has the origin at the control's top-left corner and is
+    // clipped to the control's bounds and the update region.
+    TCanvas& Canvas() noexcept { return *FCanvas; }
 
 protected:
-    // `dc` has its origin at the control's top-left corner and is clipped to its bounds.
-    virtual void Paint(HDC dc);
+    virtual void Paint();
+
+private:
+    std::unique_ptr<TCanvas> FCanvas;
 };
 
 } // namespace zrk

@@ -3,6 +3,7 @@
 
 #include "platform/controls/ControlText.h"
 #include "platform/controls/WinControl.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/text/TextLayout.h"
 
@@ -83,7 +84,8 @@ bool TLabel::CanAutoSize(int& newWidth, int& newHeight) {
     return true;
 }
 
-void TLabel::Paint(HDC dc) {
+void TLabel::Paint() {
+    HDC dc = Canvas().Handle();
     TRect r = ClientRect();
     if (!Transparent()) {
         HBRUSH b = CreateSolidBrush(Color());

@@ -33,7 +33,7 @@ public:
     UINT TextFormat() const;
 
 protected:
-    void Paint(HDC dc) override;
+    void Paint() override;
     bool CanAutoSize(int& newWidth, int& newHeight) override;
     void Notification(TComponent* component, TOperation operation) override;
 
