@@ -66,11 +66,39 @@ TControl* TInputManager::TargetAt(TPoint screen) const {
     return c ? c : top;
 }
 
+namespace {
+bool IsSizingHit(int hit) {
+    return hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT);
+}
+
+TCursor SizingCursor(int hit) {
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+        return crSizeWE;
+    case HTTOP:
+    case HTBOTTOM:
+        return crSizeNS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return crSizeNWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return crSizeNESW;
+    default:
+        return crDefault;
+    }
+}
+} // namespace
+
 void TInputManager::UpdateHover(TControl* target) {
     if (target == FHover) return;
     // The cursor of the control under the mouse (or its nearest parent that names one),
     // unless the screen forces its own.
     TCursor cursor = Screen().Cursor();
+    if (cursor == crDefault)
+        if (auto* w = dynamic_cast<TWinControl*>(target); w && w->Parent())
+            cursor = SizingCursor(int(w->Perform(WM_NCHITTEST, 0, MakeLParam(FCursor.X, FCursor.Y))));
     for (TControl* c = target; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
     if (cursor != Backend().CurrentCursor()) Backend().SetCursor(cursor);
     TControl* old = FHover;
@@ -84,8 +112,43 @@ void TInputManager::SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra
     c->Perform(msg, MouseKeys() | extra, MakeLParam(p.X, p.Y));
 }
 
+// Child controls whose hit test answers HTCAPTION or a sizing code are moved or sized by
+// the platform itself, as on the desktop; they get WM_MOVE and WM_SIZE on the way.
+bool TInputManager::StartSizing(TControl* target, TPoint screen) {
+    auto* w = dynamic_cast<TWinControl*>(target);
+    if (!w || !w->Parent()) return false;
+    int hit = int(w->Perform(WM_NCHITTEST, 0, MakeLParam(screen.X, screen.Y)));
+    if (!IsSizingHit(hit)) return false;
+    FSizing = w;
+    FSizingHit = hit;
+    FSizingStart = screen;
+    FSizingBounds = w->BoundsRect();
+    SetCapture(w);
+    return true;
+}
+
+void TInputManager::TrackSizing(TPoint screen) {
+    int dx = screen.X - FSizingStart.X, dy = screen.Y - FSizingStart.Y;
+    TRect b = FSizingBounds;
+    int h = FSizingHit;
+    if (h == HTCAPTION) {
+        OffsetRect(b, dx, dy);
+    } else {
+        if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT) b.Left = std::min(b.Left + dx, b.Right);
+        if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) b.Right = std::max(b.Right + dx, b.Left);
+        if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) b.Top = std::min(b.Top + dy, b.Bottom);
+        if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT)
+            b.Bottom = std::max(b.Bottom + dy, b.Top);
+    }
+    FSizing->SetBoundsRect(b);
+}
+
 void TInputManager::MouseMove(TPoint screen) {
     FCursor = screen;
+    if (FSizing) {
+        TrackSizing(screen);
+        return;
+    }
     TControl* under = TargetAt(screen);
     UpdateHover(under);
     TControl* to = FCapture ? FCapture : under;
@@ -116,10 +179,16 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
             FLastDownTime = now;
             FLastDownPos = screen;
         }
+        if (!FCapture && button == TMouseButton::mbLeft && StartSizing(target, screen)) return;
         if (!FCapture && target->HasStyle(TControlStyleFlag::csCaptureMouse)) SetCapture(target);
         SendMouse(target, downMsg[b] + (dbl ? 2 : 0), screen);
     } else {
         FKeys[vks[b]] = false;
+        if (FSizing && button == TMouseButton::mbLeft) {
+            FSizing = nullptr;
+            ReleaseCapture();
+            return;
+        }
         TControl* target = FCapture ? FCapture : TargetAt(screen);
         bool anyDown = FKeys[VK_LBUTTON] || FKeys[VK_RBUTTON] || FKeys[VK_MBUTTON];
         if (target) SendMouse(target, downMsg[b] + 1, screen);
@@ -177,6 +246,7 @@ void TInputManager::ControlDestroying(TControl* c) noexcept {
     if (FCapture == c) FCapture = nullptr;
     if (FHover == c) FHover = nullptr;
     if (FLastDownControl == c) FLastDownControl = nullptr;
+    if (FSizing == c) FSizing = nullptr;
     if (static_cast<TControl*>(FFocus) == c) {
         FFocus = nullptr;
         FFocusAnnounced = false;

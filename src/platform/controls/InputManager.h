@@ -64,6 +64,8 @@ private:
     void UpdateHover(TControl* target);
     void SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra = 0);
     TWinControl* KeyTarget() const;
+    bool StartSizing(TControl* target, TPoint screen);
+    void TrackSizing(TPoint screen);
 
     bool FKeys[256] = {};
     bool FToggled[256] = {};
@@ -79,6 +81,11 @@ private:
     Int64 FLastDownTime = -1000000;
     TPoint FLastDownPos;
     String FImeResult;
+    // A child control being moved or sized after a WM_NCHITTEST answer.
+    TWinControl* FSizing = nullptr;
+    int FSizingHit = 0;
+    TPoint FSizingStart;
+    TRect FSizingBounds;
 };
 
 } // namespace zrk

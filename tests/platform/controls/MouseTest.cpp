@@ -144,3 +144,36 @@ TEST_F(Mouse, HidingTheCapturedControlCancelsTheCapture) {
     EXPECT_EQ(Take(), (Strings{"G:cancelmode", "G:mouseleave"}));
     Press(G, 5, 5, false);
 }
+
+TEST_F(Mouse, HitTestCodesLetThePlatformMoveAndSizeChildControls) {
+    int answer = HTCAPTION;
+    TWndMethod old = W->WindowProc;
+    std::vector<std::string> got;
+    W->WindowProc = [&, old](TMessage& m) {
+        if (m.Msg == WM_NCHITTEST) {
+            m.Result = answer;
+            return;
+        }
+        if (m.Msg == WM_MOVE) got.push_back("move");
+        if (m.Msg == WM_SIZE) got.push_back("size");
+        old(m);
+    };
+    Move(W, 50, 50);
+    Press(W, 50, 50, true);
+    TInputManager::Get().MouseMove(At(P, 70, 45)); // W's client (50,50) is P's (60,60)
+    Press(P, 70, 45, false);
+    EXPECT_EQ(W->BoundsRect(), Bounds(20, -5, 100, 100));
+    EXPECT_EQ(got, (Strings{"move"}));
+    EXPECT_TRUE(std::none_of(Log().begin(), Log().end(), [](auto& e) { return e == "W:down"; }))
+        << "the control does not see the press";
+
+    answer = HTBOTTOMRIGHT;
+    got.clear();
+    Move(W, 99, 99);
+    Press(W, 99, 99, true);
+    TInputManager::Get().MouseMove(At(P, 20 + 99 + 10, -5 + 99 + 20));
+    Press(P, 20 + 99 + 10, -5 + 99 + 20, false);
+    EXPECT_EQ(W->BoundsRect(), Bounds(20, -5, 110, 120));
+    EXPECT_EQ(got, (Strings{"size"}));
+    W->WindowProc = old;
+}
