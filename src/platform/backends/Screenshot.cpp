@@ -103,7 +103,16 @@ HBITMAP CaptureScreen(const TRect& screenRect) {
 HBITMAP CaptureFormClient(TCustomForm* form) {
     TPoint o = form->ClientOrigin();
     TRect c = form->ClientRect();
-    return CaptureScreen(Bounds(o.X, o.Y, c.Width(), c.Height()));
+    if (form->Visible()) return CaptureScreen(Bounds(o.X, o.Y, c.Width(), c.Height()));
+    // A closed form is no longer on the screen (the final screenshot is taken after the main
+    // form closed): paint it on its own, shifted so its client area lands at the origin.
+    HBITMAP bmp = NewSurface(c.Width(), c.Height());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    form->PaintTo(dc, form->Left() - o.X, form->Top() - o.Y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bmp;
 }
 
 void SaveImage(HBITMAP bmp, const String& fileName) {
