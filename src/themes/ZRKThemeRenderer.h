@@ -62,22 +62,7 @@ public:
     virtual void DrawElement(HDC dc, Type v, const TRect& r, const TRect* clip) {                            \
         DrawElement(dc, GetThemedDetails(v), r, clip);                                                       \
     }
-    ZRK_RENDERER_TYPED(TThemedButton)
-    ZRK_RENDERER_TYPED(TThemedComboBox)
-    ZRK_RENDERER_TYPED(TThemedEdit)
-    ZRK_RENDERER_TYPED(TThemedExplorerBar)
-    ZRK_RENDERER_TYPED(TThemedProgress)
-    ZRK_RENDERER_TYPED(TThemedScrollBar)
-    ZRK_RENDERER_TYPED(TThemedSpin)
-    ZRK_RENDERER_TYPED(TThemedStatus)
-    ZRK_RENDERER_TYPED(TThemedTab)
-    ZRK_RENDERER_TYPED(TThemedToolBar)
-    ZRK_RENDERER_TYPED(TThemedToolTip)
-    ZRK_RENDERER_TYPED(TThemedTrackBar)
-    ZRK_RENDERER_TYPED(TThemedWindow)
-    ZRK_RENDERER_TYPED(TThemedListview)
-    ZRK_RENDERER_TYPED(TThemedHeader)
-    ZRK_RENDERER_TYPED(TThemedTreeview)
+    ZRK_THEMED_TYPES(ZRK_RENDERER_TYPED)
 #undef ZRK_RENDERER_TYPED
 
     virtual void DrawElement(HDC dc, const TThemedElementDetails& d, const TRect& r, const TRect* clip) = 0;

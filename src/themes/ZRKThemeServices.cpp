@@ -123,22 +123,7 @@ bool TZRKThemeServices::ThemesEnabled(TZRKThemeMode value) const noexcept {
             break;                                                                                           \
         }                                                                                                    \
     }
-ZRK_SERVICE_TYPED(TThemedButton)
-ZRK_SERVICE_TYPED(TThemedComboBox)
-ZRK_SERVICE_TYPED(TThemedEdit)
-ZRK_SERVICE_TYPED(TThemedExplorerBar)
-ZRK_SERVICE_TYPED(TThemedProgress)
-ZRK_SERVICE_TYPED(TThemedScrollBar)
-ZRK_SERVICE_TYPED(TThemedSpin)
-ZRK_SERVICE_TYPED(TThemedStatus)
-ZRK_SERVICE_TYPED(TThemedTab)
-ZRK_SERVICE_TYPED(TThemedToolBar)
-ZRK_SERVICE_TYPED(TThemedToolTip)
-ZRK_SERVICE_TYPED(TThemedTrackBar)
-ZRK_SERVICE_TYPED(TThemedWindow)
-ZRK_SERVICE_TYPED(TThemedListview)
-ZRK_SERVICE_TYPED(TThemedHeader)
-ZRK_SERVICE_TYPED(TThemedTreeview)
+ZRK_THEMED_TYPES(ZRK_SERVICE_TYPED)
 #undef ZRK_SERVICE_TYPED
 
 void TZRKThemeServices::DrawElement(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,

@@ -52,9 +52,9 @@ bool ToInt(const String& s, int& v) {
 
 } // namespace
 
-TKeySpec ParseKeySpec(StringView spec) {
+TKeySpec ParseKeySpec(StringView keys) {
     TKeySpec k;
-    String rest(spec);
+    String rest(keys);
     for (;;) {
         size_t plus = rest.find(u'+');
         if (plus == String::npos || plus + 1 >= rest.size()) break;

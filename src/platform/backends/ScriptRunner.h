@@ -2,7 +2,7 @@
 // Automation scripts (ZRK_SCRIPT): one command a line, run against the main form while the
 // message loop is idle, so a script goes on inside modal loops and can answer dialogs.
 //   move X Y | click X Y [right|double] | down X Y | up X Y | drag X1 Y1 X2 Y2 | wheel N
-//   key SPEC (Alt+A, Shift+Tab, Right, F2, Ctrl+C) | type TEXT | wait MS | screenshot FILE | quit
+//   key KEYS (Alt+A, Shift+Tab, Right, F2, Ctrl+C) | type TEXT | wait MS | screenshot FILE | quit
 // Coordinates are client coordinates of the main form.  Blank lines and lines starting
 // with '#' are ignored.  Errors name the script and the line.
 #pragma once
@@ -22,7 +22,7 @@ struct TKeySpec {
     bool Shift = false, Ctrl = false, Alt = false;
 };
 // "Alt+A", "Shift+Tab", "Right", "Enter", "F2"; raises EScriptError for unknown names.
-TKeySpec ParseKeySpec(StringView spec);
+TKeySpec ParseKeySpec(StringView keys);
 
 class TScriptRunner {
 public:
@@ -30,7 +30,7 @@ public:
         int Line = 0;
         String Name;
         std::vector<int> Numbers;
-        String Text; // type, screenshot, click option, key spec
+        String Text; // type, screenshot, click option, key combination
     };
 
     // Parses the whole script first; the first bad line raises EScriptError "NAME:LINE: ...".

@@ -623,22 +623,15 @@ TThemedElementDetails GetThemedDetails(TThemedElement element, int aDetail) noex
 // The ordinal of a details record within its element's typed values; never negative.
 int GetThemedDetailOrd(const TThemedElementDetails& details) noexcept;
 
-// The sixteen typed enumerations, converted through the same table.
-TThemedElementDetails GetThemedDetails(TThemedButton v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedComboBox v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedEdit v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedExplorerBar v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedProgress v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedScrollBar v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedSpin v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedStatus v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedTab v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedToolBar v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedToolTip v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedTrackBar v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedWindow v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedListview v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedHeader v) noexcept;
-TThemedElementDetails GetThemedDetails(TThemedTreeview v) noexcept;
+// The sixteen typed enumerations, converted through the same table.  Every list of them
+// (draw overloads, renderer slots) expands this one, in this order.
+#define ZRK_THEMED_TYPES(X)                                                                                  \
+    X(TThemedButton)                                                                                         \
+    X(TThemedComboBox) X(TThemedEdit) X(TThemedExplorerBar) X(TThemedProgress) X(TThemedScrollBar)           \
+        X(TThemedSpin) X(TThemedStatus) X(TThemedTab) X(TThemedToolBar) X(TThemedToolTip) X(TThemedTrackBar) \
+            X(TThemedWindow) X(TThemedListview) X(TThemedHeader) X(TThemedTreeview)
+#define ZRK_DECLARE_THEMED_DETAILS(Type) TThemedElementDetails GetThemedDetails(Type v) noexcept;
+ZRK_THEMED_TYPES(ZRK_DECLARE_THEMED_DETAILS)
+#undef ZRK_DECLARE_THEMED_DETAILS
 
 } // namespace zrk

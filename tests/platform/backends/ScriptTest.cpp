@@ -25,7 +25,7 @@ using namespace zrk;
 
 TEST(KeySpec, NamesAndModifiers) {
     struct Case {
-        const char16_t* spec;
+        const char16_t* keys;
         Word key;
         bool shift, ctrl, alt;
     };
@@ -40,11 +40,11 @@ TEST(KeySpec, NamesAndModifiers) {
         {u"F12", VK_F12, false, false, false},
     };
     for (const Case& c : cases) {
-        TKeySpec k = ParseKeySpec(c.spec);
-        EXPECT_EQ(k.Key, c.key) << ToUtf8(c.spec);
-        EXPECT_EQ(k.Shift, c.shift) << ToUtf8(c.spec);
-        EXPECT_EQ(k.Ctrl, c.ctrl) << ToUtf8(c.spec);
-        EXPECT_EQ(k.Alt, c.alt) << ToUtf8(c.spec);
+        TKeySpec k = ParseKeySpec(c.keys);
+        EXPECT_EQ(k.Key, c.key) << ToUtf8(c.keys);
+        EXPECT_EQ(k.Shift, c.shift) << ToUtf8(c.keys);
+        EXPECT_EQ(k.Ctrl, c.ctrl) << ToUtf8(c.keys);
+        EXPECT_EQ(k.Alt, c.alt) << ToUtf8(c.keys);
     }
     for (const char16_t* bad : {u"Hyper+A", u"Foo", u"F13", u"F0", u"Alt+"})
         EXPECT_THROW(ParseKeySpec(bad), EScriptError) << ToUtf8(bad);
