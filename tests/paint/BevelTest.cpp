@@ -29,24 +29,15 @@ constexpr TColor kGap = TColor(RGB(3, 4, 220));     // 'g'
 
 class Paint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TSysColorScheme s{};
-        for (int i = 0; i < SysColorCount; ++i) s[size_t(i)] = RGB(10 + i, 20, 30);
-        SetSysColorScheme(s);
-    }
-    void TearDown() override { ResetSysColors(); }
+    zrk::test::TDistinctSysColors FColors;
     static std::map<TColorRef, char> Legend() {
-        return {{kSentinel, '.'},
-                {GetSysColor(COLOR_3DLIGHT), 'L'},
-                {GetSysColor(COLOR_3DDKSHADOW), 'D'},
-                {GetSysColor(COLOR_BTNHIGHLIGHT), 'H'},
-                {GetSysColor(COLOR_BTNSHADOW), 'S'},
-                {GetSysColor(COLOR_BTNFACE), 'F'},
-                {TColorRef(kLight), 'l'},
-                {TColorRef(kShadow), 's'},
-                {TColorRef(kFrame), 'f'},
-                {TColorRef(kGap), 'g'},
-                {0, 'k'}};
+        auto legend = zrk::test::EdgeLegend();
+        legend.insert({{TColorRef(kLight), 'l'},
+                       {TColorRef(kShadow), 's'},
+                       {TColorRef(kFrame), 'f'},
+                       {TColorRef(kGap), 'g'},
+                       {0, 'k'}});
+        return legend;
     }
     // A canvas lent the surface's DC.
     struct Canvas {

@@ -14,21 +14,11 @@ namespace {
 
 class EdgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TSysColorScheme s{};
-        for (int i = 0; i < SysColorCount; ++i) s[size_t(i)] = RGB(10 + i, 20, 30);
-        SetSysColorScheme(s);
-    }
-    void TearDown() override { ResetSysColors(); }
+    zrk::test::TDistinctSysColors FColors;
     static std::map<TColorRef, char> Legend() {
-        return {{kSentinel, '.'},
-                {GetSysColor(COLOR_3DLIGHT), 'L'},
-                {GetSysColor(COLOR_3DDKSHADOW), 'D'},
-                {GetSysColor(COLOR_BTNHIGHLIGHT), 'H'},
-                {GetSysColor(COLOR_BTNSHADOW), 'S'},
-                {GetSysColor(COLOR_BTNFACE), 'F'},
-                {GetSysColor(COLOR_WINDOWFRAME), 'W'},
-                {GetSysColor(COLOR_WINDOW), 'w'}};
+        auto legend = zrk::test::EdgeLegend();
+        legend.insert({{GetSysColor(COLOR_WINDOWFRAME), 'W'}, {GetSysColor(COLOR_WINDOW), 'w'}});
+        return legend;
     }
 };
 

@@ -12,6 +12,29 @@ namespace zrk::test {
 
 constexpr TColorRef kSentinel = 0x00FF00FF & 0xFFFFFF; // magenta, used by no scheme entry
 
+// Gives every system colour its own value while it lives, so a pixel picture tells which
+// system colour each pixel took.
+struct TDistinctSysColors {
+    TDistinctSysColors() {
+        TSysColorScheme s{};
+        for (int i = 0; i < SysColorCount; ++i) s[size_t(i)] = RGB(10 + i, 20, 30);
+        SetSysColorScheme(s);
+    }
+    ~TDistinctSysColors() { ResetSysColors(); }
+    TDistinctSysColors(const TDistinctSysColors&) = delete;
+    TDistinctSysColors& operator=(const TDistinctSysColors&) = delete;
+};
+
+// Picture letters of the 3D edge colours (and the sentinel) under that scheme.
+inline std::map<TColorRef, char> EdgeLegend() {
+    return {{kSentinel, '.'},
+            {GetSysColor(COLOR_3DLIGHT), 'L'},
+            {GetSysColor(COLOR_3DDKSHADOW), 'D'},
+            {GetSysColor(COLOR_BTNHIGHLIGHT), 'H'},
+            {GetSysColor(COLOR_BTNSHADOW), 'S'},
+            {GetSysColor(COLOR_BTNFACE), 'F'}};
+}
+
 struct TSurface {
     int W, H;
     HBITMAP Bmp = nullptr;
