@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <libdeflate.h>
 #include <png.h>
 #include <spng.h>
 #include <stb_image.h>
@@ -234,6 +235,17 @@ void InflateOnly(const Image& im, benchmark::State& st) {
 void BM_DecodePhoto_InflateOnly(benchmark::State& st) {
     InflateOnly(Photo(), st);
 }
+// libdeflate's whole-buffer inflate of the same data, the output buffer made anew each time.
+void BM_DecodePhoto_LibdeflateOnly(benchmark::State& st) {
+    const Image& im = Photo();
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : st) {
+        std::unique_ptr<uint8_t[]> out(new uint8_t[im.Raw]);
+        libdeflate_zlib_decompress(d, im.Idat.data(), im.Idat.size(), out.get(), im.Raw, nullptr);
+        benchmark::DoNotOptimize(out.get());
+    }
+    libdeflate_free_decompressor(d);
+}
 void BM_DecodePalette_InflateOnly(benchmark::State& st) {
     InflateOnly(PaletteImage(), st);
 }
@@ -243,6 +255,7 @@ BENCHMARK(BM_DecodePhoto<Libpng>)->Name("Decode/Photo/libpng")->Unit(benchmark::
 BENCHMARK(BM_DecodePhoto<Spng>)->Name("Decode/Photo/spng")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePhoto<Stb>)->Name("Decode/Photo/stb")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePhoto_InflateOnly)->Name("Decode/Photo/inflate")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePhoto_LibdeflateOnly)->Name("Decode/Photo/libdeflate")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePalette<Ours>)->Name("Decode/Palette/zrk")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePalette<Libpng>)->Name("Decode/Palette/libpng")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePalette<Spng>)->Name("Decode/Palette/spng")->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
 #include <memory>
 #include <zlib.h>
 
@@ -136,8 +137,18 @@ public:
     }
     // False when the file ended before the image was complete.
     bool Run();
+    // The whole image data inflated in one call when every IDAT chunk is in the stream in
+    // full; false (stream untouched) when that cannot be done, and the streamed inflate
+    // then gives the same result, errors and tolerance of a cut image included.
+    bool RunWhole();
 
 private:
+    struct Segment {
+        Int64 Pos, Size; // data of one IDAT chunk in the stream
+    };
+    bool GatherSegments(std::vector<Segment>& segments);
+    void PrepareRows();
+    Int64 RawSize() const;
     [[noreturn]] void Fail(int code) {
         FOwner.RaiseError<EZRKPNGZLIBError>(PngMsg::ZLIBError + ZlibErrorText(code));
     }
@@ -158,6 +169,8 @@ private:
     Int64 FEndPos;
     bool FIdentity = true; // the gamma table changes nothing
     bool FHeaderRead = false;
+    int FBitsPerPixel = 0;
+    size_t FOffset = 1;
 };
 
 // Moves to the next chunk when the current one is used up: it must be image data too.
@@ -307,14 +320,157 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
     }
 }
 
-bool Decoder::Run() {
+void Decoder::PrepareRows() {
     auto& h = FHeader.IHDRData;
+    FIdentity = true;
     for (int i = 0; i < 256; ++i) FIdentity = FIdentity && FOwner.GammaTable[i] == i;
     if (h.ColorType == 0 || h.ColorType == 4) {
         if (FHeader.HasPalette) FHeader.Palette = PngGreyRamp(FOwner.GammaTable, 1 << FHeader.BitsPerPixel());
     }
-    const int bitsPerPixel = Channels(h.ColorType) * h.BitDepth;
-    const size_t offset = std::max(1, bitsPerPixel / 8);
+    FBitsPerPixel = Channels(h.ColorType) * h.BitDepth;
+    FOffset = size_t(std::max(1, FBitsPerPixel / 8));
+}
+
+// Bytes of filtered rows (filter bytes included) over all passes.
+Int64 Decoder::RawSize() const {
+    const auto& h = FHeader.IHDRData;
+    const bool adam7 = h.InterlaceMethod == 1;
+    Int64 total = 0;
+    for (int p = 0; p < (adam7 ? 7 : 1); ++p) {
+        const Adam7Pass& pass = adam7 ? Adam7[p] : NoInterlace;
+        const int pw = PassSize(int(h.Width), pass.x0, pass.dx);
+        const int ph = PassSize(int(h.Height), pass.y0, pass.dy);
+        if (pw == 0 || ph == 0) continue;
+        total += Int64(ph) * Int64((Int64(pw) * FBitsPerPixel + 7) / 8 + 1);
+    }
+    return total;
+}
+
+// The data of this and every following complete IDAT chunk; false when this one is cut.
+bool Decoder::GatherSegments(std::vector<Segment>& segments) {
+    const Int64 size = FStream.Size();
+    Int64 pos = FStream.Position(), len = FEndPos - pos;
+    Byte head[8];
+    while (pos + len + 4 <= size) {
+        segments.push_back({pos, len});
+        const Int64 next = pos + len + 4;
+        if (next + 8 > size) break;
+        if (FMemory) {
+            std::memcpy(head, static_cast<const Byte*>(FMemory->Memory()) + next, 8);
+        } else {
+            FStream.SetPosition(next);
+            if (FStream.Read(head, 8) != 8) break;
+        }
+        const Cardinal n = PngReadBE32(head);
+        if (std::memcmp(head + 4, "IDAT", 4) != 0 || n > 0x7FFFFFFFu) break;
+        pos = next + 8;
+        len = Int64(n);
+    }
+    return !segments.empty();
+}
+
+bool Decoder::RunWhole() {
+    const Int64 start = FStream.Position();
+    if (start < 0 || FStream.Size() < 0) return false;
+    std::vector<Segment> segments;
+    if (!GatherSegments(segments)) {
+        FStream.SetPosition(start);
+        return false;
+    }
+    PrepareRows();
+    const Int64 raw = RawSize();
+    Int64 inSize = 0;
+    for (const Segment& sg : segments) inSize += sg.Size;
+    // The filtered rows are held whole.  Deflate cannot expand data more than about 1032
+    // times, so less input than that is cut short or corrupt: the streamed path keeps what
+    // it can without a buffer of the full size.  Very large images stream too.
+    if (raw <= 0 || raw > (Int64(1) << 30) || raw / 1032 > inSize) {
+        FStream.SetPosition(start);
+        return false;
+    }
+    // The compressed data read in place when one chunk in memory holds them, else gathered.
+    std::vector<Byte> gathered;
+    const Byte* in;
+    if (FMemory && segments.size() == 1) {
+        in = static_cast<const Byte*>(FMemory->Memory()) + segments[0].Pos;
+    } else {
+        try {
+            gathered.resize(size_t(inSize));
+        } catch (const std::bad_alloc&) {
+            FStream.SetPosition(start);
+            return false;
+        }
+        Byte* dst = gathered.data();
+        for (const Segment& sg : segments) {
+            if (FMemory) {
+                std::memcpy(dst, static_cast<const Byte*>(FMemory->Memory()) + sg.Pos, size_t(sg.Size));
+            } else {
+                FStream.SetPosition(sg.Pos);
+                if (FStream.Read(dst, sg.Size) != sg.Size) {
+                    FStream.SetPosition(start);
+                    return false;
+                }
+            }
+            dst += sg.Size;
+        }
+        in = gathered.data();
+    }
+    TZRKPNGBuffer rows;
+    try {
+        rows = AllocPngBuffer(UInt64(raw));
+    } catch (const EZRKPNGOutMemory&) {
+        FStream.SetPosition(start);
+        return false;
+    }
+    struct Inflater {
+        libdeflate_decompressor* D = libdeflate_alloc_decompressor();
+        ~Inflater() { libdeflate_free_decompressor(D); }
+    };
+    thread_local Inflater inflater;
+    size_t used = 0;
+    if (!inflater.D || libdeflate_zlib_decompress_ex(inflater.D, in, size_t(inSize), rows.get(), size_t(raw),
+                                                     &used, nullptr) != LIBDEFLATE_SUCCESS) {
+        FStream.SetPosition(start);
+        return false;
+    }
+    gathered = {};
+
+    const auto& h = FHeader.IHDRData;
+    const bool adam7 = h.InterlaceMethod == 1;
+    const size_t maxRow = (size_t(h.Width) * FBitsPerPixel + 7) / 8;
+    std::vector<Byte> zero(maxRow, 0);
+    Byte* row = rows.get();
+    for (int p = 0; p < (adam7 ? 7 : 1); ++p) {
+        const Adam7Pass& pass = adam7 ? Adam7[p] : NoInterlace;
+        const int pw = PassSize(int(h.Width), pass.x0, pass.dx);
+        const int ph = PassSize(int(h.Height), pass.y0, pass.dy);
+        if (pw == 0 || ph == 0) continue;
+        const size_t rb = (size_t(pw) * FBitsPerPixel + 7) / 8;
+        const Byte* prior = zero.data();
+        for (int r = 0; r < ph; ++r, row += rb + 1) {
+            Unfilter(row[0], row + 1, prior, rb, FOffset);
+            StoreRow(row + 1, pass.y0 + r * pass.dy, pass, pw);
+            prior = row + 1;
+        }
+    }
+    // Behind the CRC of the chunk that held the last byte the inflate used.
+    Int64 seen = 0;
+    for (const Segment& sg : segments) {
+        seen += sg.Size;
+        if (Int64(used) <= seen || &sg == &segments.back()) {
+            FEndPos = sg.Pos + sg.Size;
+            break;
+        }
+    }
+    FStream.SetPosition(FEndPos + 4);
+    return true;
+}
+
+bool Decoder::Run() {
+    auto& h = FHeader.IHDRData;
+    PrepareRows();
+    const int bitsPerPixel = FBitsPerPixel;
+    const size_t offset = FOffset;
     const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
     // Rows are inflated several at a time (up to about 64 KB) so that zlib can use its fast
     // loop on small images too; slot 0 holds the prior row of the batch's first row.
@@ -537,6 +693,10 @@ void Encoder::Run() {
 
 bool TZRKPNGChunkIDAT::LoadFromStream(TStream& stream, const TZRKPNGChunkName& name, Int64 size) {
     FName = name;
+    {
+        Decoder whole(*FOwner, stream, size);
+        if (whole.RunWhole()) return true;
+    }
     Decoder decoder(*FOwner, stream, size);
     return decoder.Run();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <zlib.h>
 
 namespace zrk {
@@ -54,16 +55,58 @@ const TZRKPNGChunkClass& ChunkClassForName(const TZRKPNGChunkName& name) {
     return TZRKPNGChunk::ChunkClass();
 }
 
+namespace {
+// Each buffer starts with a small header saying how it was made.  Large ones are mapped
+// directly and asked for huge pages: a decoded image is written once from end to end, and
+// faulting it in 4 KB at a time cost more than the unfiltering.  The address sanitizer
+// watches only heap blocks, so it keeps them all on the heap.
+constexpr size_t BufferHeader = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t MapThreshold = ~size_t(0);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t MapThreshold = ~size_t(0);
+#else
+constexpr size_t MapThreshold = size_t(1) << 20;
+#endif
+#else
+constexpr size_t MapThreshold = size_t(1) << 20;
+#endif
+struct BufferInfo {
+    size_t Length; // of the mapping; 0 for a heap block
+};
+} // namespace
+
 void TZRKPNGFree::operator()(Byte* p) const noexcept {
-    std::free(p);
+    if (!p) return;
+    Byte* base = p - BufferHeader;
+    BufferInfo info;
+    std::memcpy(&info, base, sizeof info);
+    if (info.Length)
+        munmap(base, info.Length);
+    else
+        std::free(base);
 }
 
 TZRKPNGBuffer AllocPngBuffer(UInt64 size) {
     // Beyond half the address space the request cannot be meant; calloc may also refuse.
     if (size > (UInt64(1) << 40)) throw EZRKPNGOutMemory(PngMsg::OutMemory);
-    Byte* p = static_cast<Byte*>(std::calloc(size ? size_t(size) : 1, 1));
-    if (!p) throw EZRKPNGOutMemory(PngMsg::OutMemory);
-    return TZRKPNGBuffer(p);
+    const size_t total = size_t(size) + BufferHeader;
+    BufferInfo info{0};
+    Byte* base = nullptr;
+    if (total >= MapThreshold) {
+        void* m = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            madvise(m, total, MADV_HUGEPAGE); // a hint: without huge pages the mapping still works
+            base = static_cast<Byte*>(m);
+            info.Length = total;
+        }
+    } else {
+        base = static_cast<Byte*>(std::calloc(total, 1));
+    }
+    if (!base) throw EZRKPNGOutMemory(PngMsg::OutMemory);
+    std::memcpy(base, &info, sizeof info);
+    return TZRKPNGBuffer(base + BufferHeader);
 }
 
 // --- Base chunk ----------------------------------------------------------------------------

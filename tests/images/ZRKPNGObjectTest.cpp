@@ -3,8 +3,11 @@
 #include "PngTestUtil.h"
 #include "images/PngCrc.h"
 #include "platform/core/Stream.h"
+#include "platform/core/Unicode.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace zrk;
@@ -150,6 +153,53 @@ TEST(PngLoad, SplitImageDataLoadsAsOneImage) {
     std::string broken = Signature() + Ihdr(16, 16, 8, 0) + Chunk("IDAT", z.substr(0, 10)) +
                          Chunk("tEXt", "a\0b") + Chunk("IDAT", z.substr(10)) + Chunk("IEND", "");
     ExpectLoadError<EZRKPNGMissingMultipleIDAT>(broken, PngMsg::MissingMultipleIDAT);
+}
+
+// Complete image data are inflated in one piece; whatever that cannot take (a wrong
+// checksum, several zlib streams, data in a file) must load exactly as the streamed inflate does.
+TEST(PngLoad, WholeAndStreamedInflateAgree) {
+    const int w = 40, h = 30;
+    std::string rows;
+    for (int y = 0; y < h; ++y) {
+        rows += char(y % 5); // every filter type
+        for (int x = 0; x < w * 3; ++x) rows += char((x * 5 + y * 11 + x * y) & 0xFF);
+    }
+    const std::string head = Signature() + Ihdr(w, h, 8, 2);
+    const std::string text = Chunk("tEXt", std::string("k\0v", 3));
+    const std::string z = Zlib(rows);
+    const std::string good = head + Chunk("IDAT", z) + text + Chunk("IEND", "");
+    TZRKPNGObject ref;
+    Load(ref, good);
+    ASSERT_EQ(ref.Width(), w);
+
+    std::string badSum = z;
+    badSum.back() = char(badSum.back() ^ 0x55); // the checksum is not checked
+    const std::string half1 = Zlib(rows.substr(0, rows.size() / 2)),
+                      half2 = Zlib(rows.substr(rows.size() / 2));
+    std::string split = head;
+    for (size_t i = 0; i < z.size(); i += 50) split += Chunk("IDAT", z.substr(i, 50));
+    const std::vector<std::string> variants = {
+        head + Chunk("IDAT", badSum) + text + Chunk("IEND", ""),
+        head + Chunk("IDAT", half1) + Chunk("IDAT", half2) + text + Chunk("IEND", ""),
+        split + Chunk("IDAT", "") + text + Chunk("IEND", ""),
+    };
+    for (const std::string& file : variants) {
+        TZRKPNGObject png;
+        Load(png, file);
+        EXPECT_EQ(png.ToRGBA(), ref.ToRGBA());
+        EXPECT_EQ(ChunkTypes(Save(png)), (std::vector<std::string>{"IHDR", "IDAT", "tEXt", "IEND"}));
+        // The same through a file stream, which is read piece by piece.
+        const std::string path = "/tmp/zrk_png_paths_" + std::to_string(getpid()) + ".png";
+        {
+            TFileStream out(Utf8ToString(path), fmCreate);
+            out.WriteBuffer(file.data(), Int64(file.size()));
+        }
+        TZRKPNGObject fromFile;
+        fromFile.LoadFromFile(Utf8ToString(path));
+        std::remove(path.c_str());
+        EXPECT_EQ(fromFile.ToRGBA(), ref.ToRGBA());
+        EXPECT_EQ(fromFile.Chunks().Count(), 4);
+    }
 }
 
 TEST(PngLoad, KeepsUnknownChunksDropsChrmIgnoresCrc) {
