@@ -42,6 +42,8 @@ public:
         if (!FSrcMono && FDstMono) FSrcBk = src->S.BkColor; // colour to mono: background becomes 1
     }
     bool Valid() const { return FSrc && FDst; }
+    // Reads the same pixels from a copy of the source store.
+    void ReadFrom(TGdiBitmap* copy) { FSrc = copy; }
     TGdiBitmap* Bitmap() const { return FSrc; }
     std::uint32_t Read(int x, int y) const {
         std::uint32_t v = FSrc->GetNative(x, y);
@@ -58,6 +60,21 @@ private:
     std::uint32_t FZero = 0, FOne = 0;
     TColorRef FSrcBk = 0;
 };
+
+std::unique_ptr<TGdiBitmap> CopyStore(const TGdiBitmap& b) {
+    auto c = std::make_unique<TGdiBitmap>();
+    c->Width = b.Width;
+    c->Height = b.Height;
+    c->BitCount = b.BitCount;
+    c->Stride = b.Stride;
+    c->TopDown = b.TopDown;
+    c->Colors = b.Colors;
+    std::copy(std::begin(b.Masks), std::end(b.Masks), std::begin(c->Masks));
+    size_t bytes = size_t(b.Stride) * size_t(b.Height);
+    c->Storage.reset(new Byte[bytes]);
+    std::memcpy(c->Storage.get(), b.Storage.get(), bytes);
+    return c;
+}
 
 struct TMapping {
     int DstX, DstY, DstW, DstH; // surface coordinates, positive sizes
@@ -121,27 +138,20 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
     std::uint32_t dmask = d->NativeMask();
     bool stretch = m.SrcW != m.DstW || m.SrcH != m.DstH || m.FlipX || m.FlipY;
 
-    // Straight 32-bit copies move whole rows.
-    bool fastCopy = op == 0xCC && !mask && s && s->BitCount == 32 && d->BitCount == 32 && !stretch;
-    if (fastCopy && s != d && s->Stride == d->Stride && s->TopDown == d->TopDown && m.SrcX == 0 &&
-        m.DstX == 0 && m.DstW == d->Width && s->Width == d->Width && dst.ClipRects().size() == 1) {
-        // Whole rows of equal layout: one block copy (large copies then bypass the cache).
-        TRect t;
-        TRect target{0, m.DstY, d->Width, m.DstY + m.DstH};
-        if (IntersectRect(t, dst.ClipRects()[0], target) && t.Left == 0 && t.Right == d->Width) {
-            int sy0 = m.SrcY + (t.Top - m.DstY);
-            int top = std::max(t.Top, t.Top + (0 - sy0)),
-                bottom = std::min(t.Bottom, t.Top + (s->Height - sy0));
-            if (top < bottom) {
-                int sTop = sy0 + (top - t.Top);
-                const Byte* from = s->Row(s->TopDown ? sTop : sTop + (bottom - top) - 1);
-                Byte* to = d->Row(d->TopDown ? top : bottom - 1);
-                std::memcpy(to, from, size_t(bottom - top) * size_t(d->Stride));
-            }
-            return true;
+    // Within one surface an overlapping source is read from a copy taken before any write, so
+    // rows and columns may be visited in any order.
+    std::unique_ptr<TGdiBitmap> before;
+    if (s && s == d) {
+        TRect from{m.SrcX, m.SrcY, m.SrcX + m.SrcW, m.SrcY + m.SrcH},
+            to{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH}, both;
+        if (IntersectRect(both, from, to)) {
+            before = CopyStore(*s);
+            reader.ReadFrom(before.get());
+            s = before.get();
         }
     }
-    std::vector<std::uint32_t> tmp;
+    // Straight copies between equal layouts move each row with one block copy.
+    bool rawCopy = op == 0xCC && !mask && s && !stretch && s->BitCount == 32 && d->BitCount == 32;
     ForEachRow(dst, m, s, [&](int y, int sy, int x0, int x1) {
         if (s) {
             // Only source columns inside the bitmap are read.
@@ -153,22 +163,17 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
             if (x0 >= x1) return;
         }
         Byte* row = d->Row(y);
-        if (fastCopy) {
-            std::memmove(row + size_t(x0) * 4, s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * 4,
-                         size_t(x1 - x0) * 4);
+        if (rawCopy) {
+            CopyBytes(row + size_t(x0) * 4, s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * 4,
+                      size_t(x1 - x0) * 4);
             return;
-        }
-        if (s && s == d && !stretch) {
-            // Overlapping copies within one surface read the source row first.
-            tmp.resize(size_t(x1 - x0));
-            for (int x = x0; x < x1; ++x) tmp[size_t(x - x0)] = reader.Read(x + m.SrcX - m.DstX, sy);
         }
         for (int x = x0; x < x1; ++x) {
             std::uint32_t sv = 0;
             if (s) {
                 int sx = stretch ? m.SrcCol(x) : x + m.SrcX - m.DstX;
                 if (sx < 0 || sx >= s->Width) continue;
-                sv = (s == d && !stretch) ? tmp[size_t(x - x0)] : reader.Read(sx, sy);
+                sv = reader.Read(sx, sy);
             }
             std::uint32_t pv = 0;
             if (needPat) {

@@ -27,6 +27,27 @@ void FillWords(std::uint32_t* p, size_t n, std::uint32_t v, bool) noexcept {
     std::fill_n(p, n, v);
 }
 
+void CopyBytes(Byte* to, const Byte* from, size_t n) noexcept {
+#if defined(__SSE2__)
+    // A plain vector loop: the C library's string copy is slower on some cores for the row
+    // sizes of screen surfaces.
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+    }
+    std::memcpy(to + i, from + i, n - i);
+#else
+    std::memcpy(to, from, n);
+#endif
+}
+
 void StreamFence() noexcept {
 #if defined(__SSE2__)
     _mm_sfence();
@@ -129,7 +150,7 @@ void PaintRun(TGdiBitmap* s, const TPaint& p, int y, int a, int b) {
         int n = b - a;
         switch (p.Rop2) {
         case R2_COPYPEN:
-            std::fill_n(px, n, p.Color);
+            FillWords(px, size_t(n), p.Color, p.Stream); // whole-row spans take the block fill
             return;
         case R2_NOP:
             return;

@@ -52,6 +52,8 @@ struct TPaint {
 // Fills n words with v; streaming stores for large areas.
 void FillWords(std::uint32_t* p, size_t n, std::uint32_t v, bool stream) noexcept;
 void StreamFence() noexcept;
+// Copies n bytes between buffers that do not overlap.
+void CopyBytes(Byte* to, const Byte* from, size_t n) noexcept;
 TPaint SolidPaint(std::uint32_t bgra, int rop2 = R2_COPYPEN);
 TPaint BrushPaint(TDeviceContext& dc, const TGdiBrush* brush, int rop2);
 TPaint PenPaint(TDeviceContext& dc);

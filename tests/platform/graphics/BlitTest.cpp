@@ -125,11 +125,21 @@ TEST(Blit, SourceBeyondTheBitmapReadsOnlyWhatExists) {
 }
 
 TEST(Blit, OverlappingCopyWithinOneSurface) {
-    TSurface s(5, 1);
-    for (int i = 0; i < 5; ++i) s.Bits[i] = std::uint32_t(i + 1);
-    BitBlt(s.Dc, 1, 0, 4, 1, s.Dc, 0, 0, SRCCOPY);
-    const std::uint32_t expected[] = {1, 1, 2, 3, 4};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Bits[i], expected[i]);
+    // Moving a block down and right over itself must read every pixel as it was before the
+    // call, for the block copy and for the per-pixel path (NOTSRCCOPY) alike.
+    for (DWORD rop : {SRCCOPY, NOTSRCCOPY}) {
+        TSurface s(5, 4);
+        auto orig = [](int x, int y) { return std::uint32_t(y * 16 + x + 1); };
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) s.Bits[y * 5 + x] = orig(x, y);
+        ASSERT_TRUE(BitBlt(s.Dc, 1, 1, 4, 3, s.Dc, 0, 0, rop));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                std::uint32_t want = orig(x, y);
+                if (x >= 1 && y >= 1) want = rop == SRCCOPY ? orig(x - 1, y - 1) : ~orig(x - 1, y - 1);
+                EXPECT_EQ(s.Bits[y * 5 + x], want) << x << "," << y << " rop " << rop;
+            }
+    }
 }
 
 TEST(Blit, TransparentBltSkipsTheKeyColour) {
