@@ -153,3 +153,148 @@ TEST_F(EdgeTest, ScrollArrowMovesWhenPushed) {
     OffsetRect(ia, 1, 1);
     EXPECT_EQ(ia, ib);
 }
+
+namespace {
+
+// Only the glyph ink ('#') against everything else ('-'), for a window of the surface.
+std::string Ink(const TSurface& s, TColorRef ink, int x0, int y0, int x1, int y1) {
+    std::string out;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) out += s.At(x, y) == ink ? '#' : '-';
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(EdgeTest, CheckBoxCellPixels) {
+    auto legend = Legend();
+    legend[GetSysColor(COLOR_BTNTEXT)] = 'T';
+    TSurface s(13, 13);
+    TRect r = Rect(0, 0, 13, 13);
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    // Sunken two-ring frame, 9x9 window-coloured inside, the 7x7 mark of three-pixel columns.
+    EXPECT_EQ(s.Picture(legend),
+              Rows({"SSSSSSSSSSSSH", "SDDDDDDDDDDLH", "SDwwwwwwwwwLH", "SDwwwwwwwTwLH", "SDwwwwwwTTwLH",
+                    "SDwTwwwTTTwLH", "SDwTTwTTTwwLH", "SDwTTTTTwwwLH", "SDwwTTTwwwwLH", "SDwwwTwwwwwLH",
+                    "SDwwwwwwwwwLH", "SLLLLLLLLLLLH", "HHHHHHHHHHHHH"}));
+    // Flat: one shadow ring, 11x11 inside; mono the same in the window-frame colour.
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT);
+    EXPECT_EQ(s.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(12, 12), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(1, 1), GetSysColor(COLOR_WINDOW));
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_MONO | DFCS_PUSHED);
+    EXPECT_EQ(s.At(12, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(s.At(1, 1), GetSysColor(COLOR_BTNFACE)); // pushed: face-coloured inside
+    // Indeterminate: shadow mark over a dither of highlight and face.
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED);
+    EXPECT_EQ(s.At(2, 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(s.At(3, 2), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(s.At(9, 3), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(EdgeTest, RadioCirclePixels) {
+    TSurface s(13, 13);
+    TRect r = Rect(0, 0, 13, 13);
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONRADIO);
+    // The 12x12 circle: outer ring shadow/highlight and inner ring dark shadow/light, split by
+    // the anti-diagonal (the bottom-right colour takes the pixels on it); the cell outside the
+    // circle keeps its colour.
+    EXPECT_EQ(s.Picture(Legend()),
+              Rows({"....SSSS.....", "..SSDDDDSS...", ".SDDwwwwDLH..", ".SDwwwwwwLH..", "SDwwwwwwwwLH.",
+                    "SDwwwwwwwwLH.", "SDwwwwwwwwLH.", "SDwwwwwwwwLH.", ".SDwwwwwwLH..", ".SLLwwwwLLH..",
+                    "..HHLLLLHH...", "....HHHH.....", "............."}));
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNTEXT), 3, 3, 9, 9),
+              Rows({"------", "--##--", "-####-", "-####-", "--##--", "------"}));
+}
+
+TEST_F(EdgeTest, ScrollArrowsAreCentredTriangles) {
+    struct {
+        UINT State;
+        std::string Expected; // ink in the 9x9 centre (3..11) of a 16x16 button
+    } cases[] = {
+        {DFCS_SCROLLUP, Rows({"---------", "---------", "---------", "----#----", "---###---", "--#####--",
+                              "-#######-", "---------", "---------"})},
+        {DFCS_SCROLLDOWN | DFCS_PUSHED, Rows({"---------", "---------", "---------", "---------", "--#######",
+                                              "---#####-", "----###--", "-----#---", "---------"})},
+        {DFCS_SCROLLRIGHT, Rows({"---------", "---#-----", "---##----", "---###---", "---####--", "---###---",
+                                 "---##----", "---#-----", "---------"})},
+        {DFCS_SCROLLLEFT, Rows({"---------", "------#--", "-----##--", "----###--", "---####--", "----###--",
+                                "-----##--", "------#--", "---------"})},
+        {DFCS_SCROLLCOMBOBOX, Rows({"---------", "---------", "---------", "-#######-", "--#####--",
+                                    "---###---", "----#----", "---------", "---------"})},
+    };
+    for (const auto& c : cases) {
+        TSurface s(16, 16);
+        TRect r = Rect(0, 0, 16, 16);
+        DrawFrameControl(s.Dc, r, DFC_SCROLL, c.State);
+        EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNTEXT), 3, 3, 12, 12), c.Expected) << c.State;
+        // Raised face; pushed it is flat (a shadow frame and face inside).
+        bool pushed = c.State & DFCS_PUSHED;
+        EXPECT_EQ(s.At(0, 0), GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_3DLIGHT));
+        EXPECT_EQ(s.At(1, 1), GetSysColor(pushed ? COLOR_BTNFACE : COLOR_BTNHIGHLIGHT));
+        EXPECT_EQ(s.At(15, 15), GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW));
+    }
+    // Inactive: the arrow embossed, shadow over a highlight copy one pixel down-right; of an
+    // upward triangle's copy only the row below the base stays visible.
+    TSurface s(16, 16);
+    TRect r = Rect(0, 0, 16, 16);
+    DrawFrameControl(s.Dc, r, DFC_SCROLL, DFCS_SCROLLUP | DFCS_INACTIVE);
+    EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNSHADOW), 4, 6, 12, 11),
+              Rows({"---#----", "--###---", "-#####--", "#######-", "--------"}));
+    EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNHIGHLIGHT), 4, 6, 12, 11),
+              Rows({"--------", "--------", "--------", "--------", "-#######"}));
+}
+
+TEST_F(EdgeTest, CaptionGlyphsOnAClassicButton) {
+    struct {
+        UINT State;
+        std::string Expected; // ink in columns 3..12, rows 3..11 of a 16x14 button
+    } cases[] = {
+        {DFCS_CAPTIONCLOSE, Rows({"-##----##", "--##--##-", "---####--", "----##---", "---####--",
+                                  "--##--##-", "-##----##", "---------", "---------"})},
+        {DFCS_CAPTIONMAX, Rows({"#########", "#########", "#-------#", "#-------#", "#-------#", "#-------#",
+                                "#-------#", "#########", "---------"})},
+        {DFCS_CAPTIONMIN, Rows({"---------", "---------", "---------", "---------", "---------", "---------",
+                                "-######--", "-######--", "---------"})},
+        {DFCS_CAPTIONCLOSE | DFCS_PUSHED,
+         Rows({"---------", "--##----#", "---##--##", "----####-", "-----##--", "----####-", "---##--##",
+               "--##----#", "---------"})},
+    };
+    for (const auto& c : cases) {
+        TSurface s(16, 14);
+        TRect r = Rect(0, 0, 16, 14);
+        DrawFrameControl(s.Dc, r, DFC_CAPTION, c.State);
+        EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNTEXT), 3, 3, 12, 12), c.Expected) << c.State;
+        bool pushed = c.State & DFCS_PUSHED;
+        EXPECT_EQ(s.At(0, 0), GetSysColor(pushed ? COLOR_3DDKSHADOW : COLOR_3DLIGHT));
+        EXPECT_EQ(s.At(1, 1), GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    }
+}
+
+TEST_F(EdgeTest, PushButtonStates) {
+    struct {
+        UINT State;
+        int Outer, Inner, Middle, MiddleNext; // top-left rings, then two neighbouring middle pixels
+    } cases[] = {
+        {DFCS_BUTTONPUSH, COLOR_BTNHIGHLIGHT, COLOR_3DLIGHT, COLOR_BTNFACE, COLOR_BTNFACE},
+        {DFCS_BUTTONPUSH | DFCS_PUSHED, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNFACE},
+        {DFCS_BUTTONPUSH | DFCS_CHECKED, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT,
+         COLOR_BTNFACE},
+        {DFCS_BUTTONPUSH | DFCS_FLAT, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE},
+        {DFCS_BUTTONPUSH | DFCS_MONO, COLOR_WINDOWFRAME, COLOR_WINDOW, COLOR_WINDOW, COLOR_WINDOW},
+        {DFCS_BUTTONPUSH | DFCS_HOT | DFCS_INACTIVE, COLOR_BTNHIGHLIGHT, COLOR_3DLIGHT, COLOR_BTNFACE,
+         COLOR_BTNFACE},
+    };
+    for (const auto& c : cases) {
+        TSurface s(8, 8);
+        TRect r = Rect(0, 0, 8, 8);
+        DrawFrameControl(s.Dc, r, DFC_BUTTON, c.State);
+        EXPECT_EQ(s.At(0, 0), GetSysColor(c.Outer)) << c.State;
+        EXPECT_EQ(s.At(1, 1), GetSysColor(c.Inner)) << c.State;
+        EXPECT_EQ(s.At(2, 2), GetSysColor(c.Middle)) << c.State; // (x + y) even: highlight in the dither
+        EXPECT_EQ(s.At(3, 2), GetSysColor(c.MiddleNext)) << c.State;
+    }
+}
