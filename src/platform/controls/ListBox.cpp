@@ -1,0 +1,994 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/ListBox.h"
+
+#include "platform/controls/Clock.h"
+#include "platform/controls/ControlText.h"
+#include "platform/controls/InputManager.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Unicode.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+
+#include <algorithm>
+
+namespace zrk {
+
+ZRK_CLASS_IMPL(TListBox, TWinControl, &ComponentFactory<TListBox>)
+
+namespace {
+
+[[noreturn]] void ListIndexError(int index) {
+    throw EListError(Format(u"List index out of bounds (%d)", {index}));
+}
+
+// The typed prefix is forgotten after this pause.
+constexpr Int64 TypeAheadPause = 500;
+constexpr int WheelLines = 3;
+
+void FillColor(HDC dc, const TRect& r, TColor c) {
+    HBRUSH b = CreateSolidBrush(TColor(ColorToRGB(c)));
+    FillRect(dc, r, b);
+    DeleteObject(b);
+}
+
+bool StartsWithText(StringView s, StringView prefix) {
+    return s.size() >= prefix.size() && CompareText(s.substr(0, prefix.size()), prefix) == 0;
+}
+
+} // namespace
+
+// The Items of a list box: a view of the control's own rows.
+class TListBoxStrings : public TStrings {
+public:
+    explicit TListBoxStrings(TListBox& box) : Box(box) {}
+    int Count() const override { return Box.Count(); }
+    String Get(int index) const override {
+        Check(index);
+        return Box.FItems[size_t(index)].Text;
+    }
+    void Put(int index, const String& s) override {
+        Check(index);
+        if (Box.FSorted) {
+            // The line moves to its sorted place with its data word.
+            std::uintptr_t data = Box.FItems[size_t(index)].Data;
+            Box.DeleteItem(index);
+            Box.InsertItem(-1, s, data);
+            return;
+        }
+        Box.FItems[size_t(index)].Text = s;
+        Box.InvalidateItem(index);
+    }
+    TObject* GetObject(int index) const override {
+        Check(index);
+        return reinterpret_cast<TObject*>(Box.FItems[size_t(index)].Data);
+    }
+    void PutObject(int index, TObject* object) override {
+        Check(index);
+        Box.FItems[size_t(index)].Data = reinterpret_cast<std::uintptr_t>(object);
+    }
+    int Add(const String& s) override { return AddObject(s, nullptr); }
+    int AddObject(const String& s, TObject* object) override {
+        return Box.InsertItem(-1, s, reinterpret_cast<std::uintptr_t>(object));
+    }
+    void Insert(int index, const String& s) override { InsertObject(index, s, nullptr); }
+    void InsertObject(int index, const String& s, TObject* object) override {
+        if (index < 0 || index > Count()) ListIndexError(index);
+        Box.InsertItem(index, s, reinterpret_cast<std::uintptr_t>(object));
+    }
+    void Delete(int index) override {
+        Check(index);
+        Box.DeleteItem(index);
+    }
+    void Clear() override { Box.ResetContent(); }
+
+protected:
+    void SetUpdateState(bool updating) override { Box.Perform(WM_SETREDRAW, updating ? 0 : 1); }
+
+private:
+    void Check(int index) const {
+        if (index < 0 || index >= Count()) ListIndexError(index);
+    }
+    TListBox& Box;
+};
+
+TListBox::TListBox(TComponent* owner)
+    : TWinControl(owner), FStrings(std::make_unique<TListBoxStrings>(*this)),
+      FCanvas(std::make_unique<TCanvas>()) {
+    // Clicks are reported by the list's own notification, not by the button-up rule.
+    FControlStyle.Exclude(TControlStyleFlag::csClickEvents).Include(TControlStyleFlag::csOpaque);
+    FTabStop = true;
+    FItemHeight = ControlTextHeight();
+    SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() = default;
+
+TStrings& TListBox::Items() noexcept {
+    return *FStrings;
+}
+
+void TListBox::SetItems(const TStrings& items) {
+    FStrings->Assign(items);
+}
+
+void TListBox::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    if (FSorted) p.Style |= LBS_SORT;
+    if (FMultiSelect) p.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+    if (FStyle == TListBoxStyle::lbOwnerDrawFixed) p.Style |= LBS_OWNERDRAWFIXED;
+    if (FStyle == TListBoxStyle::lbOwnerDrawVariable) p.Style |= LBS_OWNERDRAWVARIABLE;
+    if (FBorderStyle == TBorderStyle::bsSingle) p.ExStyle |= WS_EX_CLIENTEDGE;
+    p.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+// ---- properties -------------------------------------------------------------------------
+
+void TListBox::SetStyle(TListBoxStyle v) {
+    if (v == FStyle) return;
+    FStyle = v;
+    RecreateWnd(); // re-measures variable rows on WM_CREATE
+    if (!HandleAllocated() && v == TListBoxStyle::lbOwnerDrawVariable)
+        for (int i = 0; i < Count(); ++i) {
+            int h = FItemHeight;
+            MeasureItem(i, h);
+            FItems[size_t(i)].Height = std::max(1, h);
+        }
+    UpdateScrollBar();
+    Invalidate();
+}
+
+int TListBox::ItemHeight() const noexcept {
+    return OwnerDrawn() ? FItemHeight : ControlTextHeight();
+}
+
+void TListBox::SetItemHeight(int v) {
+    if (v <= 0 || v == FItemHeight) return;
+    FItemHeight = v;
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TListBox::SetMultiSelect(bool v) {
+    if (v == FMultiSelect) return;
+    if (v) {
+        for (auto& it : FItems) it.Selected = false;
+        if (FSelected >= 0) {
+            FItems[size_t(FSelected)].Selected = true;
+            FCaret = FSelected;
+        }
+        FSelected = -1;
+    } else {
+        FSelected = -1;
+        for (int i = 0; i < Count(); ++i)
+            if (FItems[size_t(i)].Selected && (FSelected < 0 || i == FCaret)) FSelected = i;
+        for (auto& it : FItems) it.Selected = false;
+    }
+    FMultiSelect = v;
+    FAnchor = -1;
+    RecreateWnd();
+    Invalidate();
+}
+
+void TListBox::SetExtendedSelect(bool v) {
+    if (v == FExtendedSelect) return;
+    FExtendedSelect = v;
+    FAnchor = -1;
+    RecreateWnd();
+}
+
+void TListBox::SetSorted(bool v) {
+    if (v == FSorted) return;
+    FSorted = v;
+    if (v) {
+        // Selected rows keep their selection wherever they land.
+        int selected = FSelected, caret = FCaret;
+        if (selected >= 0) FItems[size_t(selected)].Selected = true;
+        std::vector<int> order(FItems.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+            return CompareText(FItems[size_t(a)].Text, FItems[size_t(b)].Text) < 0;
+        });
+        std::vector<TItem> sorted;
+        sorted.reserve(FItems.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            sorted.push_back(FItems[size_t(order[i])]);
+            if (order[i] == selected) FSelected = int(i);
+            if (order[i] == caret) FCaret = int(i);
+        }
+        FItems = std::move(sorted);
+        if (!FMultiSelect)
+            for (auto& it : FItems) it.Selected = false;
+        FAnchor = -1;
+    }
+    RecreateWnd();
+    Invalidate();
+}
+
+void TListBox::SetBorderStyle(TBorderStyle v) {
+    if (v == FBorderStyle) return;
+    FBorderStyle = v;
+    RecreateWnd();
+    UpdateScrollBar();
+}
+
+int TListBox::ItemIndex() const noexcept {
+    if (!FMultiSelect) return FSelected;
+    return FItems.empty() ? -1 : std::clamp(FCaret, 0, Count() - 1);
+}
+
+void TListBox::SetItemIndex(int v) {
+    if (FMultiSelect) {
+        if (v >= 0 && v < Count()) {
+            SetCaret(v);
+            MakeVisible(v);
+        }
+        return;
+    }
+    if (v < 0 || v >= Count()) {
+        if (FSelected >= 0) InvalidateItem(FSelected);
+        FSelected = -1;
+        return;
+    }
+    SelectSingle(v);
+}
+
+bool TListBox::Selected(int index) const {
+    if (index < 0 || index >= Count()) ListIndexError(index);
+    return FMultiSelect ? FItems[size_t(index)].Selected : index == FSelected;
+}
+
+void TListBox::SetSelected(int index, bool v) {
+    if (index < 0 || index >= Count()) ListIndexError(index);
+    if (FMultiSelect) {
+        if (FItems[size_t(index)].Selected != v) {
+            FItems[size_t(index)].Selected = v;
+            InvalidateItem(index);
+        }
+    } else if (v) {
+        SelectSingle(index);
+    } else if (FSelected == index) {
+        FSelected = -1;
+        InvalidateItem(index);
+    }
+}
+
+int TListBox::SelCount() const noexcept {
+    if (!FMultiSelect) return -1;
+    return int(std::count_if(FItems.begin(), FItems.end(), [](const TItem& i) { return i.Selected; }));
+}
+
+void TListBox::ClearSelection() {
+    if (FMultiSelect)
+        SelectRange(0, Count() - 1, false);
+    else
+        SetItemIndex(-1);
+}
+
+void TListBox::SelectAll() {
+    if (FMultiSelect) SelectRange(0, Count() - 1, true);
+}
+
+void TListBox::DeleteSelected() {
+    if (FMultiSelect) {
+        for (int i = Count() - 1; i >= 0; --i)
+            if (FItems[size_t(i)].Selected) DeleteItem(i);
+    } else if (FSelected >= 0) {
+        DeleteItem(FSelected);
+    }
+}
+
+void TListBox::Clear() {
+    ResetContent();
+}
+
+// ---- rows -------------------------------------------------------------------------------
+
+int TListBox::RowHeight(int index) const noexcept {
+    if (FStyle == TListBoxStyle::lbOwnerDrawVariable && index >= 0 && index < Count())
+        return FItems[size_t(index)].Height;
+    return ItemHeight();
+}
+
+int TListBox::InsertItem(int index, const String& text, std::uintptr_t data) {
+    if (index < 0) {
+        index = Count();
+        if (FSorted) // after equal lines, so equal lines keep the order they came in
+            index = int(std::upper_bound(
+                            FItems.begin(), FItems.end(), text,
+                            [](const String& t, const TItem& it) { return CompareText(t, it.Text) < 0; }) -
+                        FItems.begin());
+    }
+    index = std::clamp(index, 0, Count());
+    TItem item;
+    item.Text = text;
+    item.Data = data;
+    item.Height = FItemHeight;
+    FItems.insert(FItems.begin() + index, item);
+    if (FSelected >= index) ++FSelected;
+    if (FCaret >= index && Count() > 1) ++FCaret;
+    if (FAnchor >= index) ++FAnchor;
+    if (FStyle == TListBoxStyle::lbOwnerDrawVariable) {
+        TMeasureItemStruct mis;
+        mis.CtlType = OwnerDrawType();
+        mis.ItemID = UINT(index);
+        mis.ItemHeight = UINT(FItemHeight);
+        mis.ItemData = data;
+        Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
+        FItems[size_t(index)].Height = std::max(1, int(mis.ItemHeight));
+    }
+    UpdateScrollBar();
+    Invalidate();
+    return index;
+}
+
+void TListBox::DeleteItem(int index) {
+    FItems.erase(FItems.begin() + index);
+    if (FSelected == index)
+        FSelected = -1;
+    else if (FSelected > index)
+        --FSelected;
+    if (FCaret > index) --FCaret;
+    FCaret = std::clamp(FCaret, 0, std::max(0, Count() - 1));
+    if (FAnchor == index)
+        FAnchor = -1;
+    else if (FAnchor > index)
+        --FAnchor;
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TListBox::ResetContent() {
+    FItems.clear();
+    FSelected = -1;
+    FCaret = 0;
+    FAnchor = -1;
+    FTracking = false;
+    bool scrolled = FTopIndex != 0;
+    FTopIndex = 0;
+    UpdateScrollBar();
+    Invalidate();
+    if (scrolled) Scrolled();
+}
+
+TRect TListBox::ItemRect(int index) const {
+    if (index < 0 || index > Count()) return TRect{};
+    int y = 0;
+    if (index >= FTopIndex)
+        for (int i = FTopIndex; i < index; ++i) y += RowHeight(i);
+    else
+        for (int i = index; i < FTopIndex; ++i) y -= RowHeight(i);
+    int h = index < Count() ? RowHeight(index) : RowHeight(Count() - 1);
+    return Rect(0, y, ClientWidth(), y + h);
+}
+
+int TListBox::ItemAtPos(TPoint p, bool existing) const {
+    TRect client = ClientRect();
+    if (!client.Contains(p)) return -1;
+    int y = 0;
+    for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
+        int h = RowHeight(i);
+        if (p.Y >= y && p.Y < y + h) return i;
+        y += h;
+    }
+    return existing ? -1 : Count();
+}
+
+int TListBox::NearestItem(int y) const {
+    if (FItems.empty()) return -1;
+    if (y < 0) return FTopIndex;
+    int top = 0;
+    for (int i = FTopIndex; i < Count(); ++i) {
+        top += RowHeight(i);
+        if (y < top) return i;
+    }
+    return Count() - 1;
+}
+
+int TListBox::VisibleRows() const {
+    int ch = ClientHeight(), y = 0, n = 0;
+    if (FStyle != TListBoxStyle::lbOwnerDrawVariable) return std::max(1, ch / std::max(1, ItemHeight()));
+    for (int i = FTopIndex; i < Count(); ++i) {
+        y += RowHeight(i);
+        if (y > ch) break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+int TListBox::MaxTopIndex() const {
+    int ch = ClientHeight(), y = 0, t = Count();
+    while (t > 0 && y + RowHeight(t - 1) <= ch) y += RowHeight(--t);
+    return std::max(0, std::min(t, Count() - 1));
+}
+
+void TListBox::SetTopIndex(int v) {
+    v = std::clamp(v, 0, MaxTopIndex());
+    if (v == FTopIndex) return;
+    FTopIndex = v;
+    if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
+    Scrolled();
+}
+
+void TListBox::Scrolled() {
+    OnScroll(this);
+}
+
+void TListBox::MakeVisible(int index) {
+    if (index < 0 || index >= Count()) return;
+    if (index < FTopIndex) {
+        SetTopIndex(index);
+        return;
+    }
+    int ch = ClientHeight(), t = index, y = RowHeight(index);
+    while (t > FTopIndex && y + RowHeight(t - 1) <= ch) y += RowHeight(--t);
+    if (t > FTopIndex) SetTopIndex(t);
+}
+
+void TListBox::InvalidateItem(int index) {
+    if (!HandleAllocated() || index < 0 || index >= Count()) return;
+    TRect r = ItemRect(index);
+    if (r.Bottom > 0 && r.Top < ClientHeight()) InvalidateRect(r, false);
+}
+
+void TListBox::UpdateScrollBar() {
+    bool need = MaxTopIndex() > 0;
+    if (need != FScrollBar) {
+        FScrollBar = need;
+        if (HandleAllocated()) {
+            UpdateNonClient();
+            TPaintCycle::InvalidateWindow(this);
+        }
+    }
+    if (FTopIndex > MaxTopIndex()) SetTopIndex(MaxTopIndex());
+}
+
+void TListBox::BoundsChanged(bool moved, bool sized) {
+    TWinControl::BoundsChanged(moved, sized);
+    if (sized) UpdateScrollBar();
+}
+
+// ---- selection --------------------------------------------------------------------------
+
+void TListBox::SetCaret(int index) {
+    if (index == FCaret) return;
+    InvalidateItem(FCaret);
+    FCaret = index;
+    InvalidateItem(FCaret);
+}
+
+void TListBox::SelectSingle(int index) {
+    if (index < 0 || index >= Count()) return;
+    if (FMultiSelect) {
+        for (int i = 0; i < Count(); ++i)
+            if (FItems[size_t(i)].Selected != (i == index)) {
+                FItems[size_t(i)].Selected = i == index;
+                InvalidateItem(i);
+            }
+        FAnchor = index;
+        FAnchorValue = true;
+    } else if (FSelected != index) {
+        InvalidateItem(FSelected);
+        FSelected = index;
+        InvalidateItem(index);
+    }
+    SetCaret(index);
+    MakeVisible(index);
+}
+
+void TListBox::SelectRange(int from, int to, bool value) {
+    if (from > to) std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, Count() - 1);
+    for (int i = from; i <= to; ++i)
+        if (FItems[size_t(i)].Selected != value) {
+            FItems[size_t(i)].Selected = value;
+            InvalidateItem(i);
+        }
+}
+
+void TListBox::Notify(UINT code) {
+    Perform(CN_COMMAND, WPARAM(code) << 16, LPARAM(Handle()));
+}
+
+// ---- keyboard ---------------------------------------------------------------------------
+
+void TListBox::KeyNavigate(Word key) {
+    int n = Count();
+    if (n == 0) return;
+    TShiftState s = TInputManager::Get().ShiftState();
+    bool shift = s.Contains(TShiftStateFlag::ssShift), ctrl = s.Contains(TShiftStateFlag::ssCtrl);
+    int cur = FMultiSelect ? std::clamp(FCaret, 0, n - 1) : FSelected;
+    int page = std::max(1, VisibleRows() - 1);
+    int target = cur;
+    switch (key) {
+    case VK_UP:
+        target = cur < 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+        target = cur + 1;
+        break;
+    case VK_PRIOR:
+        target = cur < 0 ? 0 : cur - page;
+        break;
+    case VK_NEXT:
+        target = cur < 0 ? 0 : cur + page;
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = n - 1;
+        break;
+    case VK_SPACE:
+        if (!FMultiSelect) return;
+        break;
+    default:
+        return;
+    }
+    target = std::clamp(target, 0, n - 1);
+    if (!FMultiSelect) {
+        if (target == FSelected) return;
+        SelectSingle(target);
+        Notify(LBN_SELCHANGE);
+        return;
+    }
+    if (key == VK_SPACE) {
+        bool toggle = !FExtendedSelect || ctrl;
+        if (toggle) {
+            FItems[size_t(target)].Selected = !FItems[size_t(target)].Selected;
+            InvalidateItem(target);
+            FAnchor = target;
+            FAnchorValue = FItems[size_t(target)].Selected;
+        } else if (shift && FAnchor >= 0) {
+            SelectRange(0, n - 1, false);
+            SelectRange(FAnchor, target, true);
+        } else {
+            SelectSingle(target);
+        }
+    } else if (!FExtendedSelect || (ctrl && !shift)) {
+        // The focus rectangle moves alone.
+        SetCaret(target);
+    } else if (shift) {
+        if (FAnchor < 0) {
+            FAnchor = cur;
+            FAnchorValue = true;
+        }
+        if (!ctrl) SelectRange(0, n - 1, false);
+        SelectRange(FAnchor, target, FAnchorValue);
+        SetCaret(target);
+    } else {
+        SelectSingle(target);
+    }
+    MakeVisible(target);
+    // A multiple-selection list reports every navigation key, changed or not.
+    Notify(LBN_SELCHANGE);
+}
+
+void TListBox::TypeAhead(WideChar ch) {
+    Int64 now = Clock().Milliseconds();
+    if (now - FSearchTime >= TypeAheadPause) FSearch.clear();
+    FSearchTime = now;
+    if (ch == VK_BACK) {
+        if (!FSearch.empty()) FSearch.pop_back();
+        return;
+    }
+    FSearch += ch;
+    int n = Count();
+    if (n == 0) return;
+    int cur = ItemIndex();
+    // A single letter, fresh or repeated, looks after the current item, so pressing it
+    // again cycles through the items with that initial; a longer prefix may stay on the
+    // current one.
+    bool repeated = std::all_of(FSearch.begin(), FSearch.end(), [&](char16_t c) { return c == FSearch[0]; });
+    StringView prefix = repeated ? StringView(FSearch).substr(0, 1) : StringView(FSearch);
+    int from = repeated ? cur + 1 : std::max(cur, 0);
+    for (int k = 0; k < n; ++k) {
+        int i = (from + k) % n;
+        if (!StartsWithText(FItems[size_t(i)].Text, prefix)) continue;
+        if (FMultiSelect && !FExtendedSelect) {
+            SetCaret(i);
+            MakeVisible(i);
+            Notify(LBN_SELCHANGE);
+        } else if (FMultiSelect || i != FSelected) {
+            SelectSingle(i);
+            Notify(LBN_SELCHANGE);
+        }
+        return;
+    }
+}
+
+// ---- mouse ------------------------------------------------------------------------------
+
+void TListBox::ClickAt(TPoint p, TShiftState s) {
+    int idx = NearestItem(p.Y);
+    if (idx < 0) return;
+    bool shift = s.Contains(TShiftStateFlag::ssShift), ctrl = s.Contains(TShiftStateFlag::ssCtrl);
+    if (!FMultiSelect) {
+        SelectSingle(idx);
+    } else if (!FExtendedSelect) {
+        FItems[size_t(idx)].Selected = !FItems[size_t(idx)].Selected;
+        InvalidateItem(idx);
+        FAnchor = idx;
+        SetCaret(idx);
+    } else {
+        if (shift && FAnchor >= 0) {
+            if (!ctrl) SelectRange(0, Count() - 1, false);
+            SelectRange(FAnchor, idx, ctrl ? FAnchorValue : true);
+        } else if (ctrl) {
+            FItems[size_t(idx)].Selected = !FItems[size_t(idx)].Selected;
+            InvalidateItem(idx);
+            FAnchor = idx;
+            FAnchorValue = FItems[size_t(idx)].Selected;
+        } else {
+            SelectSingle(idx);
+        }
+        SetCaret(idx);
+        MakeVisible(idx);
+    }
+    FTracking = true;
+}
+
+void TListBox::TrackTo(TPoint p) {
+    if (Count() == 0) return;
+    // Dragging past an edge scrolls one row per move.
+    if (p.Y < 0 && FTopIndex > 0) SetTopIndex(FTopIndex - 1);
+    if (p.Y >= ClientHeight()) SetTopIndex(FTopIndex + 1);
+    int idx = p.Y < 0 ? FTopIndex : NearestItem(std::min(p.Y, ClientHeight() - 1));
+    if (!FMultiSelect) {
+        if (idx != FSelected) SelectSingle(idx);
+    } else if (FExtendedSelect && idx != FCaret && FAnchor >= 0) {
+        if (!TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssCtrl))
+            SelectRange(0, Count() - 1, false);
+        SelectRange(FAnchor, idx, FAnchorValue);
+        SetCaret(idx);
+        MakeVisible(idx);
+    }
+}
+
+namespace {
+struct TThumb {
+    int Arrow = 0, Top = 0, Length = 0;
+};
+} // namespace
+
+static TThumb ThumbOf(int clientHeight, int topIndex, int maxTop, int count) {
+    TThumb t;
+    t.Arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), clientHeight / 2);
+    int track = std::max(0, clientHeight - 2 * t.Arrow);
+    t.Length = track;
+    if (maxTop > 0 && count > 0) t.Length = std::min(track, std::max(8, track * (count - maxTop) / count));
+    t.Top = t.Arrow + (maxTop > 0 ? (track - t.Length) * topIndex / maxTop : 0);
+    return t;
+}
+
+void TListBox::ScrollBarMouse(UINT msg, int, int y) {
+    int ch = ClientHeight(), maxTop = MaxTopIndex();
+    TThumb t = ThumbOf(ch, FTopIndex, maxTop, Count());
+    if (msg == WM_MOUSEMOVE) {
+        int track = ch - 2 * t.Arrow - t.Length;
+        if (FThumbDrag && track > 0) SetTopIndex(((y - FThumbGrab - t.Arrow) * maxTop + track / 2) / track);
+        return;
+    }
+    int page = std::max(1, VisibleRows() - 1);
+    if (y < t.Arrow)
+        SetTopIndex(FTopIndex - 1);
+    else if (y >= ch - t.Arrow)
+        SetTopIndex(FTopIndex + 1);
+    else if (y < t.Top)
+        SetTopIndex(FTopIndex - page);
+    else if (y >= t.Top + t.Length)
+        SetTopIndex(FTopIndex + page);
+    else {
+        FThumbDrag = true;
+        FThumbGrab = y - t.Top;
+    }
+}
+
+bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
+    if (TWinControl::DoMouseWheel(shift, delta, mousePos)) return true;
+    SetTopIndex(FTopIndex - delta * WheelLines / WHEEL_DELTA);
+    return true;
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+void TListBox::PaintScrollBar(HDC dc) {
+    TRect ci = ClientInWindow();
+    int sx = GetSystemMetrics(SM_CXVSCROLL);
+    TRect bar = Rect(ci.Right, ci.Top, ci.Right + sx, ci.Bottom);
+    FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    TThumb t = ThumbOf(bar.Height(), FTopIndex, MaxTopIndex(), Count());
+    TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + t.Arrow);
+    TRect down = Rect(bar.Left, bar.Bottom - t.Arrow, bar.Right, bar.Bottom);
+    UINT inactive = Enabled() ? 0u : UINT(DFCS_INACTIVE);
+    DrawFrameControl(dc, up, DFC_SCROLL, DFCS_SCROLLUP | inactive);
+    DrawFrameControl(dc, down, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
+    TRect thumb = Rect(bar.Left, bar.Top + t.Top, bar.Right, bar.Top + t.Top + t.Length);
+    if (thumb.Height() >= 8 && Enabled()) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+void TListBox::PaintWindow(HDC dc) {
+    TRect client = ClientRect();
+    bool focused = Focused();
+    int y = 0;
+    for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
+        TRect r = Rect(0, y, client.Right, y + RowHeight(i));
+        y = r.Bottom;
+        bool sel = FMultiSelect ? FItems[size_t(i)].Selected : i == FSelected;
+        UINT state = (sel ? UINT(ODS_SELECTED) : 0u) | (focused && i == FCaret ? UINT(ODS_FOCUS) : 0u) |
+                     (Enabled() ? 0u : UINT(ODS_DISABLED));
+        if (OwnerDrawn()) {
+            TDrawItemStruct d;
+            d.CtlType = OwnerDrawType();
+            d.ItemID = UINT(i);
+            d.ItemAction = ODA_DRAWENTIRE;
+            d.ItemState = state;
+            d.HwndItem = Handle();
+            d.HDC = dc;
+            d.Left = r.Left, d.Top = r.Top, d.Right = r.Right, d.Bottom = r.Bottom;
+            d.ItemData = FItems[size_t(i)].Data;
+            Perform(CN_DRAWITEM, 0, LPARAM(&d));
+            continue;
+        }
+        FillColor(dc, r, sel ? clHighlight : Color());
+        TRect tr = r;
+        tr.Left += 2;
+        TColor fg = !Enabled() ? clGrayText : sel ? clHighlightText : clWindowText;
+        DrawControlText(dc, FItems[size_t(i)].Text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, fg);
+        if (state & ODS_FOCUS) DrawFocusRect(dc, r);
+    }
+    if (y < client.Bottom) FillColor(dc, Rect(0, y, client.Right, client.Bottom), Color());
+    if (focused && FItems.empty()) DrawFocusRect(dc, Rect(0, 0, client.Right, ItemHeight()));
+}
+
+void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    FCanvas->FillRect(rect);
+    FCanvas->TextOut(rect.Left + 2, rect.Top, FItems[size_t(index)].Text);
+}
+
+void TListBox::MeasureItem(int index, int& height) {
+    OnMeasureItem(this, index, height);
+}
+
+// ---- messages ---------------------------------------------------------------------------
+
+LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
+    handled = true;
+    int index = int(std::intptr_t(m.WParam));
+    bool valid = index >= 0 && index < Count();
+    switch (m.Msg) {
+    case LB_ADDSTRING:
+        return InsertItem(-1, m.LParam ? String(reinterpret_cast<const char16_t*>(m.LParam)) : String(), 0);
+    case LB_INSERTSTRING:
+        if (index > Count()) return LB_ERR;
+        return InsertItem(index < 0 ? Count() : index,
+                          m.LParam ? String(reinterpret_cast<const char16_t*>(m.LParam)) : String(), 0);
+    case LB_DELETESTRING:
+        if (!valid) return LB_ERR;
+        DeleteItem(index);
+        return Count();
+    case LB_RESETCONTENT:
+        ResetContent();
+        return 0;
+    case LB_GETCOUNT:
+        return Count();
+    case LB_GETTEXT:
+        // LParam: a String that receives the text (a raw buffer would have no size).
+        if (!valid || !m.LParam) return LB_ERR;
+        *reinterpret_cast<String*>(m.LParam) = FItems[size_t(index)].Text;
+        return LRESULT(FItems[size_t(index)].Text.size());
+    case LB_GETTEXTLEN:
+        return valid ? LRESULT(FItems[size_t(index)].Text.size()) : LB_ERR;
+    case LB_SETCURSEL:
+        if (FMultiSelect) return LB_ERR;
+        SetItemIndex(valid ? index : -1);
+        return valid ? index : LB_ERR;
+    case LB_GETCURSEL:
+        return FMultiSelect ? (Count() ? ItemIndex() : LB_ERR) : FSelected;
+    case LB_SETSEL:
+        // WParam: select or not; LParam: the item, -1 for all.
+        if (!FMultiSelect) return LB_ERR;
+        if (m.LParam == -1) {
+            SelectRange(0, Count() - 1, m.WParam != 0);
+            return 0;
+        }
+        if (m.LParam < 0 || m.LParam >= Count()) return LB_ERR;
+        SetSelected(int(m.LParam), m.WParam != 0);
+        return 0;
+    case LB_GETSEL:
+        return valid ? (Selected(index) ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT:
+        return FMultiSelect ? SelCount() : LB_ERR;
+    case LB_GETTOPINDEX:
+        return FTopIndex;
+    case LB_SETTOPINDEX:
+        if (!valid && index != 0) return LB_ERR;
+        SetTopIndex(index);
+        return 0;
+    case LB_GETITEMRECT:
+        if (!valid || !m.LParam) return LB_ERR;
+        *reinterpret_cast<TRect*>(m.LParam) = ItemRect(index);
+        return 1;
+    case LB_ITEMFROMPOINT: {
+        // Low word: the nearest item; high word 1 when the point is outside every item.
+        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+        if (FItems.empty()) return MakeLParam(0, 1);
+        int exact = ItemAtPos(p, true);
+        return exact >= 0 ? MakeLParam(exact, 0) : MakeLParam(NearestItem(p.Y), 1);
+    }
+    case LB_GETITEMDATA:
+        return valid ? LRESULT(FItems[size_t(index)].Data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!valid) return LB_ERR;
+        FItems[size_t(index)].Data = std::uintptr_t(m.LParam);
+        return 0;
+    case LB_GETITEMHEIGHT:
+        return FStyle == TListBoxStyle::lbOwnerDrawVariable ? (valid ? RowHeight(index) : LB_ERR)
+                                                            : ItemHeight();
+    case LB_SETITEMHEIGHT:
+        if (m.LParam <= 0 || m.LParam > 0x7FFF) return LB_ERR;
+        if (FStyle == TListBoxStyle::lbOwnerDrawVariable) {
+            if (!valid) return LB_ERR;
+            FItems[size_t(index)].Height = int(m.LParam);
+            UpdateScrollBar();
+            Invalidate();
+        } else {
+            SetItemHeight(int(m.LParam));
+        }
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+void TListBox::WndProc(TMessage& m) {
+    bool handled = false;
+    LRESULT r = ListMessage(m, handled);
+    if (handled) {
+        m.Result = r;
+        return;
+    }
+    switch (m.Msg) {
+    case WM_CREATE:
+        if (FStyle == TListBoxStyle::lbOwnerDrawVariable)
+            for (int i = 0; i < Count(); ++i) {
+                TMeasureItemStruct mis;
+                mis.CtlType = OwnerDrawType();
+                mis.ItemID = UINT(i);
+                mis.ItemHeight = UINT(FItemHeight);
+                mis.ItemData = FItems[size_t(i)].Data;
+                Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
+                FItems[size_t(i)].Height = std::max(1, int(mis.ItemHeight));
+            }
+        break;
+    case WM_NCCALCSIZE:
+        TWinControl::WndProc(m);
+        if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
+            nc->Right = std::max(nc->Left, nc->Right - GetSystemMetrics(SM_CXVSCROLL));
+        return;
+    case WM_NCPAINT:
+        TWinControl::WndProc(m);
+        if (FScrollBar) {
+            HDC dc = TPaintCycle::GetWindowDC(this);
+            PaintScrollBar(dc);
+            DeleteDC(dc);
+        }
+        return;
+    case WM_GETDLGCODE:
+        m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_KEYDOWN:
+        KeyNavigate(Word(m.WParam));
+        break;
+    case WM_CHAR:
+        if (m.WParam >= 0x20 || m.WParam == VK_BACK) TypeAhead(WideChar(m.WParam));
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateItem(FCaret);
+        if (FItems.empty()) Invalidate();
+        break;
+    case WM_LBUTTONDOWN: {
+        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+        if (CanFocus() && !Focused()) SetFocus();
+        if (FScrollBar && p.X >= ClientWidth()) {
+            ScrollBarMouse(m.Msg, p.X, p.Y);
+            break;
+        }
+        TShiftState s;
+        if (m.WParam & MK_SHIFT) s.Include(TShiftStateFlag::ssShift);
+        if (m.WParam & MK_CONTROL) s.Include(TShiftStateFlag::ssCtrl);
+        ClickAt(p, s);
+        break;
+    }
+    case WM_LBUTTONDBLCLK: {
+        // The list reports the double click first; the mouse-down event follows.
+        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+        if (FScrollBar && p.X >= ClientWidth()) {
+            ScrollBarMouse(WM_LBUTTONDOWN, p.X, p.Y);
+        } else {
+            Notify(LBN_DBLCLK);
+        }
+        FControlState.Include(TControlStateFlag::csLButtonDown);
+        TShiftState s = TInputManager::Get().ShiftState();
+        s.Include(TShiftStateFlag::ssDouble);
+        MouseDown(TMouseButton::mbLeft, s, p.X, p.Y);
+        return;
+    }
+    case WM_MOUSEMOVE:
+        if (FThumbDrag)
+            ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
+        else if (FTracking && (m.WParam & MK_LBUTTON))
+            TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+        break;
+    case WM_LBUTTONUP:
+        FThumbDrag = false;
+        if (FTracking) {
+            FTracking = false;
+            Notify(LBN_SELCHANGE);
+        }
+        break;
+    case WM_CANCELMODE:
+        FTracking = FThumbDrag = false;
+        break;
+    case CN_COMMAND:
+        switch (HiWord(m.WParam)) {
+        case LBN_SELCHANGE:
+            Changed();
+            Click();
+            break;
+        case LBN_DBLCLK:
+            DblClick();
+            break;
+        default:
+            break;
+        }
+        return;
+    case CN_MEASUREITEM: {
+        auto* mis = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+        if (!mis) return;
+        int h = FItemHeight;
+        if (FStyle == TListBoxStyle::lbOwnerDrawVariable) MeasureItem(int(mis->ItemID), h);
+        mis->ItemHeight = UINT(std::max(1, h));
+        m.Result = 1;
+        return;
+    }
+    case CN_DRAWITEM: {
+        auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+        if (!d || !d->HDC) return;
+        TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
+        TRect r = Rect(d->Left, d->Top, d->Right, d->Bottom);
+        FCanvas->SetHandle(static_cast<HDC>(d->HDC));
+        FCanvas->Brush().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlight : Color());
+        FCanvas->Font().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlightText
+                                                                                 : clWindowText);
+        try {
+            if (int(d->ItemID) >= 0 && int(d->ItemID) < Count())
+                DrawItem(int(d->ItemID), r, state);
+            else
+                FCanvas->FillRect(r);
+            if (state.Contains(TOwnerDrawStateFlag::odFocused)) FCanvas->DrawFocusRect(r);
+        } catch (...) {
+            FCanvas->SetHandle(nullptr);
+            throw;
+        }
+        FCanvas->SetHandle(nullptr);
+        m.Result = 1;
+        return;
+    }
+    default:
+        break;
+    }
+    TWinControl::WndProc(m);
+}
+
+} // namespace zrk

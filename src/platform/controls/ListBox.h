@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The list box.  Items and their data words live in the control object, not in the window,
+// so a recreate keeps them with the selection and the scroll position for free.  Selection
+// follows the three desktop models: single, multiple (clicks and Space toggle) and extended
+// (Shift ranges from an anchor, Ctrl toggles).  User changes are reported as CN_COMMAND with
+// LBN_SELCHANGE / LBN_DBLCLK to the control itself, which turns them into OnClick and
+// OnDblClick; programmatic changes report nothing.  Owner drawing goes through
+// CN_MEASUREITEM (when an item is added, for variable heights) and CN_DRAWITEM.
+#pragma once
+
+#include "platform/controls/WinControl.h"
+
+#include <memory>
+#include <vector>
+
+namespace zrk {
+
+class TCanvas;
+class TStrings;
+
+enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+enum class TBorderStyle { bsNone, bsSingle };
+// Bit i of an owner-draw state word (ODS_*) is flag i.
+enum class TOwnerDrawStateFlag {
+    odSelected,
+    odGrayed,
+    odDisabled,
+    odChecked,
+    odFocused,
+    odDefault,
+    odHotLight,
+    odInactive,
+    odNoAccel,
+    odNoFocusRect,
+    odReserved1,
+    odReserved2,
+    odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+using TDrawItemEvent = TEvent<TWinControl*, int, const TRect&, TOwnerDrawState>;
+using TMeasureItemEvent = TEvent<TWinControl*, int, int&>;
+
+constexpr std::uint32_t LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_MULTIPLESEL = 0x0008,
+                        LBS_OWNERDRAWFIXED = 0x0010, LBS_OWNERDRAWVARIABLE = 0x0020, LBS_HASSTRINGS = 0x0040,
+                        LBS_NOINTEGRALHEIGHT = 0x0100, LBS_EXTENDEDSEL = 0x0800;
+
+class TListBox : public TWinControl {
+    ZRK_CLASS(TListBox)
+public:
+    explicit TListBox(TComponent* owner);
+    ~TListBox() override;
+
+    TStrings& Items() noexcept;
+    void SetItems(const TStrings& items);
+    int Count() const noexcept { return int(FItems.size()); }
+
+    TListBoxStyle Style() const noexcept { return FStyle; }
+    void SetStyle(TListBoxStyle v);
+    // Rows of lbStandard follow the font; owner-drawn lists use this value.
+    int ItemHeight() const noexcept;
+    void SetItemHeight(int v);
+    bool MultiSelect() const noexcept { return FMultiSelect; }
+    void SetMultiSelect(bool v);
+    bool ExtendedSelect() const noexcept { return FExtendedSelect; }
+    void SetExtendedSelect(bool v);
+    bool Sorted() const noexcept { return FSorted; }
+    void SetSorted(bool v);
+    TBorderStyle BorderStyle() const noexcept { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle v);
+
+    // The selected item, or with MultiSelect the item with the focus rectangle; -1 for none.
+    int ItemIndex() const noexcept;
+    void SetItemIndex(int v);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool v);
+    // -1 unless MultiSelect.
+    int SelCount() const noexcept;
+    void ClearSelection();
+    void SelectAll();
+    void DeleteSelected();
+    void Clear();
+
+    int TopIndex() const noexcept { return FTopIndex; }
+    void SetTopIndex(int v);
+    // The item at a client point; a point under the last item gives Count, or -1 when
+    // `existing`; a point outside the client area gives -1.
+    int ItemAtPos(TPoint p, bool existing) const;
+    // Client rectangle of an item (above the top one: negative).  Index == Count gives the
+    // row after the last; other indexes an empty rectangle.
+    TRect ItemRect(int index) const;
+    // Items that fit the client area from TopIndex on (at least 1).
+    int VisibleRows() const;
+    bool ScrollBarVisible() const noexcept { return FScrollBar; }
+
+    // The canvas lent to OnDrawItem; valid while an item is drawn.
+    TCanvas& Canvas() noexcept { return *FCanvas; }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+    // TopIndex changed, by the program or the user.
+    TNotifyEvent OnScroll;
+
+    void WndProc(TMessage& m) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void PaintWindow(HDC dc) override;
+    bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
+    void BoundsChanged(bool moved, bool sized) override;
+    virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+    virtual void MeasureItem(int index, int& height);
+    virtual void Scrolled();
+    // The type named in owner-draw payloads.
+    virtual UINT OwnerDrawType() const noexcept { return ODT_LISTBOX; }
+    // Sends CN_COMMAND with the code to this control.
+    void Notify(UINT code);
+    // Makes `index` the only selected item and the focused one, scrolled into view; no notice.
+    void SelectSingle(int index);
+    void MakeVisible(int index);
+    void InvalidateItem(int index);
+    int CaretIndex() const noexcept { return FCaret; }
+    // The nearest item to a client y (clamped to the list); -1 without items.
+    int NearestItem(int y) const;
+
+private:
+    friend class TListBoxStrings;
+    struct TItem {
+        String Text;
+        std::uintptr_t Data = 0;
+        int Height = 0;
+        bool Selected = false;
+    };
+    bool OwnerDrawn() const noexcept { return FStyle != TListBoxStyle::lbStandard; }
+    int RowHeight(int index) const noexcept;
+    int InsertItem(int index, const String& text, std::uintptr_t data); // -1: sorted or at the end
+    void DeleteItem(int index);
+    void ResetContent();
+    int MaxTopIndex() const;
+    void UpdateScrollBar();
+    void PaintScrollBar(HDC windowDC);
+    void ScrollBarMouse(UINT msg, int x, int y);
+    void KeyNavigate(Word key);
+    void TypeAhead(WideChar ch);
+    void ClickAt(TPoint p, TShiftState shift);
+    void TrackTo(TPoint p);
+    void SelectRange(int from, int to, bool value);
+    void SetCaret(int index);
+    LRESULT ListMessage(TMessage& m, bool& handled);
+
+    std::vector<TItem> FItems;
+    std::unique_ptr<TStrings> FStrings;
+    std::unique_ptr<TCanvas> FCanvas;
+    TListBoxStyle FStyle = TListBoxStyle::lbStandard;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    int FItemHeight = 13;
+    bool FMultiSelect = false, FExtendedSelect = true, FSorted = false;
+    int FSelected = -1; // single selection
+    int FCaret = 0;     // focused item of a multiple selection (clamped to the items)
+    int FAnchor = -1;
+    int FTopIndex = 0;
+    bool FScrollBar = false;
+    bool FTracking = false; // the left button went down on an item
+    bool FAnchorValue = true;
+    // Scroll-bar dragging: the thumb grabbed at this offset from its top.
+    bool FThumbDrag = false;
+    int FThumbGrab = 0;
+    String FSearch;
+    Int64 FSearchTime = -1000000;
+};
+
+} // namespace zrk
