@@ -52,41 +52,89 @@ void DrawRing(TDraw& d, const TRect& r, int inset, UINT flags, TEdgeColors c) {
     if (R) d.VLine(rr, y0, inset && B ? b + 1 : y1, c.BottomRight);
 }
 
+// Diagonal edges.  The line joins the origin corner and the named end corner, both included;
+// its pixels are those of Bresenham's line traced from its left end.  Lines ending at
+// the top take the top/left colours and lines ending at the bottom the bottom/right ones,
+// like the sides of a shape whose middle lies below a rising line and above a falling one:
+//   end top-right    "/"  middle below right      end bottom-left  "/"  middle above left
+//   end top-left     "\"  middle below left       end bottom-right "\"  middle above right
+// The outer ring lies on the diagonal and the inner ring one pixel towards the middle.
+// BF_MIDDLE fills the middle side in the face colour; BF_ADJUST moves the two sides of the
+// rectangle that the line crosses towards the middle by the number of rings.
 void DrawDiagonal(TDraw& d, TRect& rc, UINT edge, UINT flags) {
-    // The line runs from the corner opposite the named end to the end corner.
-    int w = rc.Width() - 1, h = rc.Height() - 1;
-    if (w < 0 || h < 0) return;
-    TPoint a, b;
-    UINT end = flags & BF_RECT;
-    switch (end) {
-    case BF_TOPRIGHT:
-        a = {rc.Left, rc.Bottom - 1}, b = {rc.Right - 1, rc.Top};
-        break;
-    case BF_TOPLEFT:
-        a = {rc.Right - 1, rc.Bottom - 1}, b = {rc.Left, rc.Top};
-        break;
-    case BF_BOTTOMLEFT:
-        a = {rc.Right - 1, rc.Top}, b = {rc.Left, rc.Bottom - 1};
-        break;
-    default:
-        a = {rc.Left, rc.Top}, b = {rc.Right - 1, rc.Bottom - 1};
-        break;
-    }
-    bool soft = flags & BF_SOFT;
-    bool upper = end == BF_TOPRIGHT || end == BF_TOPLEFT;
-    auto line = [&](UINT bit, int shift) {
-        if (!bit) return;
-        TEdgeColors c = RingColors(bit, soft);
-        TColorRef col = upper ? c.TopLeft : c.BottomRight;
-        int n = std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y));
-        for (int i = 0; i <= n; ++i) {
-            int x = a.X + (n ? (b.X - a.X) * i / n : 0), y = a.Y + (n ? (b.Y - a.Y) * i / n : 0) + shift;
-            if (y >= rc.Top && y < rc.Bottom) d.Pixel(x, y, col);
-        }
-    };
+    bool endTop = (flags & BF_TOP) && !(flags & BF_BOTTOM);
+    bool endLeft = (flags & BF_LEFT) && !(flags & BF_RIGHT);
+    bool rising = (endTop && !endLeft) || (!endTop && endLeft); // "/"
+    bool middleBelow = endTop;
     UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
-    line(outer & BDR_RAISEDOUTER ? BDR_RAISEDOUTER : outer, 0);
-    line(inner & BDR_RAISEDINNER ? BDR_RAISEDINNER : inner, upper ? 1 : -1);
+    if (outer == BDR_OUTER) outer = BDR_RAISEDOUTER;
+    if (inner == BDR_INNER) inner = BDR_RAISEDINNER;
+    bool soft = flags & BF_SOFT, mono = flags & BF_MONO, flat = flags & BF_FLAT;
+    std::vector<TColorRef> rings;
+    auto pick = [&](TEdgeColors c) { return endTop ? c.TopLeft : c.BottomRight; };
+    if (mono || flat) {
+        TColorRef frame = GetSysColor(mono ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
+        TColorRef face = GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE);
+        if (outer) rings.push_back(frame);
+        if (inner) rings.push_back(outer ? face : frame);
+    } else {
+        if (outer) rings.push_back(pick(RingColors(outer, soft)));
+        if (inner) rings.push_back(pick(RingColors(inner, soft)));
+    }
+    int n = int(rings.size());
+    if (rc.IsEmpty()) return;
+    int w = rc.Width(), h = rc.Height();
+    // The line as the first and last pixel row of each column (relative to the rectangle).
+    std::vector<int> lineTop(size_t(w), INT32_MAX), lineBottom(size_t(w), INT32_MIN);
+    {
+        int x0 = 0, y0 = rising ? h - 1 : 0, x1 = w - 1, y1 = rising ? 0 : h - 1;
+        int dx = x1 - x0, dy = std::abs(y1 - y0), sy = y1 >= y0 ? 1 : -1;
+        int x = x0, y = y0;
+        auto mark = [&](int px, int py) {
+            lineTop[size_t(px)] = std::min(lineTop[size_t(px)], py);
+            lineBottom[size_t(px)] = std::max(lineBottom[size_t(px)], py);
+        };
+        if (dx >= dy) {
+            for (int i = 0, err = 2 * dy - dx; i <= dx; ++i) {
+                mark(x, y);
+                if (err > 0) y += sy, err -= 2 * dx;
+                err += 2 * dy, ++x;
+            }
+        } else {
+            for (int i = 0, err = 2 * dx - dy; i <= dy; ++i) {
+                mark(x, y);
+                if (err > 0) ++x, err -= 2 * dy;
+                err += 2 * dx, y += sy;
+            }
+        }
+    }
+    int toward = middleBelow ? 1 : -1;
+    for (int i = 0; i < n; ++i)
+        for (int x = 0; x < w; ++x)
+            for (int y = lineTop[size_t(x)]; y <= lineBottom[size_t(x)]; ++y) {
+                int yy = y + i * toward;
+                if (yy >= 0 && yy < h) d.Pixel(rc.Left + x, rc.Top + yy, rings[size_t(i)]);
+            }
+    if (flags & BF_MIDDLE) {
+        TColorRef face = GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE);
+        for (int x = 0; x < w; ++x) {
+            if (middleBelow)
+                d.VLine(rc.Left + x, rc.Top + lineBottom[size_t(x)] + n, rc.Bottom, face);
+            else
+                d.VLine(rc.Left + x, rc.Top, rc.Top + lineTop[size_t(x)] - n + 1, face);
+        }
+    }
+    if (flags & BF_ADJUST) {
+        // The line crosses the sides away from the middle.
+        if (middleBelow)
+            rc.Top += n;
+        else
+            rc.Bottom -= n;
+        if (middleBelow == rising)
+            rc.Left += n;
+        else
+            rc.Right -= n;
+    }
 }
 
 } // namespace

@@ -298,3 +298,37 @@ TEST_F(EdgeTest, PushButtonStates) {
         EXPECT_EQ(s.At(3, 2), GetSysColor(c.MiddleNext)) << c.State;
     }
 }
+
+TEST_F(EdgeTest, DiagonalEdgesInTheFourDirections) {
+    auto legend = Legend();
+    struct {
+        UINT Flags;
+        std::string Expected;
+        TRect Adjusted; // of (10, 20, 40, 50)
+    } cases[] = {
+        // Rising to the top: top/left colours, the middle below.
+        {BF_DIAGONAL_ENDTOPRIGHT, Rows({"....L", "...LH", "..LHF", ".LHFF", "LHFFF"}), Rect(12, 22, 40, 50)},
+        {BF_DIAGONAL_ENDTOPLEFT, Rows({"L....", "HL...", "FHL..", "FFHL.", "FFFHL"}), Rect(10, 22, 38, 50)},
+        // Ending at the bottom: bottom/right colours, the middle above.
+        {BF_DIAGONAL_ENDBOTTOMRIGHT, Rows({"DSFFF", ".DSFF", "..DSF", "...DS", "....D"}),
+         Rect(12, 20, 40, 48)},
+        {BF_DIAGONAL_ENDBOTTOMLEFT, Rows({"FFFSD", "FFSD.", "FSD..", "SD...", "D...."}),
+         Rect(10, 20, 38, 48)},
+    };
+    for (const auto& c : cases) {
+        TSurface s(5, 5);
+        TRect r = Rect(0, 0, 5, 5);
+        DrawEdge(s.Dc, r, EDGE_RAISED, c.Flags | BF_MIDDLE);
+        EXPECT_EQ(s.Picture(legend), c.Expected) << c.Flags;
+        EXPECT_EQ(r, Rect(0, 0, 5, 5));
+        TRect a = Rect(10, 20, 40, 50);
+        DrawEdge(s.Dc, a, EDGE_RAISED, c.Flags | BF_ADJUST);
+        EXPECT_EQ(a, c.Adjusted) << c.Flags;
+    }
+    // A flat rectangle: the line steps like Bresenham's from its left end; one ring adjusts by one.
+    TSurface s(7, 3);
+    TRect r = Rect(0, 0, 7, 3);
+    DrawEdge(s.Dc, r, BDR_RAISEDOUTER, BF_DIAGONAL_ENDBOTTOMRIGHT | BF_ADJUST);
+    EXPECT_EQ(s.Picture(legend), Rows({"DD.....", "..DDD..", ".....DD"}));
+    EXPECT_EQ(r, Rect(1, 0, 7, 2));
+}
