@@ -4,6 +4,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/text/TextLayout.h"
 
@@ -153,13 +154,14 @@ void TButton::PaintWindow(HDC dc) {
     TRect text = r;
     if (FPushed) OffsetRect(text, 1, 1);
     UINT f = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    // The face comes from the control's font; a push button's text keeps the system colours.
     if (Enabled()) {
-        DrawControlText(dc, Caption(), text, f, clBtnText);
+        DrawControlText(dc, *Font(), Caption(), text, f, clBtnText);
     } else {
         OffsetRect(text, 1, 1);
-        DrawControlText(dc, Caption(), text, f, clBtnHighlight);
+        DrawControlText(dc, *Font(), Caption(), text, f, clBtnHighlight);
         OffsetRect(text, -1, -1);
-        DrawControlText(dc, Caption(), text, f, clGrayText);
+        DrawControlText(dc, *Font(), Caption(), text, f, clGrayText);
     }
     if (Focused()) {
         TRect fr = r;

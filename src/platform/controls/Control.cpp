@@ -1,24 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Control.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Font.h"
 
 #include <algorithm>
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TControl, TComponent, nullptr)
+// The font is written only when the control has its own (ParentFont False).
+ZRK_CLASS_IMPL_PUBLISHED(TControl, TComponent, nullptr) {
+    P.Prop<&TControl::Font, &TControl::SetFont>(u"Font").Stored<&TControl::IsFontStored>();
+    P.Prop<&TControl::ParentFont, &TControl::SetParentFont>(u"ParentFont").Default(true);
+}
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
+TControl::TControl(TComponent* owner) : TComponent(owner), FFont(new TFont) {
     WindowProc = [this](TMessage& m) { WndProc(m); };
+    FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
 }
 
 TControl::~TControl() {
     TInputManager::Get().ControlDestroying(this);
     if (FParent) FParent->RemoveControl(this);
+    delete FFont;
+}
+
+void TControl::SetFont(TFont* v) {
+    if (v) FFont->Assign(v);
+}
+
+void TControl::FontChanged(TObject*) {
+    FParentFont = false;
+    Perform(CM_FONTCHANGED);
 }
 
 TComponent* TControl::GetParentComponent() const {
@@ -393,10 +410,13 @@ void TControl::WndProc(TMessage& m) {
         }
         return;
     case CM_PARENTFONTCHANGED:
-        // The font object arrives with the text layer; the parent's font is taken over and
-        // ParentFont stays True.
+        // The parent's font is taken over (a change only when a value differs) and
+        // ParentFont stays True.  WParam != 0 hands the font to take in LParam.
         if (FParentFont) {
-            Perform(CM_FONTCHANGED);
+            TFont* from = m.WParam && m.LParam ? reinterpret_cast<TFont*>(m.LParam)
+                          : FParent            ? FParent->Font()
+                                               : nullptr;
+            if (from) FFont->Assign(from);
             FParentFont = true;
         }
         return;

@@ -15,6 +15,7 @@ namespace zrk {
 
 class TDeviceContext;
 using HDC = TDeviceContext*;
+class TFont;
 
 class TControl : public TComponent {
     ZRK_CLASS(TControl)
@@ -82,8 +83,13 @@ public:
     void SetColor(TColor v);
     bool ParentColor() const noexcept { return FParentColor; }
     void SetParentColor(bool v);
+    // The control's own font, never null.  SetFont copies the values (the caller keeps its
+    // object); a direct change clears ParentFont, a change taken over from the parent keeps it.
+    TFont* Font() const noexcept { return FFont; }
+    void SetFont(TFont* v);
     bool ParentFont() const noexcept { return FParentFont; }
     void SetParentFont(bool v);
+    bool IsFontStored() const noexcept { return !FParentFont; }
     bool Ctl3D() const noexcept { return FCtl3D; }
     void SetCtl3D(bool v);
     bool ParentCtl3D() const noexcept { return FParentCtl3D; }
@@ -177,6 +183,8 @@ protected:
     // A windowless control asks its parent to repaint this rectangle (own client coordinates).
     void InvalidateControl(const TRect& r, bool erase);
     bool ParentHasColor() const;
+    // The font's OnChange: ParentFont goes False and CM_FONTCHANGED follows.
+    virtual void FontChanged(TObject* sender);
     // Initial visibility of classes that start hidden (forms), without notices.
     void SetVisibleSilently(bool v) noexcept { FVisible = v; }
 
@@ -206,6 +214,7 @@ private:
     TColor FColor = clWindow;
     bool FParentColor = false;
     bool FParentFont = true;
+    TFont* FFont = nullptr;
     bool FCtl3D = true, FParentCtl3D = true;
     TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
     bool FParentBiDiMode = true;

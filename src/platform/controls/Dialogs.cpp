@@ -6,6 +6,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Label.h"
+#include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
 
 #include <algorithm>
@@ -103,7 +104,8 @@ int MessageDlg(const String& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn
     form->SetName(u"MessageDlg");
 
     constexpr int margin = 12, gap = 8, bw = 75, bh = 25;
-    TSize text = MeasureControlText(msg, DT_WORDBREAK | DT_NOPREFIX, 400);
+    // The message label takes the form's font (ParentFont), so it is measured in that font.
+    TSize text = MeasureControlText(*form->Font(), msg, DT_WORDBREAK | DT_NOPREFIX, 400);
     int n = std::max<int>(1, int(buttons.size()));
     int buttonsWidth = n * bw + (n - 1) * gap;
     int cw = std::max(text.cx, buttonsWidth) + 2 * margin;

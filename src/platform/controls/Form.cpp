@@ -19,6 +19,8 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
     FControlStyle.Include(TControlStyleFlag::csAcceptsControls);
     SetVisibleSilently(false);
     SetColor(clBtnFace);
+    // A form has no parent to take a font from: it keeps the default font as its own.
+    SetParentFont(false);
     SetBounds(0, 0, 320, 240);
     Screen().AddForm(this);
 }

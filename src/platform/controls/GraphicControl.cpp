@@ -3,6 +3,8 @@
 
 #include "platform/controls/CustomControl.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
 
 namespace zrk {
 
@@ -24,6 +26,7 @@ TGraphicControl::~TGraphicControl() = default;
 void TGraphicControl::WndProc(TMessage& m) {
     if (m.Msg == WM_PAINT) {
         if (m.WParam) {
+            FCanvas->SetFont(Font());
             TCanvasLoan loan(*FCanvas, reinterpret_cast<HDC>(m.WParam));
             Paint();
         }
@@ -40,6 +43,10 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(HDC dc) {
+    // The paint DC and the canvas carry the control's font and text colour.
+    SelectObject(dc, Font()->Handle());
+    SetTextColor(dc, Font()->Color());
+    FCanvas->SetFont(Font());
     TCanvasLoan loan(*FCanvas, dc);
     Paint();
 }

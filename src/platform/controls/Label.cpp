@@ -4,6 +4,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/text/TextLayout.h"
 
@@ -78,7 +79,7 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
 
 bool TLabel::CanAutoSize(int& newWidth, int& newHeight) {
     String text = Caption().empty() ? String(u" ") : Caption();
-    TSize s = MeasureControlText(text, TextFormat(), FWordWrap ? Width() : 0);
+    TSize s = MeasureControlText(*Font(), text, TextFormat(), FWordWrap ? Width() : 0);
     if (!FWordWrap) newWidth = s.cx;
     newHeight = s.cy;
     return true;
@@ -94,17 +95,17 @@ void TLabel::Paint() {
     }
     UINT f = TextFormat();
     if (FLayout != TTextLayoutPos::tlTop) {
-        TSize s = MeasureControlText(Caption(), f, FWordWrap ? r.Width() : 0);
+        TSize s = MeasureControlText(*Font(), Caption(), f, FWordWrap ? r.Width() : 0);
         int dy = r.Height() - s.cy;
         r.Top += FLayout == TTextLayoutPos::tlCenter ? dy / 2 : dy;
     }
     if (IsEnabledInTree()) {
-        DrawControlText(dc, Caption(), r, f, clWindowText);
+        DrawControlText(dc, *Font(), Caption(), r, f);
     } else {
         OffsetRect(r, 1, 1);
-        DrawControlText(dc, Caption(), r, f, clBtnHighlight);
+        DrawControlText(dc, *Font(), Caption(), r, f, clBtnHighlight);
         OffsetRect(r, -1, -1);
-        DrawControlText(dc, Caption(), r, f, clBtnShadow);
+        DrawControlText(dc, *Font(), Caption(), r, f, clBtnShadow);
     }
 }
 

@@ -82,6 +82,12 @@ void TWinControl::RemoveControl(TControl* c) {
     if (c->Visible()) Realign();
 }
 
+void TWinControl::GetChildren(TGetChildProc& proc, TComponent* root) {
+    TControl::GetChildren(proc, root);
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c->Owner() == root) proc(c);
+}
+
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls,
                                     bool allLevels) const {
     auto hit = [&](TControl* c) {

@@ -37,6 +37,9 @@ public:
     void Broadcast(TMessage& m);
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
+    // Form streams: the components the root owns without a parent, then the child controls
+    // the root owns, each written inside its parent.
+    void GetChildren(TGetChildProc& proc, TComponent* root) override;
 
     // ---- handle ----
     HWND Handle();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TGraphicsObject, TPen, TBrush and TFont.
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Unicode.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -13,7 +15,87 @@ namespace zrk {
 ZRK_CLASS_IMPL(TGraphicsObject, TPersistent, nullptr)
 ZRK_CLASS_IMPL(TPen, TGraphicsObject, nullptr)
 ZRK_CLASS_IMPL(TBrush, TGraphicsObject, nullptr)
-ZRK_CLASS_IMPL(TFont, TGraphicsObject, nullptr)
+
+namespace {
+
+bool ColorIdentToInt(StringView ident, Int64& value) {
+    TColor c;
+    if (!IdentToColor(ident, c)) return false;
+    value = c;
+    return true;
+}
+bool ColorIntToIdent(Int64 value, String& ident) {
+    return ColorToIdent(TColor(value), ident);
+}
+const TTypeInfo& FontColorType() {
+    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
+                                               &ColorIdentToInt, &ColorIntToIdent);
+    return t;
+}
+
+// Character sets are written by their constant names, as form files carry them.
+struct TCharsetName {
+    Byte Value;
+    const char16_t* Name;
+};
+constexpr TCharsetName CharsetNames[] = {
+    {0, u"ANSI_CHARSET"},      {1, u"DEFAULT_CHARSET"},    {2, u"SYMBOL_CHARSET"},
+    {77, u"MAC_CHARSET"},      {128, u"SHIFTJIS_CHARSET"}, {129, u"HANGEUL_CHARSET"},
+    {130, u"JOHAB_CHARSET"},   {134, u"GB2312_CHARSET"},   {136, u"CHINESEBIG5_CHARSET"},
+    {161, u"GREEK_CHARSET"},   {162, u"TURKISH_CHARSET"},  {163, u"VIETNAMESE_CHARSET"},
+    {177, u"HEBREW_CHARSET"},  {178, u"ARABIC_CHARSET"},   {186, u"BALTIC_CHARSET"},
+    {204, u"RUSSIAN_CHARSET"}, {222, u"THAI_CHARSET"},     {238, u"EASTEUROPE_CHARSET"},
+    {255, u"OEM_CHARSET"},
+};
+bool CharsetIdentToInt(StringView ident, Int64& value) {
+    for (const auto& c : CharsetNames)
+        if (SameText(ident, c.Name)) {
+            value = c.Value;
+            return true;
+        }
+    return false;
+}
+bool CharsetIntToIdent(Int64 value, String& ident) {
+    for (const auto& c : CharsetNames)
+        if (c.Value == value) {
+            ident = c.Name;
+            return true;
+        }
+    return false;
+}
+const TTypeInfo& FontCharsetType() {
+    static const TTypeInfo t =
+        MakeOrdinalType(u"TFontCharset", TOrdType::otUByte, 0, 255, &CharsetIdentToInt, &CharsetIntToIdent);
+    return t;
+}
+const TTypeInfo& FontPitchType() {
+    static const TTypeInfo t = MakeEnumType(u"TFontPitch", {u"fpDefault", u"fpVariable", u"fpFixed"});
+    return t;
+}
+const TTypeInfo& FontStylesType() {
+    static const TTypeInfo e =
+        MakeEnumType(u"TFontStyle", {u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut"});
+    static const TTypeInfo t = MakeSetType(u"TFontStyles", e);
+    return t;
+}
+const TTypeInfo& FontNameType() {
+    static const TTypeInfo t = MakeStringType(u"TFontName");
+    return t;
+}
+
+} // namespace
+
+// Height carries the size in streams; Size is the same value in points and is not stored.
+ZRK_CLASS_IMPL_PUBLISHED(TFont, TGraphicsObject, nullptr) {
+    P.Prop<&TFont::Charset, &TFont::SetCharset>(u"Charset", FontCharsetType());
+    P.Prop<&TFont::Color, &TFont::SetColor>(u"Color", FontColorType());
+    P.Prop<&TFont::Height, &TFont::SetHeight>(u"Height");
+    P.Prop<&TFont::Name, &TFont::SetName>(u"Name", FontNameType());
+    P.Prop<&TFont::Orientation, &TFont::SetOrientation>(u"Orientation").Default(0);
+    P.Prop<&TFont::Pitch, &TFont::SetPitch>(u"Pitch", FontPitchType()).Default(TFontPitch::fpDefault);
+    P.Prop<&TFont::Size, &TFont::SetSize>(u"Size").Stored(false);
+    P.Prop<&TFont::Style, &TFont::SetStyle>(u"Style", FontStylesType());
+}
 
 TGraphicsObject::~TGraphicsObject() {
     FreeHandle();

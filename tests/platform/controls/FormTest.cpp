@@ -6,6 +6,7 @@
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Timer.h"
+#include "platform/graphics/Font.h"
 
 #include <memory>
 
@@ -252,8 +253,9 @@ TEST_F(Forms, ParentColorAndFontNoticesPropagate) {
         fontNotices += m.Msg == CM_FONTCHANGED;
         old(m);
     };
-    f->Perform(CM_FONTCHANGED);
+    f->Font()->SetColor(clRed);
     EXPECT_EQ(fontNotices, 1);
+    EXPECT_EQ(g->Font()->Color(), clRed);
     EXPECT_TRUE(g->ParentFont());
 }
 
