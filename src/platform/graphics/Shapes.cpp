@@ -64,10 +64,6 @@ public:
         else if (FGapOpaque)
             PaintPixel(FDc, FGap, x, y);
     }
-    void PlotAt(int x, int y, int pos) {
-        FPos = pos;
-        Plot(x, y);
-    }
     TDeviceContext& Dc() { return FDc; }
     const TPaint& Paint() const { return FPaint; }
 
@@ -126,11 +122,11 @@ void WideSegment(TDeviceContext& dc, const TPaint& paint, TPoint a, TPoint b, in
         if (rows[i].first < rows[i].second) PaintSpan(dc, paint, top + int(i), rows[i].first, rows[i].second);
 }
 
-// Draws a polyline in surface coordinates.  The style pattern runs on across the vertices.
-void DrawPolyDev(TDeviceContext& dc, const std::vector<TPoint>& pts, bool closed) {
+// Draws a polyline in surface coordinates.  The style pattern runs on across the vertices,
+// and on from what the painter drew before.
+void DrawPolyDev(TDeviceContext& dc, TLinePainter& lp, const std::vector<TPoint>& pts, bool closed) {
     if (pts.size() < 2 && !(closed && pts.size() == 1)) return;
     int w = PenWidth(dc.S.Pen);
-    TLinePainter lp(dc);
     if (!lp.Visible()) return;
     size_t n = pts.size();
     size_t segs = closed ? n : n - 1;
@@ -140,6 +136,11 @@ void DrawPolyDev(TDeviceContext& dc, const std::vector<TPoint>& pts, bool closed
     }
     for (size_t i = 0; i < segs; ++i)
         Bresenham(pts[i], pts[(i + 1) % n], false, [&](int x, int y) { lp.Plot(x, y); });
+}
+
+void DrawPolyDev(TDeviceContext& dc, const std::vector<TPoint>& pts, bool closed) {
+    TLinePainter lp(dc);
+    DrawPolyDev(dc, lp, pts, closed);
 }
 
 void PathAdd(TDeviceContext& dc, std::vector<TPoint> pts, bool closed) {
@@ -239,24 +240,41 @@ void PaintInterior(TDeviceContext& dc, const TPaint& brush, const TShapeRows& s)
             PaintSpan(dc, brush, s.Top + int(i), s.Inner[i].first, s.Inner[i].second);
 }
 
-// Ring pixels in perimeter order are not needed for a styled outline: the position along
-// the outline is estimated from the angle, which keeps dashes evenly spread.
-void StyledRing(TDeviceContext& dc, const TShapeRows& s, const TRect& box) {
-    TLinePainter lp(dc);
+// Counter-clockwise angle of a pixel centre about (cx, cy), in [0, 2 pi).
+double PixelAngle(double x, double y, double cx, double cy) {
+    double a = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
+    return a < 0 ? a + 2 * std::numbers::pi : a;
+}
+
+// The pixels of a width-1 ring of a convex shape in perimeter order: by their angle about the
+// centre, counted from `start` in the given direction.  Pixels at equal angles keep row order.
+std::vector<TPoint> RingInOrder(const TShapeRows& s, const TRect& box, double start, bool ccw) {
     double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
-    double a = box.Width() / 2.0, b = box.Height() / 2.0;
-    double perimeter = std::numbers::pi * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
-    auto plot = [&](int x, int y) {
-        double ang = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
-        if (ang < 0) ang += 2 * std::numbers::pi;
-        lp.PlotAt(x, y, int(ang / (2 * std::numbers::pi) * perimeter));
-    };
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    std::vector<std::pair<double, TPoint>> ring;
     for (size_t i = 0; i < s.Outer.size(); ++i) {
         auto o = s.Outer[i], in = s.Inner[i];
         int y = s.Top + int(i);
-        for (int x = o.first; x < o.second; ++x)
-            if (!(in.second > in.first && x >= in.first && x < in.second)) plot(x, y);
+        for (int x = o.first; x < o.second; ++x) {
+            if (in.second > in.first && x >= in.first && x < in.second) continue;
+            double a = PixelAngle(x, y, cx, cy);
+            double key = std::fmod((ccw ? a - start : start - a) + 2 * kTwoPi, kTwoPi);
+            ring.push_back({key, TPoint{x, y}});
+        }
     }
+    std::stable_sort(ring.begin(), ring.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TPoint> out;
+    out.reserve(ring.size());
+    for (const auto& r : ring) out.push_back(r.second);
+    return out;
+}
+
+// A styled outline advances its dash pattern one step per pixel around the ring, as a
+// polyline does along its segments, starting on the right (angle 0) counter-clockwise.
+void StyledRing(TDeviceContext& dc, const TShapeRows& s, const TRect& box) {
+    TLinePainter lp(dc);
+    for (TPoint p : RingInOrder(s, box, 0, true)) lp.Plot(p.X, p.Y);
 }
 
 BOOL DrawClosedShape(HDC dc, int l, int t, int r, int b, TRowsFn fn, int cw, int ch) {
@@ -485,17 +503,14 @@ BOOL DrawArc(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
                 if (inShape(x, rows.Top + int(i))) PaintPixel(*dc, brush, x, rows.Top + int(i));
     }
     if (PenStyle(pen) == PS_NULL) return true;
-    TPaint pp = PenPaint(*dc);
-    for (size_t i = 0; i < rows.Outer.size(); ++i) {
-        auto o = rows.Outer[i], in = rows.Inner[i];
-        int y = rows.Top + int(i);
-        for (int x = o.first; x < o.second; ++x) {
-            if (in.second > in.first && x >= in.first && x < in.second) continue;
-            if (inSweep(angle(x + 0.5, y + 0.5))) PaintPixel(*dc, pp, x, y);
-        }
-    }
-    if (kind == TArcKind::Pie) DrawPolyDev(*dc, {e0, centre, e1}, false), PaintPixel(*dc, pp, e1.X, e1.Y);
-    if (kind == TArcKind::Chord) DrawPolyDev(*dc, {e0, e1}, false), PaintPixel(*dc, pp, e1.X, e1.Y);
+    // The outline from the caller's start point in the arc's direction, then the closing
+    // lines, all with one dash pattern running on.
+    TLinePainter lp(*dc);
+    bool ccw = dc->S.ArcDirection != AD_CLOCKWISE;
+    for (TPoint p : RingInOrder(rows, box, ccw ? a0 : a1, ccw))
+        if (inSweep(angle(p.X + 0.5, p.Y + 0.5))) lp.Plot(p.X, p.Y);
+    if (kind == TArcKind::Pie) DrawPolyDev(*dc, lp, {e0, centre, e1}, false), lp.Plot(e1.X, e1.Y);
+    if (kind == TArcKind::Chord) DrawPolyDev(*dc, lp, {e0, e1}, false), lp.Plot(e1.X, e1.Y);
     return true;
 }
 

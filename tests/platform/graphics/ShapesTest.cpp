@@ -328,3 +328,62 @@ TEST(Shapes, BottomUpDibSectionAddressesTheLastRowFirst) {
     DeleteDC(dc);
     DeleteObject(bmp);
 }
+
+// A dotted pen (three on, three off) steps its pattern one pixel at a time around the ring,
+// counter-clockwise from the right end of the centre line; the 8x8 ring's pixels in that
+// order are (7,3) (7,2) (6,1) (5,0) (4,0) (3,0) (2,0) (1,1) (0,2) (0,3) (0,4) (0,5) (1,6)
+// (2,7) (3,7) (4,7) (5,7) (6,6) (7,5) (7,4).
+TEST(Shapes, DottedEllipseRunsThePatternAroundTheRing) {
+    TSurface s(8, 8);
+    TSelect sel(s.Dc, CreatePen(PS_DOT, 1, kPen), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    SetBkMode(s.Dc, TRANSPARENT);
+    Ellipse(s.Dc, 0, 0, 8, 8);
+    EXPECT_EQ(s.Picture(kLegend), Rows({"..#.....", ".#....#.", "#......#", ".......#", ".......#",
+                                        ".......#", ".#......", "..##...."}));
+}
+
+TEST(Shapes, DottedArcStartsAtItsStartPointInItsDirection) {
+    TSurface s(8, 8);
+    TSelect sel(s.Dc, CreatePen(PS_DOT, 1, kPen), CreateSolidBrush(kBrush));
+    SetBkColor(s.Dc, kBrush); // gaps show under OPAQUE
+    // Counter-clockwise from (8,4) to (4,0): (7,3) (7,2) (6,1) on, (5,0) (4,0) off.
+    Arc(s.Dc, 0, 0, 8, 8, 8, 4, 4, 0);
+    EXPECT_EQ(s.Picture(kLegend), Rows({"....oo..", "......#.", ".......#", ".......#", "........",
+                                        "........", "........", "........"}));
+    // Clockwise from (4,0) to (8,4): the same pixels, the pattern starting at the top.
+    TSurface c(8, 8);
+    TSelect sel2(c.Dc, CreatePen(PS_DOT, 1, kPen), CreateSolidBrush(kBrush));
+    SetBkColor(c.Dc, kBrush);
+    SetArcDirection(c.Dc, AD_CLOCKWISE);
+    Arc(c.Dc, 0, 0, 8, 8, 4, 0, 8, 4);
+    EXPECT_EQ(c.Picture(kLegend), Rows({"....##..", "......#.", ".......o", ".......o", "........",
+                                        "........", "........", "........"}));
+}
+
+TEST(Shapes, DashedRoundRectCountsOnePatternStepPerRingPixel) {
+    // The solid outline gives the ring size n; a dashed one (18 on, 6 off) running on around it
+    // inks exactly the positions i < n with i mod 24 < 18.
+    TSurface solid(40, 30), dashed(40, 30);
+    int ring = 0, inked = 0;
+    {
+        TSelect sel(solid.Dc, CreatePen(PS_SOLID, 1, kPen), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+        RoundRect(solid.Dc, 2, 3, 38, 27, 12, 10);
+    }
+    {
+        TSelect sel(dashed.Dc, CreatePen(PS_DASH, 1, kPen), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+        SetBkMode(dashed.Dc, TRANSPARENT);
+        RoundRect(dashed.Dc, 2, 3, 38, 27, 12, 10);
+    }
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            ring += solid.At(x, y) == kPen;
+            inked += dashed.At(x, y) == kPen;
+            if (dashed.At(x, y) == kPen) {
+                EXPECT_EQ(solid.At(x, y), kPen) << x << "," << y;
+            }
+        }
+    int expected = 0;
+    for (int i = 0; i < ring; ++i) expected += i % 24 < 18;
+    ASSERT_GT(ring, 24);
+    EXPECT_EQ(inked, expected);
+}
