@@ -7,6 +7,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/PopupWindow.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/GdiObjects.h"
@@ -142,7 +143,12 @@ void TSdlBackend::WindowShown(TWinControl* top) {
         auto* form = dynamic_cast<TCustomForm*>(top);
         bool bare = form && form->BorderStyle() == TFormBorderStyle::bsNone;
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (bare)
+        if (!form)
+            // Popups (drop-downs, menus, hints): override-redirect windows under X11 that
+            // take no focus; hints are tooltips, the rest popup menus.
+            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP |
+                     ((top->WindowExStyle() & WS_EX_TRANSPARENT) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+        else if (bare)
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         else if (form && form->BorderStyle() == TFormBorderStyle::bsSizeable)
             flags |= SDL_WINDOW_RESIZABLE;
@@ -153,7 +159,7 @@ void TSdlBackend::WindowShown(TWinControl* top) {
     SDL_SetWindowPosition(w.Window, o.X, o.Y);
     SDL_SetWindowSize(w.Window, std::max(1, c.Width()), std::max(1, c.Height()));
     SDL_ShowWindow(w.Window);
-    SDL_RaiseWindow(w.Window);
+    if (dynamic_cast<TCustomForm*>(top)) SDL_RaiseWindow(w.Window); // raising also focuses
 }
 
 void TSdlBackend::WindowHidden(TWinControl* top) {
@@ -294,6 +300,10 @@ void TSdlBackend::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (form && !form->Active()) form->Activate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The desktop gave the keyboard to another program: the form's popups close.
+            if (form) TPopupWindow::FormDeactivated(form);
             break;
         case SDL_WINDOWEVENT_MOVED: {
             auto& w = FWindows[top];

@@ -4,6 +4,7 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/PopupWindow.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
 
@@ -162,6 +163,9 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     int b = int(button);
     if (down) {
         FKeys[vks[b]] = true;
+        // Open popups see the press first and close when it is outside them.
+        FSwallowed[b] = TPopupWindow::OpenCount() > 0 && TPopupWindow::PressFilter(screen);
+        if (FSwallowed[b]) return;
         TControl* target = FCapture ? FCapture : TargetAt(screen);
         if (!target) return;
         Int64 now = Clock().Milliseconds();
@@ -184,6 +188,10 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
         SendMouse(target, downMsg[b] + (dbl ? 2 : 0), screen);
     } else {
         FKeys[vks[b]] = false;
+        if (FSwallowed[b]) {
+            FSwallowed[b] = false;
+            return;
+        }
         if (FSizing && button == TMouseButton::mbLeft) {
             FSizing = nullptr;
             ReleaseCapture();
@@ -247,6 +255,7 @@ void TInputManager::ControlDestroying(TControl* c) noexcept {
     if (FHover == c) FHover = nullptr;
     if (FLastDownControl == c) FLastDownControl = nullptr;
     if (FSizing == c) FSizing = nullptr;
+    if (static_cast<TControl*>(FKeyGrab) == c) FKeyGrab = nullptr;
     if (static_cast<TControl*>(FFocus) == c) {
         FFocus = nullptr;
         FFocusAnnounced = false;
@@ -286,6 +295,7 @@ void TInputManager::ControlHiding(TControl* c) {
 // ---- keyboard ---------------------------------------------------------------------------
 
 TWinControl* TInputManager::KeyTarget() const {
+    if (FKeyGrab) return FKeyGrab;
     if (FFocus) return FFocus;
     return ActiveWindow ? ActiveWindow() : nullptr;
 }

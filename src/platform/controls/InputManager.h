@@ -47,6 +47,10 @@ public:
     TWinControl* Focus() const noexcept { return FFocus; }
     // Moves the keyboard focus; answers false when the change was refused or superseded.
     bool SetFocus(TWinControl* c);
+    // A popup (a menu) that reads the keyboard while it is open, leaving the focus where
+    // it is; nullptr gives the keys back to the focused control.
+    TWinControl* KeyboardGrab() const noexcept { return FKeyGrab; }
+    void SetKeyboardGrab(TWinControl* w) noexcept { FKeyGrab = w; }
 
     // The top-level control at a screen point; installed by the screen object.
     std::function<TWinControl*(TPoint)> WindowAtPoint;
@@ -73,6 +77,9 @@ private:
     TControl* FCapture = nullptr;
     TControl* FHover = nullptr;
     TWinControl* FFocus = nullptr;
+    TWinControl* FKeyGrab = nullptr;
+    // Presses an open popup swallowed; their releases are dropped too.
+    bool FSwallowed[3] = {};
     int FFocusSerial = 0;
     bool FFocusAnnounced = false; // FFocus has had its WM_SETFOCUS
     // Double-click synthesis.

@@ -37,11 +37,14 @@ TState& State() {
     return s;
 }
 
-// Only forms are top-level windows; a control without a parent has nowhere to paint.
+// Forms and popup windows are top-level windows; any other control without a parent has
+// nowhere to paint.
 TWinControl* TopOf(TControl* c) {
     TControl* t = c;
     while (t->Parent()) t = t->Parent();
-    return dynamic_cast<TCustomForm*>(t);
+    if (auto* f = dynamic_cast<TCustomForm*>(t)) return f;
+    auto* w = dynamic_cast<TWinControl*>(t);
+    return w && w->HandleAllocated() && (w->WindowStyle() & WS_POPUP) ? w : nullptr;
 }
 
 TTopSurface& SurfaceOf(TWinControl* top) {

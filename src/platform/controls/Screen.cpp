@@ -4,6 +4,7 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/controls/PopupWindow.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ TScreen::TScreen() {
 TCustomForm* TScreen::Forms(int index) const {
     if (index < 0 || index >= FormCount()) throw EListError(u"List index out of bounds");
     return FForms[size_t(index)];
+}
+
+void TScreen::SetActiveForm(TCustomForm* f) {
+    TCustomForm* old = FActiveForm;
+    FActiveForm = f;
+    if (old && old != f) TPopupWindow::FormDeactivated(old);
 }
 
 int TScreen::Width() const {

@@ -16,7 +16,8 @@ public:
     int FormCount() const noexcept { return int(FForms.size()); }
     TCustomForm* Forms(int index) const;
     TCustomForm* ActiveForm() const noexcept { return FActiveForm; }
-    void SetActiveForm(TCustomForm* f) noexcept { FActiveForm = f; }
+    // Popups of a form that loses the activation close.
+    void SetActiveForm(TCustomForm* f);
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
