@@ -9,13 +9,20 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKPNGObject, TObject, nullptr)
+ZRK_CLASS_IMPL(TZRKPNGObject, TGraphic, nullptr)
 
 namespace {
 constexpr Byte PngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-}
+
+const bool Registered = [] {
+    RegisterGraphicClass(u"png", u"Portable Network Graphics", TZRKPNGObject::StaticClass(),
+                         [] { return std::unique_ptr<TGraphic>(new TZRKPNGObject); });
+    return true;
+}();
+} // namespace
 
 TZRKPNGObject::TZRKPNGObject() : FChunkList(this) {
+    (void)Registered; // the registration lives wherever the picture is linked in
     ResetGamma();
 }
 
@@ -26,10 +33,6 @@ TZRKPNGObject::~TZRKPNGObject() {
 void TZRKPNGObject::Clear() {
     FChunkList.Clear();
     ResetGamma();
-}
-
-void TZRKPNGObject::Changed() {
-    if (OnChange) OnChange(*this);
 }
 
 void TZRKPNGObject::ResetGamma() {

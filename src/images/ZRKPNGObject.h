@@ -4,11 +4,15 @@
 #pragma once
 
 #include "images/ZRKPNGList.h"
+#include "platform/graphics/Graphic.h"
 
-#include <functional>
 #include <memory>
+#include <string>
 
 namespace zrk {
+
+class TCanvas;
+struct TGdiBitmap; // HBITMAP
 
 struct TZRKPNGPoint {
     int X = 0, Y = 0;
@@ -31,7 +35,10 @@ struct TZRKPNGBitmapBits {
     std::vector<TZRKRGBQuad> ColorTable;
 };
 
-class TZRKPNGObject : public TObject {
+// The picture is a graphic of the class library: it streams inside forms (the "Data"
+// property holds the PNG file), draws through TCanvas.Draw and StretchDraw, registers the
+// "png" extension and exchanges images with bitmaps and the clipboard.
+class TZRKPNGObject : public TGraphic {
     ZRK_CLASS(TZRKPNGObject)
 public:
     TZRKPNGObject();
@@ -42,25 +49,45 @@ public:
     // A blank picture of that colour type and bit depth (all pixels 0).
     static std::unique_ptr<TZRKPNGObject> CreateBlank(int colorType, int bitDepth, int cx, int cy);
 
-    void LoadFromStream(TStream& stream);
-    void SaveToStream(TStream& stream);
+    void LoadFromStream(TStream& stream) override;
+    void SaveToStream(TStream& stream) override;
     void LoadFromFile(const String& fileName);
     void SaveToFile(const String& fileName);
     void LoadFromResourceName(const String& name);
     void LoadFromResourceID(int resId);
-    // Deep copy; nullptr clears.
+    // Another PNG picture (a deep copy), a TBitmap (through AssignHandle with its handle,
+    // transparency and transparent colour), nullptr (clears); others as the graphic does.
+    void Assign(TPersistent* source) override;
     void Assign(const TZRKPNGObject* source);
-    void AssignTo(TZRKPNGObject& dest) const { dest.Assign(this); }
+    void Assign(std::nullptr_t) { Assign(static_cast<const TZRKPNGObject*>(nullptr)); }
+    // A TBitmap receives the image (needs a header): 32 bits with the alpha bytes as fourth
+    // bytes for colour types 4 and 6, else 24 bits, the transparent colour set for bit
+    // transparency; another PNG picture a deep copy.
+    void AssignTo(TPersistent* dest) override;
+    // Builds the picture from a bitmap: palette images up to 8 bits, colour from 16, colour
+    // and alpha at 32 (the fourth bytes as alpha when any is non-zero, else opaque).
+    void AssignHandle(TGdiBitmap* handle, bool transparent, TColorRef transparentColor);
+    void AssignIcon(const void*) {}
+    // The clipboard's device-independent bitmap (CF_DIB): the picture drawn onto a bitmap
+    // of its size; loading takes such data back through AssignHandle, opaque.
+    void SaveToClipboardFormat(Word& format, std::string& data);
+    void LoadFromClipboardFormat(Word format, const std::string& data);
     void AddtEXt(const AnsiString& keyword, const AnsiString& text);
     void AddzTXt(const AnsiString& keyword, const AnsiString& text);
     template <class E> [[noreturn]] void RaiseError(const String& text) const { throw E(text); }
     void Clear();
 
-    bool Empty() const noexcept { return FChunkList.Count() == 0; }
-    int Width() const;
-    int Height() const;
-    void SetWidth(int value) { Resize(value, Height()); }
-    void SetHeight(int value) { Resize(Width(), value); }
+    // Draws by the transparency mode into rect (normalised; stretched by truncation).
+    void Draw(TCanvas& canvas, const TRect& rect) override;
+    void DrawAt(TCanvas& canvas, int x, int y) { Draw(canvas, TRect{x, y, x + Width(), y + Height()}); }
+    // At the physical size of the pHYs chunk for the screen's pixels per inch.
+    void DrawUsingPixelInformation(TCanvas& canvas, TPoint point);
+
+    bool Empty() const override { return FChunkList.Count() == 0; }
+    int Width() const override;
+    int Height() const override;
+    void SetWidth(int value) override { Resize(value, Height()); }
+    void SetHeight(int value) override { Resize(Width(), value); }
     TZRKPNGChunkIHDR& Header() const;
     bool HasHeader() const;
     TZRKPNGList& Chunks() noexcept { return FChunkList; }
@@ -82,13 +109,13 @@ public:
     Byte InverseGamma[256];
     bool BeingCreated = false;
 
-    // Called after a load or an edit that changes the image.
-    std::function<void(TZRKPNGObject&)> OnChange;
-    void Changed();
+    // Called after a load or an edit that changes the image: marks the picture modified
+    // and fires OnChange.
+    void Changed() { TGraphic::Changed(this); }
 
     // --- Pixels and editing ----------------------------------------------------------
     TZRKPNGTransparencyMode TransparencyMode() const;
-    bool Transparent() const { return TransparencyMode() != ptmNone; }
+    bool Transparent() const override { return TransparencyMode() != ptmNone; }
     TColorRef TransparentColor() const;
     void SetTransparentColor(TColorRef color);
     void CreateAlpha();
@@ -112,7 +139,6 @@ public:
     // Bitmap exchange: builds the picture from a bitmap, or makes a 32-bit top-down copy
     // (the fourth byte the alpha for colour types 4 and 6, else 0).
     void AssignBitmap(const TZRKPNGBitmapBits& bitmap, bool transparent, TColorRef transparentColor);
-    void AssignIcon(const void*) {}
     std::vector<Byte> ToBGRA32() const;
     // The pixels as held (after gamma) as RGBA: alpha from the alpha bytes, the tRNS value
     // of a partially transparent palette entry, 0 for the bit-transparent colour, else 255.
