@@ -3,6 +3,7 @@
 #include "xml/XmlInternal.h"
 #include "xml/ZRKBinXmlReader.h"
 #include "xml/ZRKBinXmlWriter.h"
+#include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlCDATASection.h"
 #include "xml/ZRKXmlComment.h"
 #include "xml/ZRKXmlElement.h"
@@ -25,23 +26,27 @@ std::int32_t ReadNameId(TZRKBinXmlReader& r, TZRKXmlNameTable* names) {
     return id;
 }
 
-// Reads the attributes of a body record; returns the child count that follows.
-std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
+// Reads the attributes of a body record; returns the child count that follows.  With an
+// arena (which the node lives in), the attribute array and string values go there.
+std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names, TZRKXmlArena* arena) {
     node.ClearAttrs();
     const std::int32_t a = r.ReadLongint();
     r.CheckCount(a, 2);
-    node.ReserveAttrs(a);
+    if (a > 0) {
+        if (arena) node.UseArenaForAttrs(arena);
+        node.ReserveAttrs(a);
+    }
     std::unordered_map<std::int32_t, int> seen;
     for (std::int32_t i = 0; i < a; ++i) {
         const std::int32_t id = ReadNameId(r, names);
-        TZRKXmlValue v;
-        r.ReadVariant(v);
+        TZRKXmlSlot v;
+        r.ReadSlot(v, arena);
         if (a <= 8) {
-            node.SetAttrRaw(id, std::move(v));
+            node.SetAttrSlot(id, std::move(v));
         } else if (seen.emplace(id, 0).second) {
-            node.AppendAttrRaw(id, std::move(v));
+            node.AppendAttrSlot(id, std::move(v));
         } else {
-            node.SetAttrRaw(id, std::move(v)); // a repeated name keeps its first place
+            node.SetAttrSlot(id, std::move(v)); // a repeated name keeps its first place
         }
     }
     const std::int32_t k = r.ReadLongint();
@@ -53,7 +58,7 @@ void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
     w.WriteLongint(node.AttrCount());
     for (int i = 0; i < node.AttrCount(); ++i) {
         w.WriteLongint(node.AttrAt(i).NameID);
-        w.WriteVariant(node.AttrAt(i).Value);
+        w.WriteSlot(node.AttrAt(i).Value);
     }
     const TZRKXmlNodeList* ch = node.ChildListOrNull();
     w.WriteLongint(ch ? ch->Count() : 0);
@@ -62,7 +67,7 @@ void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
 } // namespace
 
 void XmlReadNodeBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
-    const std::int32_t k = ReadBody(r, node, names);
+    const std::int32_t k = ReadBody(r, node, names, nullptr);
     node.GetChilds().LoadBinXml(r, k, names);
 }
 
@@ -79,6 +84,8 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
     Clear();
     aReader.CheckCount(aCount, 2);
     SetCapacity(aCount);
+    IZRKXmlArena arena = new TZRKXmlArena;
+    TZRKXmlArena* a = arena.Get();
     std::vector<Frame> stack{{this, aCount}};
     while (!stack.empty()) {
         Frame& f = stack.back();
@@ -92,34 +99,34 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
         TZRKXmlNode* withBody = nullptr;
         switch (type) {
         case ELEMENT_NODE: {
-            auto* e = new TZRKXmlElement(aNames, ReadNameId(aReader, aNames));
+            auto* e = XmlNew<TZRKXmlElement>(a, aNames, ReadNameId(aReader, aNames));
             list->AppendNew(e);
-            TZRKXmlValue v;
-            aReader.ReadVariant(v);
-            e->SetDirectValueRaw(std::move(v));
+            TZRKXmlSlot v;
+            aReader.ReadSlot(v, a);
+            e->SetDirectSlot(std::move(v));
             withBody = e;
             break;
         }
         case TEXT_NODE: {
-            auto* t = new TZRKXmlText(aNames, TZRKXmlValue());
+            auto* t = XmlNew<TZRKXmlText>(a, aNames, TZRKXmlValue());
             list->AppendNew(t);
-            TZRKXmlValue v;
-            aReader.ReadVariant(v);
-            t->SetValue(v);
+            TZRKXmlSlot v;
+            aReader.ReadSlot(v, a);
+            t->SetSlot(std::move(v));
             break;
         }
         case CDATA_SECTION_NODE:
-            list->AppendNew(new TZRKXmlCDATASection(aNames, aReader.ReadXmlString()));
+            list->AppendNew(XmlNew<TZRKXmlCDATASection>(a, aNames, aReader.ReadXmlString()));
             break;
         case PROCESSING_INSTRUCTION_NODE: {
-            auto* p = new TZRKXmlProcessingInstruction(aNames, ReadNameId(aReader, aNames), String());
+            auto* p = XmlNew<TZRKXmlProcessingInstruction>(a, aNames, ReadNameId(aReader, aNames), String());
             list->AppendNew(p);
             p->SetDataRaw(aReader.ReadXmlString());
             withBody = p;
             break;
         }
         case COMMENT_NODE: {
-            auto* c = new TZRKXmlComment(aNames, String());
+            auto* c = XmlNew<TZRKXmlComment>(a, aNames, String());
             list->AppendNew(c);
             c->SetDataRaw(aReader.ReadXmlString());
             break;
@@ -128,10 +135,11 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
             XmlError("BinaryXML read error: incorrect node type");
         }
         if (!withBody) continue;
-        const std::int32_t k = ReadBody(aReader, *withBody, aNames);
+        const std::int32_t k = ReadBody(aReader, *withBody, aNames, a);
         if (k > 0) {
             if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
             TZRKXmlNodeList& childs = withBody->GetChilds();
+            childs.UseArena(a);
             childs.SetCapacity(childs.Count() + k);
             stack.push_back({&childs, k});
         }
@@ -158,14 +166,14 @@ void TZRKXmlNodeList::SaveBinXml(TZRKBinXmlWriter& aWriter) const {
             aWriter.WriteLongint(n->NodeNameId());
             const auto* e = static_cast<const TZRKXmlElement*>(n);
             if (!n->HasChildNodes() && !e->DirectValue().IsEmpty())
-                aWriter.WriteVariant(e->DirectValue());
+                aWriter.WriteSlot(e->DirectValue());
             else
                 aWriter.WriteByte(0);
             break;
         }
         case TEXT_NODE:
             aWriter.WriteByte(Byte(type));
-            aWriter.WriteVariant(static_cast<const TZRKXmlText*>(n)->Data());
+            aWriter.WriteSlot(static_cast<const TZRKXmlText*>(n)->Data());
             continue;
         case CDATA_SECTION_NODE:
             aWriter.WriteByte(Byte(type));

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The lenient, non-validating parser.  Open elements are kept on an explicit stack, so the
-// nesting depth is limited by a check rather than by the call stack.
+// nesting depth is limited by a check rather than by the call stack.  The common forms
+// (names, quoted values, text runs and the five named entities lying wholly inside the
+// current buffer) are scanned in place; everything else, and anything that reaches the end
+// of the buffer, goes through the source's character-by-character operations, which give
+// the same result and the same errors.
 #include "platform/core/Unicode.h"
+#include "xml/XmlNameChars.h"
+#include "xml/XmlScan.h"
+#include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlCDATASection.h"
 #include "xml/ZRKXmlComment.h"
 #include "xml/ZRKXmlElement.h"
@@ -11,117 +18,350 @@
 #include "xml/ZRKXmlSource.h"
 #include "xml/ZRKXmlText.h"
 
+#include <cstring>
 #include <vector>
 
 namespace zrk {
 
 namespace {
 
-// A run of text up to the next "<" or the end, entities replaced.
-void ParseText(TZRKXmlSource& src, String& run) {
-    run.clear();
-    for (;;) {
-        const char16_t* p = src.Ptr();
-        const char16_t* end = src.End();
-        const char16_t* q = p;
-        while (q < end && *q != u'<' && *q != u'&') ++q;
-        run.append(p, size_t(q - p));
-        src.SetPtr(q);
-        if (q == end) {
-            if (!src.Advance()) return;
-            continue;
-        }
-        if (*q == u'<') return;
-        const char32_t c = src.ExpectXmlEntity();
-        if (c > 0xFFFF) {
-            run += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            run += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            run += char16_t(c);
-        }
+void AppendCodePoint(String& out, char32_t c) {
+    if (c > 0xFFFF) {
+        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        out += char16_t(c);
     }
 }
+
+// A named entity at p ("&amp;" ...) lying wholly before end: its character, and its length
+// in n; 0 when it is not one of the five or does not fit.
+char16_t NamedEntityAt(const char16_t* p, const char16_t* end, size_t& n) noexcept {
+    static const struct {
+        char16_t text[7];
+        size_t len;
+        char16_t ch;
+    } kNamed[] = {{u"&amp;", 5, u'&'},
+                  {u"&lt;", 4, u'<'},
+                  {u"&gt;", 4, u'>'},
+                  {u"&quot;", 6, u'"'},
+                  {u"&apos;", 6, u'\''}};
+    for (const auto& e : kNamed)
+        if (size_t(end - p) >= e.len && std::memcmp(p, e.text, e.len * sizeof(char16_t)) == 0) {
+            n = e.len;
+            return e.ch;
+        }
+    return 0;
+}
+
+class TParser {
+public:
+    TParser(TZRKXmlSource& src, TZRKXmlNameTable* names, bool preserve, TZRKXmlNodeList& root)
+        : FSrc(src), FNames(names), FPreserve(preserve), FRoot(root), FHashed(names->CaseSensitive()),
+          FArena(new TZRKXmlArena) {}
+
+    void Run() {
+        try {
+            Loop();
+        } catch (...) {
+            // What was read stays in the tree, as the nodes were made.
+            FlushAttrs();
+            while (!FOpen.empty()) Close();
+            FlushRoot();
+            throw;
+        }
+        FlushRoot();
+    }
+
+private:
+    struct TOpen {
+        TZRKXmlElement* element;
+        size_t first; // its children in FKids from here on
+    };
+
+    void Loop() {
+        TZRKXmlSource& src = FSrc;
+        for (;;) {
+            if (src.Eof()) {
+                if (!FOpen.empty()) src.ExpectChar(u'/'); // an element is still open
+                return;
+            }
+            TextRun();
+            if (src.CurChar() != u'<' || !src.Next()) continue;
+            const char16_t c = src.CurChar();
+            if (c == u'/') {
+                if (FOpen.empty()) return; // a stray end tag: the rest is ignored
+                EndTag();
+                continue;
+            }
+            if (c == u'?') {
+                src.Next();
+                const std::int32_t id = Name();
+                auto* pi = XmlNew<TZRKXmlProcessingInstruction>(FArena.Get(), FNames, id, String());
+                Add(pi);
+                if (id == FNames->XmlID()) {
+                    Attrs(*pi);
+                    src.ExpectText(u"?>");
+                } else {
+                    src.SkipBlanks();
+                    pi->SetDataRaw(src.ParseTo(u"?>"));
+                }
+                continue;
+            }
+            if (c == u'!') {
+                if (!src.Next()) continue;
+                const char16_t d = src.CurChar();
+                if (d == u'-') {
+                    src.ExpectText(u"--");
+                    auto* cm = XmlNew<TZRKXmlComment>(FArena.Get(), FNames, String());
+                    Add(cm);
+                    cm->SetDataRaw(src.ParseTo(u"-->"));
+                } else if (d == u'[') {
+                    src.ExpectText(u"[CDATA[");
+                    Add(XmlNew<TZRKXmlCDATASection>(FArena.Get(), FNames, src.ParseTo(u"]]>")));
+                } else {
+                    src.ExpectText(u"DOCTYPE");
+                    src.SkipDoctype();
+                }
+                continue;
+            }
+            const std::int32_t id = Name();
+            if (src.Eof()) XmlError("Setting of element isn't finished");
+            const char16_t after = src.CurChar();
+            if (after > u' ' && after != u'/' && after != u'>')
+                XmlError("Invalid symbol in the element name");
+            auto* e = XmlNew<TZRKXmlElement>(FArena.Get(), FNames, id);
+            Add(e);
+            Attrs(*e);
+            const char16_t* p = src.Ptr();
+            if (src.End() - p >= 2 && p[0] == u'/' && p[1] == u'>') {
+                src.SetPtr(p + 2);
+                if (p + 2 == src.End()) src.Advance();
+                continue;
+            }
+            if (src.CurChar() == u'/') {
+                src.ExpectText(u"/>");
+                continue;
+            }
+            src.ExpectChar(u'>');
+            if (FOpen.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
+            FOpen.push_back({e, FKids.size()});
+        }
+    }
+
+    void Add(TZRKXmlNode* n) {
+        n->AddRef();
+        FKids.push_back(n);
+    }
+
+    void AddText(const char16_t* text, size_t count) {
+        auto* t = XmlNew<TZRKXmlText>(FArena.Get(), FNames,
+                                      TZRKXmlSlot::Slice(FArena->CopyText(text, count), count));
+        Add(t);
+    }
+
+    void Close() {
+        const TOpen o = FOpen.back();
+        FOpen.pop_back();
+        TZRKXmlNodeList& list = o.element->GetChilds();
+        list.AppendOwned(FKids.data() + o.first, FKids.size() - o.first, FArena.Get());
+        FKids.resize(o.first);
+    }
+
+    void FlushRoot() {
+        FRoot.AppendOwned(FKids.data(), FKids.size(), nullptr);
+        FKids.clear();
+    }
+
+    // A run of text up to the next "<" or the end, entities replaced; a text node unless it
+    // is all white space and white space is not kept.
+    void TextRun() {
+        TZRKXmlSource& src = FSrc;
+        const char16_t* p = src.Ptr();
+        const char16_t* end = src.End();
+        const char16_t* q = XmlFind2(p, end, u'<', u'&');
+        if (q < end && *q == u'<') {
+            src.SetPtr(q);
+            size_t keep = size_t(q - p);
+            while (keep > 0 && p[keep - 1] <= u' ') --keep;
+            if (keep > 0 || FPreserve) AddText(p, keep);
+            return;
+        }
+        String& run = FRun;
+        run.clear();
+        for (;;) {
+            p = src.Ptr();
+            end = src.End();
+            q = XmlFind2(p, end, u'<', u'&');
+            run.append(p, size_t(q - p));
+            src.SetPtr(q);
+            if (q == end) {
+                if (!src.Advance()) break;
+                continue;
+            }
+            if (*q == u'<') break;
+            size_t n;
+            if (const char16_t ch = NamedEntityAt(q, end, n)) {
+                run += ch;
+                src.SetPtr(q + n);
+                if (q + n == end) src.Advance();
+                continue;
+            }
+            AppendCodePoint(run, src.ExpectXmlEntity());
+        }
+        size_t keep = run.size();
+        while (keep > 0 && run[keep - 1] <= u' ') --keep;
+        if (keep > 0 || FPreserve) AddText(run.data(), keep);
+    }
+
+    // A name at the current position, interned.
+    std::int32_t Name() {
+        TZRKXmlSource& src = FSrc;
+        const char16_t* p = src.Ptr();
+        const char16_t* end = src.End();
+        if (p < end && IsAsciiNameStart(*p)) {
+            std::uint32_t h = *p;
+            const char16_t* q = p + 1;
+            while (q < end && IsAsciiNameChar(*q)) h = h * 33u + *q++;
+            // A name that goes on past the buffer or into other characters takes the slow way.
+            if (q < end && *q < 0x80) {
+                const StringView name(p, size_t(q - p));
+                src.SetPtr(q);
+                return FHashed ? FNames->IdOfHashedName(name, h) : FNames->IdOfName(name);
+            }
+        }
+        return FNames->IdOfName(src.ExpectXmlNameView());
+    }
+
+    void SkipBlanks() {
+        const char16_t* p = FSrc.Ptr();
+        const char16_t* end = FSrc.End();
+        while (p < end && *p <= u' ') ++p;
+        FSrc.SetPtr(p);
+        if (p == end) FSrc.SkipBlanks();
+    }
+
+    // The attributes of an element or of the XML declaration.
+    void Attrs(TZRKXmlNode& node) {
+        TZRKXmlSource& src = FSrc;
+        FAttrNode = &node;
+        SkipBlanks();
+        while (!src.Eof() && IsXmlNameStartChar(src.CurChar())) {
+            const std::int32_t id = Name();
+            const char16_t* p = src.Ptr();
+            if (src.End() - p >= 2 && p[0] == u'=' && (p[1] == u'"' || p[1] == u'\'')) {
+                src.SetPtr(p + 1);
+            } else {
+                SkipBlanks();
+                src.ExpectChar(u'=');
+                SkipBlanks();
+                if (src.Eof()) XmlError("Waiting attribute value");
+                if (src.CurChar() != u'"' && src.CurChar() != u'\'') XmlError("Waiting string constant");
+            }
+            PutAttr(id, Quoted());
+            SkipBlanks();
+        }
+        FlushAttrs();
+    }
+
+    // The quoted value at the current position (on its opening quote).
+    TZRKXmlSlot Quoted() {
+        TZRKXmlSource& src = FSrc;
+        const char16_t* p = src.Ptr();
+        const char16_t* end = src.End();
+        const char16_t quote = *p;
+        const char16_t* q = XmlFind3(p + 1, end, quote, u'&', u'<');
+        if (q < end && *q == quote) {
+            // Copied before a refill can replace the buffer.
+            const size_t n = size_t(q - p - 1);
+            TZRKXmlSlot v = TZRKXmlSlot::Slice(FArena->CopyText(p + 1, n), n);
+            src.SetPtr(q + 1);
+            if (q + 1 == end) src.Advance();
+            return v;
+        }
+        if (q < end && *q == u'&') {
+            // Entities inside the buffer are replaced here; anything else restarts the
+            // value the slow way.
+            String& run = FRun;
+            run.assign(p + 1, q);
+            for (;;) {
+                size_t n;
+                const char16_t ch = NamedEntityAt(q, end, n);
+                if (!ch) break;
+                run += ch;
+                const char16_t* r = XmlFind3(q + n, end, quote, u'&', u'<');
+                run.append(q + n, r);
+                q = r;
+                if (q < end && *q == quote) {
+                    src.SetPtr(q + 1);
+                    if (q + 1 == end) src.Advance();
+                    return TZRKXmlSlot::Slice(FArena->CopyText(run.data(), run.size()), run.size());
+                }
+                if (q == end || *q != u'&') break;
+            }
+        }
+        String value;
+        src.ReadQuotedValue(value);
+        return TZRKXmlSlot::Slice(FArena->CopyText(value.data(), value.size()), value.size());
+    }
+
+    // A repeated name keeps its first place and takes the later value.
+    void PutAttr(std::int32_t id, TZRKXmlSlot&& v) {
+        for (TZRKXmlAttrData& a : FAttrs)
+            if (a.NameID == id) {
+                a.Value = std::move(v);
+                return;
+            }
+        FAttrs.push_back({id, std::move(v)});
+    }
+
+    void FlushAttrs() {
+        if (!FAttrNode) return;
+        TZRKXmlNode& node = *FAttrNode;
+        FAttrNode = nullptr;
+        if (FAttrs.empty()) return;
+        node.UseArenaForAttrs(FArena.Get());
+        node.ReserveAttrs(int(FAttrs.size()));
+        for (TZRKXmlAttrData& a : FAttrs) node.AppendAttrSlot(a.NameID, std::move(a.Value));
+        FAttrs.clear();
+    }
+
+    void EndTag() {
+        TZRKXmlSource& src = FSrc;
+        TZRKXmlElement* e = FOpen.back().element;
+        const StringView name = FNames->NameView(e->NodeNameId());
+        const char16_t* p = src.Ptr();
+        const size_t len = name.size();
+        if (size_t(src.End() - p) >= len + 2 && p[0] == u'/' && p[len + 1] == u'>' &&
+            std::memcmp(p + 1, name.data(), len * sizeof(char16_t)) == 0) {
+            src.SetPtr(p + len + 2);
+            if (p + len + 2 == src.End()) src.Advance();
+        } else {
+            src.ExpectChar(u'/');
+            src.ExpectText(name);
+            src.SkipBlanks();
+            src.ExpectChar(u'>');
+        }
+        Close();
+    }
+
+    TZRKXmlSource& FSrc;
+    TZRKXmlNameTable* FNames;
+    bool FPreserve;
+    TZRKXmlNodeList& FRoot;
+    bool FHashed;
+    IZRKXmlArena FArena;
+    std::vector<TOpen> FOpen;
+    std::vector<TZRKXmlNode*> FKids; // made, each holding one reference, not yet in their lists
+    std::vector<TZRKXmlAttrData> FAttrs;
+    TZRKXmlNode* FAttrNode = nullptr;
+    String FRun;
+};
 
 } // namespace
 
 void TZRKXmlNodeList::ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bool aPreserveWhiteSpace) {
-    TZRKXmlSource& src = aXML;
-    std::vector<TZRKXmlElement*> open; // kept alive by their parents' lists
-    TZRKXmlNodeList* list = this;
-    String run;
-    for (;;) {
-        if (src.Eof()) {
-            if (!open.empty()) src.ExpectChar(u'/'); // an element is still open
-            return;
-        }
-        ParseText(src, run);
-        size_t keep = run.size();
-        while (keep > 0 && run[keep - 1] <= u' ') --keep;
-        if (keep > 0 || aPreserveWhiteSpace) {
-            run.resize(keep);
-            list->AppendNew(new TZRKXmlText(aNames, XmlStr(std::move(run))));
-            run = String();
-        }
-        if (src.CurChar() != u'<' || !src.Next()) continue;
-        const char16_t c = src.CurChar();
-        if (c == u'/') {
-            if (open.empty()) return; // a stray end tag: the rest is ignored
-            TZRKXmlElement* e = open.back();
-            src.ExpectChar(u'/');
-            src.ExpectText(aNames->NameView(e->NodeNameId()));
-            src.SkipBlanks();
-            src.ExpectChar(u'>');
-            open.pop_back();
-            list = open.empty() ? this : e->ParentPtr()->ChildListOrNull();
-            continue;
-        }
-        if (c == u'?') {
-            src.Next();
-            const std::int32_t id = aNames->IdOfName(src.ExpectXmlNameView());
-            auto* pi = new TZRKXmlProcessingInstruction(aNames, id, String());
-            list->AppendNew(pi);
-            if (id == aNames->XmlID()) {
-                src.ParseAttrs(*pi);
-                src.ExpectText(u"?>");
-            } else {
-                src.SkipBlanks();
-                pi->SetDataRaw(src.ParseTo(u"?>"));
-            }
-            continue;
-        }
-        if (c == u'!') {
-            if (!src.Next()) continue;
-            const char16_t d = src.CurChar();
-            if (d == u'-') {
-                src.ExpectText(u"--");
-                auto* cm = new TZRKXmlComment(aNames, String());
-                list->AppendNew(cm);
-                cm->SetDataRaw(src.ParseTo(u"-->"));
-            } else if (d == u'[') {
-                src.ExpectText(u"[CDATA[");
-                list->AppendNew(new TZRKXmlCDATASection(aNames, src.ParseTo(u"]]>")));
-            } else {
-                src.ExpectText(u"DOCTYPE");
-                src.SkipDoctype();
-            }
-            continue;
-        }
-        const std::int32_t id = aNames->IdOfName(src.ExpectXmlNameView());
-        if (src.Eof()) XmlError("Setting of element isn't finished");
-        const char16_t after = src.CurChar();
-        if (after > u' ' && after != u'/' && after != u'>') XmlError("Invalid symbol in the element name");
-        auto* e = new TZRKXmlElement(aNames, id);
-        list->AppendNew(e);
-        src.ParseAttrs(*e);
-        if (src.CurChar() == u'/') {
-            src.ExpectText(u"/>");
-            continue;
-        }
-        src.ExpectChar(u'>');
-        if (open.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
-        open.push_back(e);
-        list = &e->GetChilds();
-    }
+    TParser(aXML, aNames, aPreserveWhiteSpace, *this).Run();
 }
 
 } // namespace zrk

@@ -32,10 +32,7 @@ void AppendAttrs(String& out, const TZRKXmlNode& n) {
         out += u' ';
         out += names->NameView(a.NameID);
         out += u"=\"";
-        if (a.Value.IsString())
-            XmlAppendEscaped(out, a.Value.ToString());
-        else
-            XmlAppendEscaped(out, XmlValueText(a.Value));
+        XmlAppendSlotEscaped(out, a.Value);
         out += u'"';
     }
 }
@@ -102,11 +99,7 @@ private:
         const size_t from = FOut.size();
         switch (n.NodeType()) {
         case TEXT_NODE: {
-            const TZRKXmlValue& v = static_cast<const TZRKXmlText&>(n).Data();
-            if (v.IsString())
-                XmlAppendEscaped(FOut, v.ToString());
-            else
-                XmlAppendEscaped(FOut, XmlValueText(v));
+            XmlAppendSlotEscaped(FOut, static_cast<const TZRKXmlText&>(n).Data());
             break;
         }
         case CDATA_SECTION_NODE:
@@ -147,11 +140,7 @@ private:
             Appended(from);
             FStack.push_back({&n, 0, FOut.size(), depth, true, false});
             if (!n.HasChildNodes()) {
-                const TZRKXmlValue& v = static_cast<const TZRKXmlElement&>(n).DirectValue();
-                if (v.IsString())
-                    XmlAppendEscaped(FOut, v.ToString());
-                else
-                    XmlAppendEscaped(FOut, XmlValueText(v));
+                XmlAppendSlotEscaped(FOut, static_cast<const TZRKXmlElement&>(n).DirectValue());
                 Appended(FStack.back().contentStart);
             }
             return;

@@ -3,8 +3,10 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
+#include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlNode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -15,7 +17,30 @@ void BinXmlReadError() {
 }
 
 void TZRKBinXmlReader::CheckCount(std::int64_t count, std::int64_t minBytesEach) const {
-    if (count < 0 || count * minBytesEach > FRestSize) BinXmlReadError();
+    if (count < 0 || count * minBytesEach > RestSize()) BinXmlReadError();
+}
+
+void TZRKBinXmlReader::ReadOptions() {
+    Byte o[4];
+    Read(o, 4);
+    FOptions = Cardinal(o[0]) | Cardinal(o[1]) << 8 | Cardinal(o[2]) << 16 | Cardinal(o[3]) << 24;
+}
+
+void TZRKBinXmlReader::ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena) {
+    if (arena && FBufCur < FBufLimit && *FBufCur == varOleStr) {
+        ++FBufCur;
+        const std::int32_t n = ReadLongint();
+        CheckCount(n, 2);
+        auto* d = static_cast<char16_t*>(n ? arena->Alloc(size_t(n) * 2) : nullptr);
+        if (n) Read(d, size_t(n) * 2);
+        if constexpr (std::endian::native == std::endian::big)
+            for (std::int32_t i = 0; i < n; ++i) d[i] = char16_t((d[i] >> 8) | (d[i] << 8));
+        aSlot = TZRKXmlSlot::Slice(d, size_t(n), varOleStr);
+        return;
+    }
+    TZRKXmlValue v;
+    ReadVariant(v);
+    aSlot.Assign(std::move(v));
 }
 
 std::int32_t TZRKBinXmlReader::ReadLongint() {
@@ -131,58 +156,55 @@ void TZRKBinXmlReader::ReadVariant(TZRKXmlValue& aVar) {
 
 TZRKStmXmlReader::TZRKStmXmlReader(TStream& aStream, int aBufSize)
     : FStream(aStream), FBufSize(size_t(aBufSize < 16 ? 16 : aBufSize)) {
-    FRestSize = FStream.Size() - FStream.Position();
-    if (FRestSize < 0) FRestSize = 0;
+    FRestOutside = FStream.Size() - FStream.Position();
+    if (FRestOutside < 0) FRestOutside = 0;
     FBuf.resize(FBufSize);
-    Byte o[4];
-    Read(o, 4);
-    FOptions = Cardinal(o[0]) | Cardinal(o[1]) << 8 | Cardinal(o[2]) << 16 | Cardinal(o[3]) << 24;
+    ReadOptions();
 }
 
-void TZRKStmXmlReader::Read(void* aBuf, size_t aSize) {
-    if (Int64(aSize) > FRestSize) BinXmlReadError();
+void TZRKStmXmlReader::ReadSlow(void* aBuf, size_t aSize) {
+    if (Int64(aSize) > RestSize()) BinXmlReadError();
     auto* dest = static_cast<char*>(aBuf);
-    const size_t have = size_t(FBufLimit - FBufCur);
-    if (have >= aSize) {
-        std::memcpy(dest, FBufCur, aSize);
-        FBufCur += aSize;
-        FRestSize -= Int64(aSize);
-        return;
-    }
+    const size_t have = std::min(size_t(FBufLimit - FBufCur), aSize); // less than aSize here
     if (have) std::memcpy(dest, FBufCur, have);
     FBufCur = FBufLimit = nullptr;
     const size_t rest = aSize - have;
-    FRestSize -= Int64(have);
     if (rest > 0 && FStream.Read(dest + have, Int64(rest)) != Int64(rest)) BinXmlReadError();
-    FRestSize -= Int64(rest);
-    const size_t refill = size_t(FRestSize < Int64(FBufSize) ? FRestSize : Int64(FBufSize));
+    FRestOutside -= Int64(rest);
+    const size_t refill = size_t(FRestOutside < Int64(FBufSize) ? FRestOutside : Int64(FBufSize));
     if (refill) {
         const Int64 got = FStream.Read(FBuf.data(), Int64(refill));
         FBufCur = reinterpret_cast<const Byte*>(FBuf.data());
         FBufLimit = FBufCur + (got > 0 ? size_t(got) : 0);
+        FRestOutside -= got > 0 ? got : 0;
     }
 }
 
-TZRKStrXmlReader::TZRKStrXmlReader(const String& aStr) : FString(aStr) {
-    FRestSize = Int64(aStr.size());
-    if (FRestSize < 14) BinXmlReadError();
-    FPtr = 14;
-    FRestSize -= 14;
-    Byte o[4];
-    Read(o, 4);
-    FOptions = Cardinal(o[0]) | Cardinal(o[1]) << 8 | Cardinal(o[2]) << 16 | Cardinal(o[3]) << 24;
+TZRKMemXmlReader::TZRKMemXmlReader(std::string_view aBytes) {
+    FBufCur = reinterpret_cast<const Byte*>(aBytes.data());
+    FBufLimit = FBufCur + aBytes.size();
+    ReadOptions();
 }
 
-void TZRKStrXmlReader::Read(void* aBuf, size_t aSize) {
-    if (Int64(aSize) > FRestSize) BinXmlReadError();
-    auto* dest = static_cast<Byte*>(aBuf);
-    for (size_t i = 0; i < aSize; ++i) {
-        const char16_t c = FString[FPtr + i];
-        if (c > 0xFF) BinXmlReadError(); // not a byte of the binary form
-        dest[i] = Byte(c);
-    }
-    FPtr += aSize;
-    FRestSize -= Int64(aSize);
+void TZRKMemXmlReader::ReadSlow(void*, size_t) {
+    BinXmlReadError();
+}
+
+TZRKStrXmlReader::TZRKStrXmlReader(const String& aStr) {
+    if (aStr.size() < 14) BinXmlReadError();
+    size_t n = 14;
+    while (n < aStr.size() && aStr[n] <= 0xFF) ++n;
+    FBytes.resize(n - 14);
+    for (size_t i = 14; i < n; ++i) FBytes[i - 14] = char(Byte(aStr[i]));
+    FBufCur = reinterpret_cast<const Byte*>(FBytes.data());
+    FBufLimit = FBufCur + FBytes.size();
+    // A character that is no byte fails the read that reaches it.
+    FRestOutside = Int64(aStr.size() - n);
+    ReadOptions();
+}
+
+void TZRKStrXmlReader::ReadSlow(void*, size_t) {
+    BinXmlReadError();
 }
 
 } // namespace zrk

@@ -1,31 +1,40 @@
 // SPDX-License-Identifier: MIT
 // Readers of the binary form.  Every count and length read is checked against the bytes
-// that remain before anything is allocated.
+// that remain before anything is allocated.  Reads are served from a block of bytes in
+// memory (the whole input for the memory reader, a refilled buffer for the stream reader).
 #pragma once
 
+#include "xml/ZRKXmlSlot.h"
 #include "xml/ZRKXmlValue.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace zrk {
 
 class TStream;
+class TZRKXmlArena;
 
 class TZRKBinXmlReader {
 public:
     virtual ~TZRKBinXmlReader() = default;
     // Copies exactly aSize bytes; raises "Read data error" when fewer remain.
-    virtual void Read(void* aBuf, size_t aSize) = 0;
+    void Read(void* aBuf, size_t aSize) {
+        if (aSize <= size_t(FBufLimit - FBufCur)) {
+            std::memcpy(aBuf, FBufCur, aSize);
+            FBufCur += aSize;
+            return;
+        }
+        ReadSlow(aBuf, aSize);
+    }
 
     Cardinal Options() const noexcept { return FOptions; }
-    Int64 RestSize() const noexcept { return FRestSize; }
+    Int64 RestSize() const noexcept { return FRestOutside + Int64(FBufLimit - FBufCur); }
     Byte ReadByte() {
-        if (FBufCur < FBufLimit) {
-            --FRestSize;
-            return *FBufCur++;
-        }
+        if (FBufCur < FBufLimit) return *FBufCur++;
         Byte b;
-        Read(&b, 1);
+        ReadSlow(&b, 1);
         return b;
     }
     std::int32_t ReadLongint();
@@ -33,13 +42,18 @@ public:
     String ReadWideString();
     String ReadXmlString();
     void ReadVariant(TZRKXmlValue& aVar);
+    // The same into a slot; with an arena, wide strings become slices of it.
+    void ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena);
     // Raises "Read data error" unless 0 <= count and count * minBytesEach <= RestSize.
     void CheckCount(std::int64_t count, std::int64_t minBytesEach) const;
 
 protected:
+    // Reads what the block does not hold; raises when the input ends first.
+    virtual void ReadSlow(void* aBuf, size_t aSize) = 0;
+    void ReadOptions();
+
     Cardinal FOptions = 0;
-    Int64 FRestSize = 0;
-    // The buffered bytes a concrete reader exposes for the single-byte fast path.
+    Int64 FRestOutside = 0; // bytes of input beyond the block
     const Byte* FBufCur = nullptr;
     const Byte* FBufLimit = nullptr;
 };
@@ -48,7 +62,9 @@ class TZRKStmXmlReader : public TZRKBinXmlReader {
 public:
     // The signature has been consumed already; reads the options.
     TZRKStmXmlReader(TStream& aStream, int aBufSize);
-    void Read(void* aBuf, size_t aSize) override;
+
+protected:
+    void ReadSlow(void* aBuf, size_t aSize) override;
 
 private:
     TStream& FStream;
@@ -56,15 +72,25 @@ private:
     size_t FBufSize;
 };
 
+// Bytes in memory, which must outlive the reader; the signature has been consumed already.
+class TZRKMemXmlReader : public TZRKBinXmlReader {
+public:
+    explicit TZRKMemXmlReader(std::string_view aBytes);
+
+protected:
+    void ReadSlow(void* aBuf, size_t aSize) override;
+};
+
 class TZRKStrXmlReader : public TZRKBinXmlReader {
 public:
     // Skips the signature and reads the options.  Each character holds one byte.
     explicit TZRKStrXmlReader(const String& aStr);
-    void Read(void* aBuf, size_t aSize) override;
+
+protected:
+    void ReadSlow(void* aBuf, size_t aSize) override;
 
 private:
-    const String& FString;
-    size_t FPtr = 0;
+    std::string FBytes; // the characters up to the first one that is no byte
 };
 
 [[noreturn]] void BinXmlReadError();

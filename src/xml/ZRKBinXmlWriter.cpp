@@ -113,6 +113,17 @@ void TZRKBinXmlWriter::WriteVariant(const TZRKXmlValue& v) {
     }
 }
 
+void TZRKBinXmlWriter::WriteSlot(const TZRKXmlSlot& aValue) {
+    if (aValue.IsSlice()) {
+        WriteLongint(varOleStr);
+        WriteWideString(aValue.SliceView());
+    } else if (const TZRKXmlValue* v = aValue.VariantPtr()) {
+        WriteVariant(*v);
+    } else {
+        WriteLongint(varEmpty);
+    }
+}
+
 TZRKStmXmlWriter::TZRKStmXmlWriter(TStream& aStream, Cardinal anOptions, int aBufSize)
     : TZRKBinXmlWriter(anOptions), FStream(aStream) {
     FBuf.resize(size_t(aBufSize < 16 ? 16 : aBufSize));

@@ -2,6 +2,7 @@
 // Writers of the binary form.  The string writer holds one byte per character.
 #pragma once
 
+#include "xml/ZRKXmlSlot.h"
 #include "xml/ZRKXmlValue.h"
 
 #include <string>
@@ -24,6 +25,7 @@ public:
     void WriteWideString(StringView aValue);
     void WriteXmlString(StringView aValue);
     void WriteVariant(const TZRKXmlValue& aVar);
+    void WriteSlot(const TZRKXmlSlot& aValue);
 
 protected:
     explicit TZRKBinXmlWriter(Cardinal options) : FOptions(options) {}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "xml/ZRKXmlBase.h"
 
+#include "xml/ZRKXmlArena.h"
+
 #include <vector>
 
 namespace zrk {
@@ -11,6 +13,20 @@ thread_local std::vector<TZRKXmlBase*> tPending;
 thread_local bool tFreeing = false;
 } // namespace
 
+void TZRKXmlBase::BindArena(TZRKXmlArena* arena) noexcept {
+    FArena = arena;
+    arena->AddRef();
+}
+
+void TZRKXmlBase::Free() noexcept {
+    if (TZRKXmlArena* arena = FArena) {
+        this->~TZRKXmlBase();
+        arena->Release(); // queued: the freeing loop is running
+    } else {
+        delete this;
+    }
+}
+
 void TZRKXmlBase::Release() noexcept {
     if (--FRefCount > 0) return;
     if (tFreeing) {
@@ -18,11 +34,11 @@ void TZRKXmlBase::Release() noexcept {
         return;
     }
     tFreeing = true;
-    delete this;
+    Free();
     while (!tPending.empty()) {
         TZRKXmlBase* next = tPending.back();
         tPending.pop_back();
-        delete next;
+        next->Free();
     }
     tFreeing = false;
 }

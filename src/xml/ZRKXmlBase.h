@@ -12,6 +12,8 @@
 
 namespace zrk {
 
+class TZRKXmlArena;
+
 class TZRKXmlBase {
 public:
     TZRKXmlBase() = default;
@@ -25,9 +27,16 @@ public:
     void Release() noexcept;
     int RefCount() const noexcept { return FRefCount; }
     TZRKXmlBase* ImplementingObject() noexcept { return this; }
+    // Marks an object placed in an arena: freeing it runs the destructor and lets go of the
+    // arena instead of returning the memory.
+    void BindArena(TZRKXmlArena* arena) noexcept;
+    TZRKXmlArena* Arena() const noexcept { return FArena; }
 
 private:
+    void Free() noexcept;
+
     int FRefCount = 0;
+    TZRKXmlArena* FArena = nullptr;
 };
 
 template <class T> class TZRKXmlRef {

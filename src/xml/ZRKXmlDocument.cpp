@@ -273,11 +273,21 @@ void TZRKXmlDocument::LoadBinaryXml(const String& data) {
 
 void TZRKXmlDocument::Load(TStream& stream) {
     ClearContent();
-    const std::string bytes = stream.ReadAll();
+    // Bytes already in memory are read in place.
+    std::string owned;
+    std::string_view bytes;
+    if (auto* mem = dynamic_cast<TCustomMemoryStream*>(&stream)) {
+        const Int64 pos = mem->Position(), size = mem->Size();
+        if (pos < size)
+            bytes = std::string_view(static_cast<const char*>(mem->Memory()) + pos, size_t(size - pos));
+        mem->Seek(0, TSeekOrigin::soEnd);
+    } else {
+        owned = stream.ReadAll();
+        bytes = owned;
+    }
     if (bytes.size() > 14 && std::memcmp(bytes.data(), BinaryXmlSignature, 14) == 0) {
         ReplaceNames(new TZRKXmlNameTable(4096, true));
-        TPointerStream body(bytes.data() + 14, Int64(bytes.size() - 14));
-        TZRKStmXmlReader reader(body, kBufSize);
+        TZRKMemXmlReader reader(bytes.substr(14));
         ReadBinary(reader);
         return;
     }
@@ -285,19 +295,18 @@ void TZRKXmlDocument::Load(TStream& stream) {
     const TBomKind kind = DetectBom(bytes.data(), bytes.size(), bomLength);
     TZRKBOM bom = bomNone;
     int cp = 0;
-    const std::string_view text = std::string_view(bytes).substr(kind == TBomKind::Utf7 ? 0 : bomLength);
-    TPointerStream in(text.data(), Int64(text.size()));
+    const std::string_view text = bytes.substr(kind == TBomKind::Utf7 ? 0 : bomLength);
     std::unique_ptr<TZRKXmlSource> src;
     switch (kind) {
     case TBomKind::Utf8:
         bom = bomUTF8;
-        src = std::make_unique<TZRKXmlStmSource>(in, kBufSize, true);
+        src = std::make_unique<TZRKXmlStmSource>(text, kBufSize, true);
         break;
     case TBomKind::Utf16LE:
     case TBomKind::Utf16BE:
         // Big-endian text is read as well; it is saved little-endian.
         bom = bomUTF16LE;
-        src = std::make_unique<TZRKXmlUnicodeStmSource>(in, kBufSize, kind == TBomKind::Utf16BE);
+        src = std::make_unique<TZRKXmlUnicodeStmSource>(text, kBufSize, kind == TBomKind::Utf16BE);
         break;
     case TBomKind::None: {
         // No mark: the declared encoding, else UTF-8 when the bytes are valid UTF-8, else
@@ -305,7 +314,7 @@ void TZRKXmlDocument::Load(TStream& stream) {
         cp = SniffDeclaredCodePage(text);
         if (cp == kCpUtf16) cp = 0;
         if (cp == 0) cp = XmlIsValidUtf8(text) ? CP_UTF8 : 0;
-        src = std::make_unique<TZRKXmlStmSource>(in, kBufSize, cp == CP_UTF8, cp == CP_UTF8 ? 0 : cp);
+        src = std::make_unique<TZRKXmlStmSource>(text, kBufSize, cp == CP_UTF8, cp == CP_UTF8 ? 0 : cp);
         break;
     }
     default:

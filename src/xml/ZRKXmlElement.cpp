@@ -16,7 +16,7 @@ String TZRKXmlElement::Text() const {
 
 void TZRKXmlElement::SetText(const String& text) {
     ClearChildren();
-    FData = XmlStr(text);
+    FData.Assign(XmlStr(text));
 }
 
 Word TZRKXmlElement::ValueType() const {
@@ -24,20 +24,22 @@ Word TZRKXmlElement::ValueType() const {
 }
 
 TZRKXmlValue TZRKXmlElement::Value() const {
-    return HasChildNodes() ? TVariant::FromString(varOleStr, Text()) : FData;
+    return HasChildNodes() ? TVariant::FromString(varOleStr, Text()) : FData.Variant();
 }
 
 void TZRKXmlElement::SetValue(const TZRKXmlValue& value) {
     ClearChildren();
-    FData = value;
+    FData.Assign(value);
 }
 
 TZRKXmlNodeList& TZRKXmlElement::GetChilds() {
     TZRKXmlNodeList& list = TZRKXmlNode::GetChilds();
     if (!FData.IsEmpty() && !FData.IsNull()) {
-        TZRKXmlValue v = std::move(FData);
+        // In the same arena: a slice keeps pointing into storage the text node holds.
+        auto* t = XmlNew<TZRKXmlText>(Arena(), FNames.Get(), TZRKXmlValue());
+        t->SetSlot(std::move(FData));
         FData.Clear();
-        list.AppendNew(new TZRKXmlText(FNames.Get(), std::move(v)));
+        list.AppendNew(t);
     }
     return list;
 }

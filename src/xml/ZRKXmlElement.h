@@ -29,14 +29,15 @@ public:
     void PutBinaryText(const void* data, size_t size, int lineLength);
     std::string BinaryFromText() const;
 
-    const TZRKXmlValue& DirectValue() const noexcept { return FData; }
-    void SetDirectValueRaw(TZRKXmlValue&& v) { FData = std::move(v); }
+    const TZRKXmlSlot& DirectValue() const noexcept { return FData; }
+    void SetDirectValueRaw(TZRKXmlValue&& v) { FData.Assign(std::move(v)); }
+    void SetDirectSlot(TZRKXmlSlot&& v) { FData = std::move(v); }
 
 private:
     void RemoveTextChildren();
 
     std::int32_t FNameID;
-    TZRKXmlValue FData;
+    TZRKXmlSlot FData;
 };
 
 } // namespace zrk

@@ -42,6 +42,7 @@ std::uint32_t TZRKXmlNameTable::Hash(StringView key) noexcept {
 
 TZRKXmlNameTable::TZRKXmlNameTable(int hashSize, bool caseSensitive)
     : FHashTable(size_t(hashSize < 1 ? 1 : hashSize)), FCaseSensitive(caseSensitive) {
+    SetMask();
     FXmlTextNameID = IdOfName(u"#text");
     FXmlCDATASectionNameID = IdOfName(u"#cdata-section");
     FXmlCommentNameID = IdOfName(u"#comment");
@@ -58,13 +59,32 @@ std::int32_t TZRKXmlNameTable::IdOfName(StringView name) {
         for (size_t i = 0; i < name.size(); ++i) upper[i] = ToUpper(name[i]);
         key = upper;
     }
-    TZRKNameIndexArray& bucket = FHashTable[Hash(key) % FHashTable.size()];
+    TZRKNameIndexArray& bucket = FHashTable[Bucket(Hash(key))];
     for (std::int32_t id : bucket)
         if (SameKey(FNames[size_t(id)], key, FCaseSensitive)) return id;
     const auto id = std::int32_t(FNames.size());
     FNames.emplace_back(name);
     bucket.push_back(id);
     return id;
+}
+
+std::int32_t TZRKXmlNameTable::IdOfHashedName(StringView name, std::uint32_t hash) {
+    TZRKNameIndexArray& bucket = FHashTable[Bucket(hash)];
+    for (std::int32_t id : bucket) {
+        const String& s = FNames[size_t(id)];
+        if (s.size() == name.size() &&
+            std::char_traits<char16_t>::compare(s.data(), name.data(), s.size()) == 0)
+            return id;
+    }
+    const auto id = std::int32_t(FNames.size());
+    FNames.emplace_back(name);
+    bucket.push_back(id);
+    return id;
+}
+
+void TZRKXmlNameTable::SetMask() noexcept {
+    const size_t n = FHashTable.size();
+    FMask = n > 1 && (n & (n - 1)) == 0 ? n - 1 : 0;
 }
 
 String TZRKXmlNameTable::NameOfId(std::int32_t id) const {
@@ -119,6 +139,7 @@ void TZRKXmlNameTable::LoadBinXml(TZRKBinXmlReader& reader) {
     }
     FNames = std::move(names);
     FHashTable = std::move(table);
+    SetMask();
     FValidity.clear();
     FXmlTextNameID = 0, FXmlCDATASectionNameID = 1, FXmlCommentNameID = 2, FXmlDocumentNameID = 3, FXmlID = 4;
 }

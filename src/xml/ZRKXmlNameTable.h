@@ -19,6 +19,8 @@ public:
     explicit TZRKXmlNameTable(int hashSize = 4096, bool caseSensitive = true);
 
     std::int32_t IdOfName(StringView name);
+    // The same for a case-sensitive table, with the hash the caller computed while scanning.
+    std::int32_t IdOfHashedName(StringView name, std::uint32_t hash);
     String NameOfId(std::int32_t id) const;
     // The stored spelling without copying; empty for an unknown ID.
     StringView NameView(std::int32_t id) const noexcept {
@@ -47,6 +49,12 @@ public:
 private:
     std::vector<String> FNames;
     std::vector<TZRKNameIndexArray> FHashTable;
+    size_t FMask = 0; // bucket count - 1 when that is a power of two, else 0
+
+    void SetMask() noexcept;
+    size_t Bucket(std::uint32_t hash) const noexcept {
+        return FMask ? hash & FMask : hash % FHashTable.size();
+    }
     std::int32_t FXmlTextNameID = -1;
     std::int32_t FXmlCDATASectionNameID = -1;
     std::int32_t FXmlCommentNameID = -1;

@@ -105,7 +105,7 @@ bool TZRKXmlNode::PreservesWhiteSpace() const {
 }
 
 TZRKXmlNodeList& TZRKXmlNode::GetChilds() {
-    if (!FChilds) FChilds = new TZRKXmlNodeList(this);
+    if (!FChilds) FChilds = XmlNew<TZRKXmlNodeList>(Arena(), this);
     return *FChilds;
 }
 
@@ -284,7 +284,7 @@ IZRKXmlElement TZRKXmlNode::FindChild(const String& name, const String& attrName
         if (n->NodeType() != ELEMENT_NODE || n->NodeNameId() != id) continue;
         if (attrId < 0) return static_cast<TZRKXmlElement*>(n);
         const int a = n->FindAttr(attrId);
-        if (a >= 0 && ValuesMatch(n->FAttrs[size_t(a)].Value, attrValue))
+        if (a >= 0 && ValuesMatch(n->FAttrs[size_t(a)].Value.Variant(), attrValue))
             return static_cast<TZRKXmlElement*>(n);
     }
     return nullptr;
@@ -377,7 +377,7 @@ int TZRKXmlNode::FindAttr(std::int32_t nameId) const noexcept {
     return -1;
 }
 
-void TZRKXmlNode::SetAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
+void TZRKXmlNode::SetAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
     const int i = FindAttr(nameId);
     if (i >= 0) {
         FAttrs[size_t(i)].Value = std::move(value);
@@ -427,7 +427,7 @@ Word TZRKXmlNode::AttrType(const String& name) const {
 
 TZRKXmlValue TZRKXmlNode::AttrValueOrById(std::int32_t nameId, const TZRKXmlValue& def) const {
     const int i = FindAttr(nameId);
-    return i >= 0 ? FAttrs[size_t(i)].Value : def;
+    return i >= 0 ? FAttrs[size_t(i)].Value.Variant() : def;
 }
 
 TZRKXmlValue TZRKXmlNode::AttrValueOr(const String& name, const TZRKXmlValue& def) const {
@@ -508,7 +508,7 @@ void TZRKXmlNode::PutAttrInt(const String& name, int value) {
 TDateTime TZRKXmlNode::AttrDateTimeOrById(std::int32_t nameId, TDateTime def) const {
     const int i = FindAttr(nameId);
     if (i < 0) return def;
-    const TZRKXmlValue& v = FAttrs[size_t(i)].Value;
+    const TZRKXmlSlot& v = FAttrs[size_t(i)].Value;
     return v.IsString() ? XmlTextToDateTime(v.ToString()) : v.ToDateTime();
 }
 
@@ -527,7 +527,7 @@ void TZRKXmlNode::PutAttrDateTime(const String& name, TDateTime value) {
 double TZRKXmlNode::AttrFloatOrById(std::int32_t nameId, double def) const {
     const int i = FindAttr(nameId);
     if (i < 0) return def;
-    const TZRKXmlValue& v = FAttrs[size_t(i)].Value;
+    const TZRKXmlSlot& v = FAttrs[size_t(i)].Value;
     return v.IsNumeric() ? v.ToDouble() : XmlTextToFloat(v.ToString());
 }
 

@@ -4,8 +4,10 @@
 // intern the name first.
 #pragma once
 
+#include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlBase.h"
 #include "xml/ZRKXmlNameTable.h"
+#include "xml/ZRKXmlSlot.h"
 #include "xml/ZRKXmlValue.h"
 
 #include <vector>
@@ -29,8 +31,10 @@ constexpr int XmlMaxDepth = 10000;
 
 struct TZRKXmlAttrData {
     std::int32_t NameID = -1;
-    TZRKXmlValue Value;
+    TZRKXmlSlot Value;
 };
+
+using TZRKXmlAttrArray = std::vector<TZRKXmlAttrData, TZRKXmlArenaAlloc<TZRKXmlAttrData>>;
 
 using TZRKXmlChoices = std::vector<String>;
 
@@ -145,10 +149,20 @@ public:
     virtual TZRKXmlNodeList& GetChilds();
     virtual void SetNameId(std::int32_t id) {}
     // Attribute storage for the parser and the binary reader: no name checks.
-    void SetAttrRaw(std::int32_t nameId, TZRKXmlValue&& value);
+    void SetAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
+        SetAttrSlot(nameId, TZRKXmlSlot(std::move(value)));
+    }
+    void SetAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value);
     // Appends without looking for an attribute of that name (the caller knows it is new).
     void AppendAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
+        FAttrs.push_back({nameId, TZRKXmlSlot(std::move(value))});
+    }
+    void AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
         FAttrs.push_back({nameId, std::move(value)});
+    }
+    // Takes the arena for the attribute array; only while the node has no attributes.
+    void UseArenaForAttrs(TZRKXmlArena* arena) {
+        FAttrs = TZRKXmlAttrArray(TZRKXmlArenaAlloc<TZRKXmlAttrData>(arena));
     }
     void ReserveAttrs(int count) { FAttrs.reserve(size_t(count)); }
     const TZRKXmlAttrData& AttrAt(int index) const { return FAttrs[size_t(index)]; }
@@ -172,7 +186,7 @@ protected:
 
     TZRKXmlNode* FParentNode = nullptr;
     IZRKXmlNameTable FNames;
-    std::vector<TZRKXmlAttrData> FAttrs;
+    TZRKXmlAttrArray FAttrs;
     IZRKXmlNodeList FChilds;
 
     friend class TZRKXmlNodeList;

@@ -72,7 +72,7 @@ void TZRKXmlNodeList::Dropped(TZRKXmlNode* aNode) noexcept {
 }
 
 void TZRKXmlNodeList::Clear() {
-    std::vector<TZRKXmlNode*> items;
+    decltype(FItems) items(FItems.get_allocator());
     items.swap(FItems);
     for (TZRKXmlNode* n : items) Dropped(n);
 }
@@ -131,6 +131,17 @@ void TZRKXmlNodeList::AppendNew(TZRKXmlNode* aNode) {
     FItems.push_back(aNode);
     aNode->AddRef();
     if (FOwnerNode) aNode->SetParentPtr(FOwnerNode);
+}
+
+void TZRKXmlNodeList::AppendOwned(TZRKXmlNode* const* nodes, size_t count, TZRKXmlArena* arena) {
+    if (FItems.empty() && FItems.capacity() == 0 && arena)
+        FItems = decltype(FItems)(TZRKXmlArenaAlloc<TZRKXmlNode*>(arena));
+    FItems.reserve(FItems.size() + count);
+    for (size_t i = 0; i < count; ++i) {
+        TZRKXmlNode* n = nodes[i];
+        FItems.push_back(n);
+        if (FOwnerNode) n->SetParentPtr(FOwnerNode);
+    }
 }
 
 int TZRKXmlNodeList::Remove(const TZRKXmlNode* aNode) {

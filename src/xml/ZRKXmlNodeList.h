@@ -3,6 +3,7 @@
 // result (free-standing list).
 #pragma once
 
+#include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlBase.h"
 
 #include <vector>
@@ -33,6 +34,10 @@ public:
     int Remove(const TZRKXmlNode* aNode);
     void Replace(int anIndex, TZRKXmlNode* aNode);
     void SetCapacity(int capacity) { FItems.reserve(size_t(capacity)); }
+    // Takes its item storage from the arena; only while the list has no storage yet.
+    void UseArena(TZRKXmlArena* arena) {
+        if (FItems.capacity() == 0) FItems = decltype(FItems)(TZRKXmlArenaAlloc<TZRKXmlNode*>(arena));
+    }
 
     // The parser: reads nodes from the source and appends them.
     void ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bool aPreserveWhiteSpace);
@@ -42,6 +47,9 @@ public:
     // Appends a node just made by the parser or the binary reader: no cycle, table or
     // depth checks.
     void AppendNew(TZRKXmlNode* aNode);
+    // Appends nodes that each already hold the one reference the list keeps (the parser's
+    // finished children), in one piece of storage from the arena when there is one.
+    void AppendOwned(TZRKXmlNode* const* nodes, size_t count, TZRKXmlArena* arena);
     // Detaches the list from a node that is going away.
     void ReleaseOwner();
 
@@ -51,7 +59,7 @@ private:
     void Adopt(TZRKXmlNode* aNode);
 
     TZRKXmlNode* FOwnerNode;
-    std::vector<TZRKXmlNode*> FItems; // each holds one reference
+    std::vector<TZRKXmlNode*, TZRKXmlArenaAlloc<TZRKXmlNode*>> FItems; // each holds one reference
 };
 
 } // namespace zrk

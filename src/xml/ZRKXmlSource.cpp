@@ -4,9 +4,11 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
 #include "xml/XmlNameChars.h"
+#include "xml/XmlScan.h"
 #include "xml/ZRKXmlNameTable.h"
 #include "xml/ZRKXmlNode.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zrk {
@@ -28,17 +30,6 @@ inline bool IsNameChar(char16_t c) noexcept {
     return IsXmlNameChar(c);
 }
 
-// Reads up to `want` bytes, fewer only at the end of the stream.
-size_t ReadFully(TStream& stream, char* dest, size_t want) {
-    size_t got = 0;
-    while (got < want) {
-        const Int64 n = stream.Read(dest + got, Int64(want - got));
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    return got;
-}
-
 } // namespace
 
 // --- UTF-8 -------------------------------------------------------------------------------
@@ -52,8 +43,9 @@ void XmlDecodeUtf8(std::string_view bytes, String& out) {
     while (i < n) {
         const unsigned c = s[i];
         if (c < 0x80) {
-            d[o++] = char16_t(c);
-            ++i;
+            // A run of ASCII: o <= i always, so the run fits where it is widened to.
+            const size_t k = XmlWidenAscii(s + i, n - i, d + o);
+            i += k, o += k;
             continue;
         }
         unsigned need, cp;
@@ -102,7 +94,7 @@ bool XmlIsValidUtf8(std::string_view bytes) noexcept {
     while (i < n) {
         const unsigned c = s[i];
         if (c < 0x80) {
-            ++i;
+            i += XmlAsciiPrefix(s + i, n - i);
             continue;
         }
         unsigned need, cp;
@@ -290,7 +282,7 @@ String TZRKXmlSource::ParseTo(StringView t) {
     }
 }
 
-void TZRKXmlSource::ReadQuoted(String& out) {
+void TZRKXmlSource::ReadQuotedValue(String& out) {
     const char16_t quote = CurChar();
     Next();
     NewToken();
@@ -317,23 +309,6 @@ void TZRKXmlSource::ReadQuoted(String& out) {
         AppendEntity(ExpectXmlEntity());
     }
     out = AcceptToken();
-}
-
-void TZRKXmlSource::ParseAttrs(TZRKXmlNode& aNode) {
-    TZRKXmlNameTable* names = aNode.Names();
-    SkipBlanks();
-    while (!Eof() && IsNameStartChar(CurChar())) {
-        const std::int32_t id = names->IdOfName(ExpectXmlNameView());
-        SkipBlanks();
-        ExpectChar(u'=');
-        SkipBlanks();
-        if (Eof()) XmlError("Waiting attribute value");
-        if (CurChar() != u'"' && CurChar() != u'\'') XmlError("Waiting string constant");
-        String value;
-        ReadQuoted(value);
-        aNode.SetAttrRaw(id, XmlStr(std::move(value)));
-        SkipBlanks();
-    }
 }
 
 void TZRKXmlSource::SkipDoctype() {
@@ -377,23 +352,30 @@ TZRKXmlStrSource::TZRKXmlStrSource(StringView aSource) {
 }
 
 TZRKXmlStmSource::TZRKXmlStmSource(TStream& aStream, int aBufSize, bool aIsUtf8, int aCodePage)
-    : FStream(aStream), FIsUtf8(aIsUtf8), FCodePage(aCodePage), FBufSize(aBufSize < 4 ? 4 : aBufSize) {
-    FSize = FStream.Size() - FStream.Position();
-    if (FSize < 0) FSize = 0;
+    : TZRKXmlStmSource(std::string_view(), aBufSize, aIsUtf8, aCodePage) {
+    FOwned = aStream.ReadAll();
+    FBytes = FOwned;
+    FSize = Int64(FBytes.size());
+    FExhausted = false;
+    Advance();
+}
+
+TZRKXmlStmSource::TZRKXmlStmSource(std::string_view aBytes, int aBufSize, bool aIsUtf8, int aCodePage)
+    : FBytes(aBytes), FIsUtf8(aIsUtf8), FCodePage(aCodePage), FBufSize(aBufSize < 4 ? 4 : aBufSize),
+      FSize(Int64(aBytes.size())) {
     Advance();
 }
 
 bool TZRKXmlStmSource::Fill() {
     if (FSize <= 0 && FCarry == 0) return false;
+    // A chunk is the carried-over start of a split sequence plus up to FBufSize new bytes.
     const size_t want = size_t(FSize < FBufSize ? FSize : FBufSize);
-    FBuffer.resize(FCarry + want);
-    const size_t got = ReadFully(FStream, FBuffer.data() + FCarry, want);
-    FSize -= Int64(got);
-    if (got < want) FSize = 0; // the stream was shorter than it said
-    size_t total = FCarry + got, cut = total;
+    FSize -= Int64(want);
+    const size_t total = FCarry + want;
+    size_t cut = total;
+    const auto* b = reinterpret_cast<const unsigned char*>(FBytes.data() + FPos);
     if (FIsUtf8 && FSize > 0) {
         // Keep the start of a sequence that the chunk cuts off for the next chunk.
-        const auto* b = reinterpret_cast<const unsigned char*>(FBuffer.data());
         for (size_t back = 1; back <= 3 && back <= total; ++back) {
             const unsigned c = b[total - back];
             if ((c & 0xC0) == 0x80) continue;
@@ -404,18 +386,19 @@ bool TZRKXmlStmSource::Fill() {
             break;
         }
     }
-    const std::string_view bytes(FBuffer.data(), cut);
+    const std::string_view bytes(FBytes.data() + FPos, cut);
     if (FIsUtf8)
         XmlDecodeUtf8(bytes, FChunk);
     else
         FChunk = AnsiToString(bytes, FCodePage);
+    FPos += cut;
     FCarry = total - cut;
-    if (FCarry) std::memmove(FBuffer.data(), FBuffer.data() + cut, FCarry);
     if (FSize <= 0 && FCarry) {
         // The input ends inside a sequence: decode what is left as well.
         String tail;
-        XmlDecodeUtf8(std::string_view(FBuffer.data(), FCarry), tail);
+        XmlDecodeUtf8(FBytes.substr(FPos, FCarry), tail);
         FChunk += tail;
+        FPos += FCarry;
         FCarry = 0;
     }
     SetChunk(FChunk.data(), FChunk.data() + FChunk.size());
@@ -423,25 +406,35 @@ bool TZRKXmlStmSource::Fill() {
 }
 
 TZRKXmlUnicodeStmSource::TZRKXmlUnicodeStmSource(TStream& aStream, int aBufSize, bool aBigEndian)
-    : FStream(aStream), FBigEndian(aBigEndian), FBufSize(aBufSize < 2 ? 2 : aBufSize & ~1) {
-    FSize = FStream.Size() - FStream.Position();
-    if (FSize < 0) FSize = 0;
+    : TZRKXmlUnicodeStmSource(std::string_view(), aBufSize, aBigEndian) {
+    FOwned = aStream.ReadAll();
+    FBytes = FOwned;
+    FSize = Int64(FBytes.size());
+    FExhausted = false;
+    Advance();
+}
+
+TZRKXmlUnicodeStmSource::TZRKXmlUnicodeStmSource(std::string_view aBytes, int aBufSize, bool aBigEndian)
+    : FBytes(aBytes), FBigEndian(aBigEndian), FBufSize(aBufSize < 2 ? 2 : aBufSize & ~1),
+      FSize(Int64(aBytes.size())) {
     Advance();
 }
 
 bool TZRKXmlUnicodeStmSource::Fill() {
     if (FSize < 2) return false;
-    const size_t want = size_t(FSize < FBufSize ? FSize : FBufSize);
-    FBuffer.resize(want);
-    const size_t got = ReadFully(FStream, FBuffer.data(), want);
+    const size_t got = size_t(FSize < FBufSize ? FSize : FBufSize);
     FSize -= Int64(got);
-    if (got < want) FSize = 0;
     const size_t units = got / 2;
     FChunk.resize(units);
-    const auto* b = reinterpret_cast<const unsigned char*>(FBuffer.data());
-    for (size_t i = 0; i < units; ++i)
-        FChunk[i] =
-            FBigEndian ? char16_t(b[2 * i] << 8 | b[2 * i + 1]) : char16_t(b[2 * i] | b[2 * i + 1] << 8);
+    const auto* b = reinterpret_cast<const unsigned char*>(FBytes.data() + FPos);
+    FPos += got;
+    if (!FBigEndian && std::endian::native == std::endian::little) {
+        std::memcpy(FChunk.data(), b, units * 2);
+    } else {
+        for (size_t i = 0; i < units; ++i)
+            FChunk[i] =
+                FBigEndian ? char16_t(b[2 * i] << 8 | b[2 * i + 1]) : char16_t(b[2 * i] | b[2 * i + 1] << 8);
+    }
     SetChunk(FChunk.data(), FChunk.data() + FChunk.size());
     return got > 0;
 }

@@ -6,6 +6,7 @@
 #include "xml/ZRKXmlToken.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zrk {
@@ -43,7 +44,8 @@ public:
     Cardinal ExpectDecimalInteger();
     Cardinal ExpectHexInteger();
     String ParseTo(StringView t);
-    void ParseAttrs(TZRKXmlNode& aNode);
+    // The value of a quoted attribute, the current character being its quote.
+    void ReadQuotedValue(String& out);
     // Skips a document type declaration after "<!DOCTYPE", including a bracketed internal
     // subset with its quoted strings and comments.
     void SkipDoctype();
@@ -69,7 +71,6 @@ protected:
 
 private:
     void AppendEntity(char32_t c);
-    void ReadQuoted(String& out);
 
     std::vector<std::unique_ptr<TZRKXmlToken>> FTokens;
     int FTokenDepth = 0;
@@ -88,18 +89,21 @@ protected:
 class TZRKXmlStmSource : public TZRKXmlSource {
 public:
     TZRKXmlStmSource(TStream& aStream, int aBufSize, bool aIsUtf8, int aCodePage = 0);
+    // The same over bytes in memory, which must outlive the source.
+    TZRKXmlStmSource(std::string_view aBytes, int aBufSize, bool aIsUtf8, int aCodePage = 0);
 
 protected:
     bool Fill() override;
 
 private:
-    TStream& FStream;
+    std::string FOwned; // the stream's bytes, when read from a stream
+    std::string_view FBytes;
+    size_t FPos = 0; // first byte not yet decoded
     bool FIsUtf8;
     int FCodePage;
-    std::string FBuffer; // raw bytes, with the carried-over start of a split sequence first
-    size_t FCarry = 0;
+    size_t FCarry = 0; // bytes of a split sequence carried into the next chunk
     int FBufSize;
-    Int64 FSize; // bytes not yet read from the stream
+    Int64 FSize; // bytes not yet taken into a chunk
     String FChunk;
 };
 
@@ -107,16 +111,19 @@ private:
 class TZRKXmlUnicodeStmSource : public TZRKXmlSource {
 public:
     TZRKXmlUnicodeStmSource(TStream& aStream, int aBufSize, bool aBigEndian = false);
+    // The same over bytes in memory, which must outlive the source.
+    TZRKXmlUnicodeStmSource(std::string_view aBytes, int aBufSize, bool aBigEndian = false);
 
 protected:
     bool Fill() override;
 
 private:
-    TStream& FStream;
+    std::string FOwned;
+    std::string_view FBytes;
+    size_t FPos = 0;
     bool FBigEndian;
     int FBufSize;
     Int64 FSize;
-    std::string FBuffer;
     String FChunk;
 };
 

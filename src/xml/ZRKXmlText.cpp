@@ -10,7 +10,7 @@ std::int32_t TZRKXmlText::NodeNameId() const {
 }
 
 IZRKXmlNode TZRKXmlText::CloneNode(bool deep) const {
-    return new TZRKXmlText(FNames.Get(), FData);
+    return new TZRKXmlText(FNames.Get(), TZRKXmlSlot(FData));
 }
 
 } // namespace zrk

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "XmlTestUtil.h"
 
+#include "platform/core/Stream.h"
+
 namespace zrk::test {
 namespace {
 
@@ -79,6 +81,35 @@ TEST(XmlParser, Errors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         EXPECT_EQ(XmlErrorOf([&] { ParseDoc(c.xml); }), c.message);
+    }
+}
+
+// The 65,536-byte read buffer may end anywhere inside a name, a quoted value, an entity, a
+// text run or a tag; each position gives the same tree.
+TEST(XmlParser, BufferEndAnywhereInTheMarkup) {
+    const std::string record = "<e n=\"12345\" m='a&amp;b'>t&gt;u</e><f/>";
+    constexpr int kRecords = 3;
+    for (size_t shift = 0; shift <= record.size(); ++shift) {
+        SCOPED_TRACE(shift);
+        std::string xml = "<r><!--";
+        xml += std::string(65536 - shift - xml.size() - 3, 'x');
+        xml += "-->";
+        for (int i = 0; i < kRecords; ++i) xml += record;
+        xml += "</r>";
+        IZRKXmlDocument doc = NewXmlDocument();
+        TPointerStream in(xml.data(), Int64(xml.size()));
+        doc->Load(in);
+        IZRKXmlElement root = doc->DocumentElement();
+        ASSERT_TRUE(root);
+        IZRKXmlNodeList es = root->ChildrenNamed(u"e");
+        ASSERT_EQ(es->Count(), kRecords);
+        EXPECT_EQ(root->ChildrenNamed(u"f")->Count(), kRecords);
+        for (int i = 0; i < kRecords; ++i) {
+            IZRKXmlNode e = es->Item(i);
+            EXPECT_EQ(Utf8(e->AttrTextOr(u"n", String())), "12345");
+            EXPECT_EQ(Utf8(e->AttrTextOr(u"m", String())), "a&b");
+            EXPECT_EQ(Utf8(e->Text()), "t>u");
+        }
     }
 }
 

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Bump storage for the nodes, attribute arrays, child arrays and value text of a parsed
+// document.  Every object placed in it holds a reference to it, so the storage lives until
+// the last of those objects is gone, however long an interface keeps one of them.
+#pragma once
+
+#include "xml/ZRKXmlBase.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace zrk {
+
+class TZRKXmlArena : public TZRKXmlBase {
+public:
+    TZRKXmlArena() = default;
+    ~TZRKXmlArena() override;
+
+    // Storage aligned for any of the tree's objects; never freed on its own.
+    void* Alloc(size_t size) {
+        size = (size + 7) & ~size_t(7);
+        if (size <= size_t(FEnd - FCur)) {
+            void* p = FCur;
+            FCur += size;
+            return p;
+        }
+        return AllocSlow(size);
+    }
+    // A copy of the text; nullptr for an empty one.
+    const char16_t* CopyText(const char16_t* text, size_t count);
+
+private:
+    void* AllocSlow(size_t size);
+
+    std::vector<void*> FBlocks;
+    char* FCur = nullptr;
+    char* FEnd = nullptr;
+    size_t FNextBlock = 16384;
+};
+
+using IZRKXmlArena = TZRKXmlRef<TZRKXmlArena>;
+
+// A counted object made in the arena (or on the heap without one); it keeps the arena alive.
+template <class T, class... A> T* XmlNew(TZRKXmlArena* arena, A&&... args) {
+    if (!arena) return new T(std::forward<A>(args)...);
+    T* p = new (arena->Alloc(sizeof(T))) T(std::forward<A>(args)...);
+    p->BindArena(arena);
+    return p;
+}
+
+// Allocator of the tree's arrays: from the arena when there is one (freeing is then left to
+// the arena), else from the heap.
+template <class T> struct TZRKXmlArenaAlloc {
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_swap = std::true_type;
+
+    TZRKXmlArenaAlloc() noexcept = default;
+    explicit TZRKXmlArenaAlloc(TZRKXmlArena* arena) noexcept : Arena(arena) {}
+    template <class U> TZRKXmlArenaAlloc(const TZRKXmlArenaAlloc<U>& o) noexcept : Arena(o.Arena) {}
+
+    T* allocate(size_t n) {
+        if (Arena) return static_cast<T*>(Arena->Alloc(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (!Arena) std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const TZRKXmlArenaAlloc<U>& o) const noexcept {
+        return Arena == o.Arena;
+    }
+
+    TZRKXmlArena* Arena = nullptr;
+};
+
+} // namespace zrk
