@@ -373,12 +373,34 @@ void TBitmap::LoadFromStream(TStream& stream) {
     if (n <= 0 || n > (Int64(1) << 31)) throw EInvalidGraphic(u"Bitmap image is not valid");
     std::string bytes(size_t(n), '\0');
     stream.ReadBuffer(bytes.data(), n);
-    std::unique_ptr<TGdiBitmap> img = ReadBmp(reinterpret_cast<const Byte*>(bytes.data()), bytes.size());
+    LoadImage(ReadBmp(reinterpret_cast<const Byte*>(bytes.data()), bytes.size()));
+}
+
+void TBitmap::LoadImage(std::unique_ptr<TGdiBitmap> img) {
     TGdiBitmap* raw = img.release();
     raw->DibSection = true;
     ReplaceImage(raw);
     FPixelFormat = FormatOf(*raw);
     Changed(this);
+}
+
+void TBitmap::LoadResource(TCustomMemoryStream& res) {
+    const auto* data = static_cast<const Byte*>(res.Memory());
+    auto size = size_t(res.Size());
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        LoadImage(ReadBmp(data, size));
+    else
+        LoadImage(ReadPackedDib(data, size));
+}
+
+void TBitmap::LoadFromResourceName(const String& name) {
+    TResourceStream res(name, TResourceType::Bitmap);
+    LoadResource(res);
+}
+
+void TBitmap::LoadFromResourceID(int id) {
+    TResourceStream res(id, TResourceType::Bitmap);
+    LoadResource(res);
 }
 
 void TBitmap::SaveToStream(TStream& stream) {

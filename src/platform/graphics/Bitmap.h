@@ -15,6 +15,8 @@ enum class TTransparentMode { tmAuto, tmFixed };
 enum class TBitmapHandleType { bmDIB, bmDDB };
 
 class TBitmapCanvas;
+class TCustomMemoryStream;
+struct TGdiBitmap;
 
 class TBitmap : public TGraphic {
     ZRK_CLASS(TBitmap)
@@ -64,6 +66,10 @@ public:
     void Mask(TColor transparentColor);
 
     void LoadFromStream(TStream& stream) override;
+    // A bitmap compiled into the program (a packed image, or a whole BMP file); EResNotFound
+    // when none is registered under the name or id, EInvalidGraphic when its data is bad.
+    void LoadFromResourceName(const String& name);
+    void LoadFromResourceID(int id);
     void SaveToStream(TStream& stream) override;
     void Dormant() {}
     void FreeImage() {}
@@ -79,6 +85,8 @@ protected:
 private:
     friend class TBitmapCanvas;
     void ReplaceImage(TGdiBitmap* image);
+    void LoadImage(std::unique_ptr<TGdiBitmap> image);
+    void LoadResource(TCustomMemoryStream& res);
     void CanvasChanged(TObject* sender);
     void FreePalette();
     TGdiBitmap* FImage = nullptr;

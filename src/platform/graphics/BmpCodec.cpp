@@ -88,6 +88,36 @@ void DecodeRle(const TReader& r, size_t off, size_t len, TGdiBitmap& bmp, bool f
 
 } // namespace
 
+std::unique_ptr<TGdiBitmap> ReadPackedDib(const Byte* data, size_t size) {
+    // The pixels follow the header, its masks and its colour table; the file header that a
+    // packed image lacks is put in front with that offset.
+    TReader r(data, size);
+    std::uint32_t hdr = r.U32(0);
+    std::uint64_t bpp, compression = BI_RGB, clrUsed = 0, entry = 4;
+    if (hdr == 12) {
+        bpp = r.U16(10);
+        entry = 3;
+    } else {
+        if (hdr < 16 || hdr > 1024) Bad();
+        bpp = r.U16(14);
+        if (hdr >= 20) compression = r.U32(16);
+        if (hdr >= 36) clrUsed = r.U32(32);
+    }
+    std::uint64_t colours = clrUsed ? clrUsed : (bpp <= 8 ? std::uint64_t(1) << bpp : 0);
+    std::uint64_t off = 14 + std::uint64_t(hdr) + colours * entry;
+    if (compression == BI_BITFIELDS && hdr < 52) off += 12;
+    if (off > size + std::uint64_t(14) || size > (std::uint64_t(1) << 31)) Bad();
+    std::string file(14 + size, '\0');
+    file[0] = 'B', file[1] = 'M';
+    auto put32 = [&](size_t at, std::uint64_t v) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(2, 14 + size);
+    put32(10, off);
+    std::memcpy(file.data() + 14, data, size);
+    return ReadBmp(reinterpret_cast<const Byte*>(file.data()), file.size());
+}
+
 std::unique_ptr<TGdiBitmap> ReadBmp(const Byte* data, size_t size) {
     TReader r(data, size);
     if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M') Bad();

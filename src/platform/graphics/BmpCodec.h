@@ -13,6 +13,9 @@ namespace zrk {
 // Pixels come back top-down at the file's depth (1/4/8 with their colour table, 16 with its
 // masks, 24, 32); bit fields other than the standard 32-bit layout are converted to BGRA.
 std::unique_ptr<TGdiBitmap> ReadBmp(const Byte* data, size_t size);
+// A packed image as bitmap resources hold it: the header, masks and colour table, then the
+// pixels, without the 14-byte file header.
+std::unique_ptr<TGdiBitmap> ReadPackedDib(const Byte* data, size_t size);
 // Writes a 'BM' file with a 40-byte header, bottom-up rows; 16-bit 5-6-5 images use bit fields.
 void WriteBmp(const TGdiBitmap& bmp, TStream& out);
 

@@ -256,3 +256,49 @@ TEST(BmpCodec, AnyCanvasCanBeWrittenToAFile) {
     EXPECT_FALSE(SaveDCToBmpFile(screen, file)); // a measuring DC has no pixels
     ReleaseDC(nullptr, screen);
 }
+
+TEST(Bitmap, LoadsBitmapsCompiledIntoTheProgram) {
+    // A 3x2 4-bit image with a 16-entry table, stored packed (no file header) as bitmap
+    // resources are, bottom row first: bottom "1 2 0", top "2 0 1".
+    std::string pal = Le32(0x000000) + Le32(0x0000FF) + Le32(0x00FF00);
+    for (int i = 3; i < 16; ++i) pal += Le32(0xFFFFFF);
+    std::string rows = std::string("\x12\x00\x00\x00", 4) + std::string("\x20\x10\x00\x00", 4);
+    static const std::string packed = InfoBmp(3, 2, 4, BI_RGB, pal, rows).substr(14);
+    RegisterResource(TResourceType::Bitmap, u"ZrkTestGlyphs", packed.data(), packed.size());
+    // Whole BMP files are accepted too; this one by id, a top-down 24-bit 1x2.
+    static const std::string file =
+        InfoBmp(1, -2, 24, BI_RGB, "", std::string("\x01\x02\x03\x00\x04\x05\x06\x00", 8));
+    RegisterResource(TResourceType::Bitmap, 4242, file.data(), file.size());
+
+    TBitmap b;
+    b.LoadFromResourceName(u"ZRKTESTGLYPHS"); // names compare case-insensitively
+    ASSERT_EQ(b.Width(), 3);
+    ASSERT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf4bit);
+    EXPECT_EQ(b.Canvas()->Pixel(0, 0), TColor(0x00FF00)); // entry 2: BGR 00 FF 00
+    EXPECT_EQ(b.Canvas()->Pixel(2, 0), TColor(0xFF0000)); // entry 1: blue FF -> TColor $FF0000
+    EXPECT_EQ(b.Canvas()->Pixel(0, 1), TColor(0xFF0000));
+    EXPECT_EQ(b.Canvas()->Pixel(1, 1), TColor(0x00FF00));
+    EXPECT_EQ(b.Canvas()->Pixel(2, 1), TColor(0x000000));
+    b.LoadFromResourceID(4242);
+    ASSERT_EQ(b.Width(), 1);
+    EXPECT_EQ(b.Canvas()->Pixel(0, 1), TColor(0x040506)); // bytes B=04 G=05 R=06
+
+    // Missing resources and raw data of another type are not found; bad data is an invalid graphic.
+    EXPECT_THROW(b.LoadFromResourceName(u"ZrkNoSuchBitmap"), EResNotFound);
+    EXPECT_THROW(b.LoadFromResourceID(4243), EResNotFound);
+    RegisterResource(TResourceType::RCData, u"ZrkRawOnly", packed.data(), packed.size());
+    EXPECT_THROW(b.LoadFromResourceName(u"ZrkRawOnly"), EResNotFound);
+    static const std::string cut = packed.substr(0, packed.size() - 3);
+    static const std::string hugeTable = [] {
+        std::string s = packed;
+        s[32] = char(0xFF), s[33] = char(0xFF), s[34] = char(0xFF), s[35] = char(0x7F); // colours used
+        return s;
+    }();
+    RegisterResource(TResourceType::Bitmap, u"ZrkCut", cut.data(), cut.size());
+    RegisterResource(TResourceType::Bitmap, u"ZrkHugeTable", hugeTable.data(), hugeTable.size());
+    RegisterResource(TResourceType::Bitmap, u"ZrkTiny", packed.data(), 3);
+    for (const char16_t* name : {u"ZrkCut", u"ZrkHugeTable", u"ZrkTiny"})
+        EXPECT_THROW(b.LoadFromResourceName(name), EInvalidGraphic) << ToUtf8(name);
+    EXPECT_EQ(b.Width(), 1); // unchanged by the failures
+}
