@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "services/ZRKApplication.h"
 
+#include "platform/controls/Application.h"
 #include "platform/controls/Clock.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
@@ -23,7 +24,13 @@ TZRKApplication* GCurrent = nullptr;
 bool GOwnedHere = false;
 TZRKThemeHooks GThemeHooks;
 
+// Once the control layer's message loop runs the program, its exception display takes over
+// (a message box, and the loop goes on); a program without one gets the message on stderr.
 void DefaultShowException(TObject*, const Exception& e) {
+    if (TApplication* app = TApplication::LoopInstance()) {
+        app->HandleException(e);
+        return;
+    }
     std::fprintf(stderr, "%s\n", ToUtf8(e.Message()).c_str());
 }
 TZRKApplication::TShowExceptionProc GShowException = &DefaultShowException;
@@ -46,6 +53,9 @@ TZRKApplication::TZRKApplication(TComponent* owner, const TZRKApplicationSetup& 
     FTimerPool.reset(TZRKTimerPool::CreateRunTime(nullptr, 50));
     QueryPerformanceFrequency(FTimerFrequency);
     if (!GCurrent) GCurrent = this;
+    // Later instances knock on the channel while the message loop idles: the loop serves them.
+    if (int fd = ChannelHandle(); fd >= 0)
+        FChannelWatch = Application().AddLoopWatch(fd, [this] { ProcessChannel(); });
 }
 
 TZRKApplication::~TZRKApplication() {
@@ -54,6 +64,8 @@ TZRKApplication::~TZRKApplication() {
         GOwnedHere = false;
     }
     FTimerPool.reset();
+    if (FChannelWatch)
+        Application().RemoveLoopWatch(FChannelWatch);
     FChannel.reset();
 }
 

@@ -136,8 +136,10 @@ public:
     void RegisterDataReceiver(const TZRKOnReceiveData& receiver);
     void UnregisterDataReceiver(const TZRKOnReceiveData& receiver);
     static constexpr int MaxChannelData = 16 * 1024 * 1024;
-    // For the UI loop: the descriptor to poll for readability (-1 when not listening), and
-    // the call that serves every waiting sender.  Answers the number of deliveries.
+    // The descriptor to poll for readability (-1 when not listening), and the call that
+    // serves every waiting sender; answers the number of deliveries.  The object registers
+    // the descriptor with the control layer's message loop itself (a loop watch), so
+    // receivers run inside the loop.
     int ChannelHandle() const noexcept;
     int ProcessChannel();
     // How long a sender waits for the acknowledgement, and a receiver for a frame (ms).
@@ -239,6 +241,7 @@ private:
     bool FIsPrevRunning = false;
     std::uintptr_t FPreviouseAppWin = 0;
     std::unique_ptr<TZRKInstanceChannel> FChannel;
+    int FChannelWatch = 0; // the control loop's watch on the channel, 0 when none
     std::vector<TZRKOnReceiveData> FDataReceivers;
     int FChannelTimeout = 10000;
     int FCheckHeight = 13, FCheckWidth = 13;

@@ -9,7 +9,10 @@
 #include "platform/controls/Screen.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Unicode.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/styles/StyleServices.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <climits>
@@ -17,9 +20,95 @@
 
 namespace zrk {
 
+namespace {
+
+TApplication* GInstance = nullptr;
+
+// The style engine's "paint what lies under this control" (DrawThemeParentBackground):
+// `window` carries the handle of a windowed control; `rect` (control client coordinates)
+// limits the painting.  The parent paints its background and content shifted under the
+// control, as PaintTo does.
+bool PaintParentBackground(void* window, HDC dc, const TRect* rect) {
+    TWinControl* control = FindControl(HWND(reinterpret_cast<std::uintptr_t>(window)));
+    if (!control || !control->Parent() || !dc) return false;
+    int saved = SaveDC(dc);
+    if (rect) IntersectClipRect(dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
+    TPaintCycle::DrawParentBackground(control, dc);
+    RestoreDC(dc, saved);
+    return true;
+}
+
+} // namespace
+
 TApplication& TApplication::Get() {
     static TApplication a;
+    // The control layer starts with the application object: from then on themed controls
+    // can ask the style engine for their parent's background.
+    static const bool hooked = (TStyleServices::SetParentBackgroundProc(&PaintParentBackground), true);
+    (void)hooked;
     return a;
+}
+
+TApplication* TApplication::LoopInstance() noexcept {
+    return GInstance;
+}
+
+int TApplication::AddLoopWatch(int fd, std::function<void()> proc) {
+    if (fd < 0 || !proc) throw EInvalidArgument(u"A loop watch needs a descriptor and a procedure");
+    int id = FNextWatchId++;
+    FWatches.push_back({id, fd, std::move(proc)});
+    return id;
+}
+
+void TApplication::RemoveLoopWatch(int id) {
+    std::erase_if(FWatches, [id](const TLoopWatch& w) { return w.Id == id; });
+}
+
+std::vector<int> TApplication::LoopWatchFds() const {
+    std::vector<int> fds;
+    for (const auto& w : FWatches)
+        if (!w.Running) fds.push_back(w.Fd);
+    return fds;
+}
+
+bool TApplication::ServeLoopWatches() {
+    if (FWatches.empty()) return false;
+    std::vector<pollfd> p;
+    std::vector<int> ids;
+    for (const auto& w : FWatches)
+        if (!w.Running) {
+            p.push_back({w.Fd, POLLIN, 0});
+            ids.push_back(w.Id);
+        }
+    if (p.empty() || poll(p.data(), nfds_t(p.size()), 0) <= 0) return false;
+    bool ran = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
+        // A proc may add or remove watches: look the entry up again each time.
+        auto find = [&] {
+            return std::find_if(FWatches.begin(), FWatches.end(),
+                                [&](const TLoopWatch& w) { return w.Id == ids[i]; });
+        };
+        auto it = find();
+        if (it == FWatches.end() || it->Running) continue;
+        if (p[i].revents & POLLNVAL) {
+            // A closed descriptor would wake every wait: it leaves the watch list.
+            FWatches.erase(it);
+            continue;
+        }
+        std::function<void()> proc = it->Proc;
+        it->Running = true;
+        ran = true;
+        try {
+            proc();
+        } catch (const std::exception& e) {
+            if (auto w = find(); w != FWatches.end()) w->Running = false;
+            HandleException(e);
+            continue;
+        }
+        if (auto w = find(); w != FWatches.end()) w->Running = false;
+    }
+    return ran;
 }
 
 HWND TApplication::Handle() {
@@ -78,8 +167,10 @@ void TApplication::ShowException(const Exception& e) {
 }
 
 bool TApplication::ProcessMessage() {
+    GInstance = this;
     try {
         if (Backend().PumpEvents()) return true;
+        if (ServeLoopWatches()) return true;
         TMsg m;
         if (PeekMessage(m)) {
             if (m.Message == WM_QUIT) {

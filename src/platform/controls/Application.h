@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <functional>
+#include <vector>
 
 namespace zrk {
 
@@ -15,6 +16,9 @@ using TExceptionEvent = TEvent<TObject*, const Exception&>;
 class TApplication {
 public:
     static TApplication& Get();
+    // The application object once its message loop has handled a step, else nullptr: layers
+    // above use it to tell whether a control loop serves the program.
+    static TApplication* LoopInstance() noexcept;
 
     // Runs the loop until Terminate or the main form closes.
     void Run();
@@ -63,6 +67,17 @@ public:
     int HintPause() const noexcept { return FHintPause; }
     void SetHintPause(int v) noexcept { FHintPause = v; }
 
+    // Descriptors served by the loop: `proc` runs inside the loop whenever `fd` is readable
+    // (never re-entered while it runs, so it may run a modal loop).  Waiting in the loop
+    // wakes for them.  Answers an id for RemoveLoopWatch; an exception from a proc goes to
+    // HandleException.
+    int AddLoopWatch(int fd, std::function<void()> proc);
+    void RemoveLoopWatch(int id);
+    // The descriptors to wait on (those whose proc is not running).
+    std::vector<int> LoopWatchFds() const;
+    // Runs the procs of the readable descriptors without waiting; true when any ran.
+    bool ServeLoopWatches();
+
     // Steps a virtual clock forward by `ms`, delivering due timer ticks at their exact times
     // and handling every message on the way.  With the system clock it pumps for that long.
     void AdvanceTime(Int64 ms);
@@ -76,6 +91,13 @@ private:
     bool FTerminated = false;
     HWND FHandle = 0;
     int FHintPause = 500;
+    struct TLoopWatch {
+        int Id, Fd;
+        std::function<void()> Proc;
+        bool Running = false;
+    };
+    std::vector<TLoopWatch> FWatches;
+    int FNextWatchId = 1;
 };
 
 inline TApplication& Application() {

@@ -29,8 +29,10 @@ public:
 
     // Turns pending desktop events into input; true when there was any.  Never blocks.
     virtual bool PumpEvents() { return false; }
-    // Sleeps until an event arrives or `timeoutMs` passed (-1: no limit).
-    virtual void WaitEvents(Int64 timeoutMs) {}
+    // Sleeps until an event arrives, a loop-watch descriptor (TApplication::AddLoopWatch)
+    // becomes readable, or `timeoutMs` passed (-1: no limit).  The default has no events of
+    // its own: it waits on the descriptors, and returns at once when there are none.
+    virtual void WaitEvents(Int64 timeoutMs);
 
     virtual TRect ScreenRect() const { return Rect(0, 0, 1024, 768); }
     virtual TRect WorkArea() const { return Rect(0, 0, 1024, 740); }
