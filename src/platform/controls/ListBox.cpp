@@ -10,6 +10,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ TListBox::TListBox(TComponent* owner)
     // Clicks are reported by the list's own notification, not by the button-up rule.
     FControlStyle.Exclude(TControlStyleFlag::csClickEvents).Include(TControlStyleFlag::csOpaque);
     FTabStop = true;
-    FItemHeight = ControlTextHeight();
+    FItemHeight = ControlTextHeight(*Font());
     SetBounds(0, 0, 121, 97);
 }
 
@@ -142,7 +143,7 @@ void TListBox::SetStyle(TListBoxStyle v) {
 }
 
 int TListBox::ItemHeight() const noexcept {
-    return OwnerDrawn() ? FItemHeight : ControlTextHeight();
+    return OwnerDrawn() ? FItemHeight : ControlTextHeight(*Font());
 }
 
 void TListBox::SetItemHeight(int v) {
@@ -568,36 +569,39 @@ void TListBox::KeyNavigate(Word key) {
     Notify(LBN_SELCHANGE);
 }
 
-void TListBox::TypeAhead(WideChar ch) {
+int TListBox::IncrementalSearch(WideChar ch, int current) {
     Int64 now = Clock().Milliseconds();
     if (now - FSearchTime >= TypeAheadPause) FSearch.clear();
     FSearchTime = now;
     if (ch == VK_BACK) {
         if (!FSearch.empty()) FSearch.pop_back();
-        return;
+        return -1;
     }
     FSearch += ch;
     int n = Count();
-    if (n == 0) return;
-    int cur = ItemIndex();
     // A single letter, fresh or repeated, looks after the current item, so pressing it
     // again cycles through the items with that initial; a longer prefix may stay on the
     // current one.
     bool repeated = std::all_of(FSearch.begin(), FSearch.end(), [&](char16_t c) { return c == FSearch[0]; });
     StringView prefix = repeated ? StringView(FSearch).substr(0, 1) : StringView(FSearch);
-    int from = repeated ? cur + 1 : std::max(cur, 0);
+    int from = repeated ? current + 1 : std::max(current, 0);
     for (int k = 0; k < n; ++k) {
         int i = (from + k) % n;
-        if (!StartsWithText(FItems[size_t(i)].Text, prefix)) continue;
-        if (FMultiSelect && !FExtendedSelect) {
-            SetCaret(i);
-            MakeVisible(i);
-            Notify(LBN_SELCHANGE);
-        } else if (FMultiSelect || i != FSelected) {
-            SelectSingle(i);
-            Notify(LBN_SELCHANGE);
-        }
-        return;
+        if (StartsWithText(FItems[size_t(i)].Text, prefix)) return i;
+    }
+    return -1;
+}
+
+void TListBox::TypeAhead(WideChar ch) {
+    int i = IncrementalSearch(ch, ItemIndex());
+    if (i < 0) return;
+    if (FMultiSelect && !FExtendedSelect) {
+        SetCaret(i);
+        MakeVisible(i);
+        Notify(LBN_SELCHANGE);
+    } else if (FMultiSelect || i != FSelected) {
+        SelectSingle(i);
+        Notify(LBN_SELCHANGE);
     }
 }
 
@@ -738,7 +742,8 @@ void TListBox::PaintWindow(HDC dc) {
         TRect tr = r;
         tr.Left += 2;
         TColor fg = !Enabled() ? clGrayText : sel ? clHighlightText : clWindowText;
-        DrawControlText(dc, FItems[size_t(i)].Text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, fg);
+        DrawControlText(dc, *Font(), FItems[size_t(i)].Text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+                        fg);
         if (state & ODS_FOCUS) DrawFocusRect(dc, r);
     }
     if (y < client.Bottom) FillColor(dc, Rect(0, y, client.Right, client.Bottom), Color());
@@ -886,6 +891,10 @@ void TListBox::WndProc(TMessage& m) {
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case CM_FONTCHANGED: // standard rows follow the font
+        UpdateScrollBar();
+        Invalidate();
+        break;
     case WM_KEYDOWN:
         KeyNavigate(Word(m.WParam));
         break;
@@ -968,6 +977,7 @@ void TListBox::WndProc(TMessage& m) {
         TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
         TRect r = Rect(d->Left, d->Top, d->Right, d->Bottom);
         FCanvas->SetHandle(static_cast<HDC>(d->HDC));
+        FCanvas->SetFont(Font());
         FCanvas->Brush().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlight : Color());
         FCanvas->Font().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlightText
                                                                                  : clWindowText);

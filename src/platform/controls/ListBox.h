@@ -91,6 +91,9 @@ public:
     // Items that fit the client area from TopIndex on (at least 1).
     int VisibleRows() const;
     bool ScrollBarVisible() const noexcept { return FScrollBar; }
+    // Feeds one typed character to the type-ahead search (a pause of 500 ms starts a new
+    // prefix, Backspace shortens it) and answers the item it finds from `current` on, or -1.
+    int IncrementalSearch(WideChar ch, int current);
 
     // The canvas lent to OnDrawItem; valid while an item is drawn.
     TCanvas& Canvas() noexcept { return *FCanvas; }

@@ -2,9 +2,11 @@
 #include "ControlTestEnv.h"
 
 #include "platform/backends/Screenshot.h"
+#include "platform/controls/ControlText.h"
 #include "platform/controls/ListBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GdiObjects.h"
 
 #include <set>
@@ -406,4 +408,14 @@ TEST_F(ListBoxEnv, SortingExistingItemsKeepsTheSelectedItem) {
     L->SetSorted(true);
     EXPECT_EQ(L->Items().CommaText(), u"alpha,bravo,charlie,delta");
     EXPECT_EQ(L->ItemIndex(), 3);
+}
+
+TEST_F(ListBoxEnv, StandardRowsFollowTheFont) {
+    Fill(3);
+    L->Font()->SetSize(16);
+    int h = ControlTextHeight(*L->Font());
+    EXPECT_GT(h, Row);
+    EXPECT_EQ(L->ItemHeight(), h);
+    EXPECT_EQ(L->ItemRect(2).Top, 2 * h);
+    EXPECT_EQ(L->ItemAtPos({5, h}, true), 1);
 }

@@ -1,0 +1,901 @@
+// SPDX-License-Identifier: MIT
+#include "platform/controls/ComboBox.h"
+
+#include "platform/controls/Caret.h"
+#include "platform/controls/Clipboard.h"
+#include "platform/controls/ControlText.h"
+#include "platform/controls/InputManager.h"
+#include "platform/controls/PopupWindow.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Unicode.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
+
+#include <algorithm>
+
+namespace zrk {
+
+ZRK_CLASS_IMPL(TComboBox, TWinControl, &ComponentFactory<TComboBox>)
+
+namespace {
+
+constexpr UINT TextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr int EdgeWidth = 2; // the sunken client edge
+
+void FillColor(HDC dc, const TRect& r, TColor c) {
+    HBRUSH b = CreateSolidBrush(TColor(ColorToRGB(c)));
+    FillRect(dc, r, b);
+    DeleteObject(b);
+}
+
+int TextWidth(const TFont& font, StringView s) {
+    return s.empty() ? 0 : MeasureControlText(font, s, TextFormat).cx;
+}
+
+} // namespace
+
+// The list of a combo box.  It never takes the focus (keys stay with the combo box), it
+// follows the mouse while dropped, and it reports clicks and owner-draw requests to the
+// combo box.
+class TComboListBox : public TListBox {
+public:
+    explicit TComboListBox(TComboBox* combo) : TListBox(combo), Combo(combo) {
+        FTabStop = false;
+        SetBorderStyle(TBorderStyle::bsNone);
+    }
+    bool CanFocus() const override { return false; }
+    void WndProc(TMessage& m) override {
+        switch (m.Msg) {
+        case CN_COMMAND:
+            if (HiWord(m.WParam) == LBN_SELCHANGE) Combo->ListChosen(ItemIndex(), true);
+            return;
+        case CN_DRAWITEM:
+        case CN_MEASUREITEM:
+            m.Result = Combo->Perform(m.Msg, m.WParam, m.LParam);
+            return;
+        case WM_MOUSEMOVE:
+            if (Combo->FDropped && !(m.WParam & MK_LBUTTON)) {
+                int i = ItemAtPos({GetXLParam(m.LParam), GetYLParam(m.LParam)}, true);
+                if (i >= 0 && i != ItemIndex()) SetItemIndex(i);
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (Combo->CanFocus() && !Combo->Focused()) Combo->SetFocus();
+            if (m.Msg == WM_LBUTTONDBLCLK) m.Msg = WM_LBUTTONDOWN; // a second click chooses again
+            break;
+        default:
+            break;
+        }
+        TListBox::WndProc(m);
+    }
+
+protected:
+    UINT OwnerDrawType() const noexcept override { return ODT_COMBOBOX; }
+
+private:
+    TComboBox* Combo;
+};
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
+    FControlStyle.Exclude(TControlStyleFlag::csClickEvents);
+    FTabStop = true;
+    FItemHeight = ControlTextHeight(*Font());
+    FList = new TComboListBox(this);
+    SetBounds(0, 0, 145, 0);
+}
+
+TComboBox::~TComboBox() {
+    // The popup closes without events while the combo box goes away.
+    FDropped = false;
+}
+
+TStrings& TComboBox::Items() noexcept {
+    return FList->Items();
+}
+
+void TComboBox::SetItems(const TStrings& items) {
+    FList->Items().Assign(items);
+}
+
+TListBox& TComboBox::List() noexcept {
+    return *FList;
+}
+
+bool TComboBox::Sorted() const {
+    return FList->Sorted();
+}
+
+void TComboBox::SetSorted(bool v) {
+    if (v == FList->Sorted()) return;
+    FList->SetSorted(v);
+    RecreateWnd();
+}
+
+void TComboBox::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    static constexpr std::uint32_t kinds[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                              CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                              CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    p.Style |= kinds[int(FStyle)] | CBS_HASSTRINGS | CBS_AUTOHSCROLL;
+    if (FList->Sorted()) p.Style |= CBS_SORT;
+    if (FStyle != TComboBoxStyle::csSimple) p.ExStyle |= WS_EX_CLIENTEDGE;
+    p.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+// ---- geometry ---------------------------------------------------------------------------
+
+int TComboBox::ItemHeight() const {
+    return OwnerDrawn() ? FItemHeight : ControlTextHeight(*Font());
+}
+
+void TComboBox::SetItemHeight(int v) {
+    if (v <= 0 || v == FItemHeight) return;
+    FItemHeight = v;
+    FList->SetItemHeight(v);
+    SetBounds(Left(), Top(), Width(), Height());
+    Invalidate();
+}
+
+int TComboBox::FieldHeight() const {
+    return ItemHeight() + 4;
+}
+
+void TComboBox::SetBounds(int left, int top, int width, int height) {
+    // The drop-down styles are exactly one field high; csSimple takes any height.
+    if (FStyle != TComboBoxStyle::csSimple) height = FieldHeight() + 2 * EdgeWidth;
+    TWinControl::SetBounds(left, top, width, height);
+    LayoutList();
+}
+
+TRect TComboBox::ButtonRect() const {
+    if (FStyle == TComboBoxStyle::csSimple) return TRect{};
+    TRect c = ClientRect();
+    return Rect(std::max(0, c.Right - GetSystemMetrics(SM_CXVSCROLL)), 0, c.Right, c.Bottom);
+}
+
+TRect TComboBox::FieldRect() const {
+    TRect c = ClientRect();
+    if (FStyle == TComboBoxStyle::csSimple)
+        return Rect(EdgeWidth, EdgeWidth, c.Right - EdgeWidth, EdgeWidth + FieldHeight());
+    return Rect(0, 0, ButtonRect().Left, c.Bottom);
+}
+
+void TComboBox::LayoutList() {
+    if (!FList || FStyle != TComboBoxStyle::csSimple) return;
+    int top = FieldHeight() + 2 * EdgeWidth;
+    FList->SetBounds(0, top, ClientWidth(), std::max(0, ClientHeight() - top));
+}
+
+void TComboBox::SetStyle(TComboBoxStyle v) {
+    if (v == FStyle) return;
+    CloseList(true);
+    FStyle = v;
+    FList->SetStyle(v == TComboBoxStyle::csOwnerDrawFixed      ? TListBoxStyle::lbOwnerDrawFixed
+                    : v == TComboBoxStyle::csOwnerDrawVariable ? TListBoxStyle::lbOwnerDrawVariable
+                                                               : TListBoxStyle::lbStandard);
+    if (v == TComboBoxStyle::csSimple) {
+        FList->SetBorderStyle(TBorderStyle::bsSingle);
+        FList->SetParent(this);
+    } else {
+        FList->SetBorderStyle(TBorderStyle::bsNone);
+        FList->SetParent(FPopup);
+    }
+    if (!HasEdit()) SyncTextToItem();
+    RecreateWnd();
+    SetBounds(Left(), Top(), Width(), Height());
+    Invalidate();
+}
+
+// ---- items and selection ----------------------------------------------------------------
+
+void TComboBox::SetItemIndex(int v) {
+    if (v < 0 || v >= Items().Count()) v = -1;
+    FDropIndex = v;
+    FList->SetItemIndex(v);
+    SyncTextToItem();
+    Invalidate();
+}
+
+int TComboBox::ItemIndex() const noexcept {
+    if (!FDropped) return FList->ItemIndex();
+    return FDropIndex < FList->Count() ? FDropIndex : -1;
+}
+
+void TComboBox::SyncTextToItem() {
+    int i = FDropped ? FDropIndex : FList->ItemIndex();
+    FInTextChange = true;
+    SetText(i >= 0 && i < FList->Count() ? Items()[i] : String());
+    FInTextChange = false;
+    SetEditSel(0, int(Text().size()));
+}
+
+void TComboBox::ChooseByUser(int index) {
+    if (index < 0 || index >= FList->Count()) return;
+    FDropIndex = index;
+    FList->SetItemIndex(index);
+    SyncTextToItem();
+    Invalidate();
+    Notify(CBN_SELCHANGE);
+}
+
+void TComboBox::Notify(UINT code) {
+    Perform(CN_COMMAND, WPARAM(code) << 16, LPARAM(Handle()));
+}
+
+void TComboBox::Change() {
+    OnChange(this);
+}
+
+void TComboBox::Select() {
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
+}
+
+void TComboBox::DropDown() {
+    OnDropDown(this);
+}
+
+void TComboBox::CloseUp() {
+    OnCloseUp(this);
+}
+
+// ---- the drop-down list -----------------------------------------------------------------
+
+void TComboBox::SetDroppedDown(bool v) {
+    if (v)
+        OpenList();
+    else
+        CloseList(true);
+}
+
+void TComboBox::OpenList() {
+    if (FDropped || FStyle == TComboBoxStyle::csSimple) return;
+    Notify(CBN_DROPDOWN); // the handler may still fill the items
+    if (FDropped) return;
+    if (!FPopup) {
+        FPopup = new TPopupWindow(this);
+        FPopup->SetAnchorControl(this);
+        FPopup->OnCloseUp = {this, &TComboBox::PopupClosed};
+        FList->SetParent(FPopup);
+        FList->SetAlign(TAlign::alClient);
+    }
+    FList->SetFont(Font());
+    int rows = std::clamp(FList->Count(), 1, FDropDownCount), h = 0;
+    for (int i = 0; i < rows; ++i)
+        h += FList->Count() ? int(FList->Perform(LB_GETITEMHEIGHT, WPARAM(i))) : ItemHeight();
+    int frame = FPopup->FrameWidth();
+    FPopup->SetBounds(0, 0, std::max(Width(), FDropDownWidth), h + 2 * frame);
+    FDropIndex = FList->ItemIndex();
+    FDropped = true;
+    FList->SetTopIndex(FDropIndex);
+    TPoint below =
+        Parent() ? Parent()->ClientToScreen({Left(), Top() + Height()}) : TPoint{Left(), Top() + Height()};
+    FPopup->Popup(below.X, below.Y);
+    Invalidate();
+}
+
+void TComboBox::CloseList(bool notify) {
+    if (!FDropped) return;
+    FDropped = false;
+    // A highlight the mouse left in the list is not a choice.
+    FList->SetItemIndex(FDropIndex);
+    if (FPopup && FPopup->IsOpen()) FPopup->CloseUp(TPopupCloseReason::pcrClosed);
+    Invalidate();
+    if (notify) Notify(CBN_CLOSEUP);
+}
+
+void TComboBox::PopupClosed(TObject*, TPopupCloseReason) {
+    // Closed from outside: a press elsewhere, Escape, the form losing the activation.
+    CloseList(true);
+}
+
+void TComboBox::ListChosen(int index, bool byMouse) {
+    if (FStyle == TComboBoxStyle::csSimple) {
+        ChooseByUser(index);
+        return;
+    }
+    if (!FDropped) return;
+    int before = FDropIndex;
+    FDropIndex = index >= 0 ? index : before; // so that closing keeps the choice
+    CloseList(true);
+    if (index >= 0 && (byMouse || index != before)) ChooseByUser(index);
+}
+
+// ---- keyboard ---------------------------------------------------------------------------
+
+bool TComboBox::KeySelect(Word key, TShiftState shift) {
+    bool alt = shift.Contains(TShiftStateFlag::ssAlt);
+    if (FStyle != TComboBoxStyle::csSimple &&
+        ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP)))) {
+        if (FDropped)
+            ListChosen(FList->ItemIndex(), false);
+        else
+            OpenList();
+        return true;
+    }
+    if (alt) return false;
+    if (FDropped && key == VK_RETURN) {
+        ListChosen(FList->ItemIndex(), false);
+        return true;
+    }
+    if (FDropped && key == VK_ESCAPE) {
+        CloseList(true);
+        return true;
+    }
+    int n = FList->Count();
+    int cur = FList->ItemIndex();
+    int page = std::max(1, FDropDownCount - 1);
+    int target;
+    switch (key) {
+    case VK_UP:
+        target = cur < 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+        target = cur + 1;
+        break;
+    case VK_PRIOR:
+        target = cur < 0 ? 0 : cur - page;
+        break;
+    case VK_NEXT:
+        target = cur < 0 ? 0 : cur + page;
+        break;
+    case VK_HOME:
+    case VK_END:
+        if (HasEdit()) return false;
+        target = key == VK_HOME ? 0 : n - 1;
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (HasEdit()) return false;
+        target = key == VK_LEFT ? (cur < 0 ? 0 : cur - 1) : cur + 1;
+        break;
+    default:
+        return false;
+    }
+    if (n == 0) return true;
+    target = std::clamp(target, 0, n - 1);
+    if (target != ItemIndex())
+        ChooseByUser(target);
+    else
+        FList->SetItemIndex(target);
+    return true;
+}
+
+void TComboBox::SetEditSel(int anchor, int caret) {
+    int len = int(Text().size());
+    FSelAnchor = std::clamp(anchor, 0, len);
+    FCaretPos = std::clamp(caret, 0, len);
+    UpdateCaret();
+    Invalidate();
+}
+
+void TComboBox::SetSelStart(int v) {
+    SetEditSel(v, v);
+}
+
+void TComboBox::SetSelLength(int v) {
+    int s = SelStart();
+    SetEditSel(s, s + std::max(0, v));
+}
+
+String TComboBox::SelText() const {
+    return Text().substr(size_t(SelStart()), size_t(SelLength()));
+}
+
+void TComboBox::SetSelText(const String& v) {
+    ReplaceSelection(v, false);
+}
+
+void TComboBox::SelectAll() {
+    SetEditSel(0, int(Text().size()));
+}
+
+void TComboBox::SetMaxLength(int v) {
+    FMaxLength = std::max(0, v);
+}
+
+void TComboBox::ReplaceSelection(StringView s, bool notify) {
+    String t = Text();
+    int a = SelStart(), b = a + SelLength();
+    String ins(s);
+    if (FMaxLength > 0) {
+        // Typing and pasting stop at MaxLength; text set by the program is not cut.
+        int room = std::max(0, FMaxLength - (int(t.size()) - (b - a)));
+        if (int(ins.size()) > room) ins.resize(size_t(room));
+    }
+    if (ins.empty() && a == b) return;
+    t = t.substr(0, size_t(a)) + ins + t.substr(size_t(b));
+    FInTextChange = true;
+    SetText(t);
+    FInTextChange = false;
+    int caret = a + int(ins.size());
+    SetEditSel(caret, caret);
+    if (notify) EditTextChanged();
+}
+
+void TComboBox::EditTextChanged() {
+    // The list follows typed text that names an item exactly.
+    int i = Items().IndexOf(Text());
+    FDropIndex = i;
+    FList->SetItemIndex(i);
+    Notify(CBN_EDITUPDATE);
+    Notify(CBN_EDITCHANGE);
+}
+
+void TComboBox::CopyToClipboard() {
+    if (SelLength() > 0) Clipboard().SetAsText(SelText());
+}
+
+void TComboBox::CutToClipboard() {
+    if (SelLength() == 0) return;
+    CopyToClipboard();
+    ReplaceSelection(u"", true);
+}
+
+void TComboBox::PasteFromClipboard() {
+    String s = Clipboard().AsText();
+    // One line only: the edit part has no line breaks.
+    size_t br = s.find_first_of(u"\r\n");
+    if (br != String::npos) s.resize(br);
+    ReplaceSelection(s, true);
+}
+
+void TComboBox::EditKey(Word key, TShiftState shift) {
+    bool sh = shift.Contains(TShiftStateFlag::ssShift), ctrl = shift.Contains(TShiftStateFlag::ssCtrl);
+    const String& t = Text();
+    int len = int(t.size()), caret = FCaretPos;
+    auto move = [&](int to) { SetEditSel(sh ? FSelAnchor : to, to); };
+    auto wordLeft = [&](int i) {
+        while (i > 0 && IsWhiteSpace(t[size_t(i - 1)])) --i;
+        while (i > 0 && !IsWhiteSpace(t[size_t(i - 1)])) --i;
+        return i;
+    };
+    auto wordRight = [&](int i) {
+        while (i < len && !IsWhiteSpace(t[size_t(i)])) ++i;
+        while (i < len && IsWhiteSpace(t[size_t(i)])) ++i;
+        return i;
+    };
+    switch (key) {
+    case VK_LEFT:
+        if (!sh && !ctrl && SelLength() > 0)
+            move(SelStart());
+        else
+            move(ctrl ? wordLeft(caret) : std::max(0, caret - 1));
+        break;
+    case VK_RIGHT:
+        if (!sh && !ctrl && SelLength() > 0)
+            move(SelStart() + SelLength());
+        else
+            move(ctrl ? wordRight(caret) : std::min(len, caret + 1));
+        break;
+    case VK_HOME:
+        move(0);
+        break;
+    case VK_END:
+        move(len);
+        break;
+    case VK_DELETE:
+        if (sh) {
+            CutToClipboard();
+        } else {
+            if (SelLength() == 0 && caret < len) SetEditSel(caret, caret + 1);
+            ReplaceSelection(u"", true);
+        }
+        break;
+    case VK_INSERT:
+        if (ctrl)
+            CopyToClipboard();
+        else if (sh)
+            PasteFromClipboard();
+        break;
+    case 'A':
+        if (ctrl) SelectAll();
+        break;
+    case 'C':
+        if (ctrl) CopyToClipboard();
+        break;
+    case 'X':
+        if (ctrl) CutToClipboard();
+        break;
+    case 'V':
+        if (ctrl) PasteFromClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void TComboBox::EditChar(WideChar ch) {
+    if (ch == VK_BACK) {
+        if (SelLength() == 0 && FCaretPos > 0) SetEditSel(FCaretPos, FCaretPos - 1);
+        ReplaceSelection(u"", true);
+        return;
+    }
+    if (ch < 0x20) return;
+    char16_t s[1] = {ch};
+    ReplaceSelection(StringView(s, 1), true);
+}
+
+// ---- the edit part's geometry -----------------------------------------------------------
+
+int TComboBox::TextX(int index) const {
+    const String& t = Text();
+    index = std::clamp(index, 0, int(t.size()));
+    return FieldRect().Left + 2 + TextWidth(*Font(), StringView(t).substr(0, size_t(index))) - FScroll;
+}
+
+int TComboBox::CharAtX(int x) const {
+    int best = 0, bestDist = std::abs(TextX(0) - x);
+    for (int i = 1; i <= int(Text().size()); ++i) {
+        int d = std::abs(TextX(i) - x);
+        if (d < bestDist) best = i, bestDist = d;
+    }
+    return best;
+}
+
+void TComboBox::UpdateCaret() {
+    if (!HasEdit() || !Focused() || !HandleAllocated()) return;
+    TRect f = FieldRect();
+    // Scroll the text so that the caret stays inside the field.
+    int x = TextX(FCaretPos);
+    if (x > f.Right - 2) FScroll += x - (f.Right - 2);
+    if (x < f.Left + 2) FScroll = std::max(0, FScroll - (f.Left + 2 - x));
+    int th = ControlTextHeight(*Font());
+    if (!FCaretCreated || CaretState().Owner != Handle()) {
+        CreateCaret(Handle(), nullptr, 1, th);
+        ShowCaret(Handle());
+        FCaretCreated = true;
+    }
+    SetCaretPos(TextX(FCaretPos), f.Top + (f.Height() - th) / 2);
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+void TComboBox::PaintWindow(HDC dc) {
+    TRect f = FieldRect();
+    if (FStyle == TComboBoxStyle::csSimple) {
+        TRect frame = Rect(0, 0, ClientWidth(), FieldHeight() + 2 * EdgeWidth);
+        DrawEdge(dc, frame, EDGE_SUNKEN, BF_RECT);
+    } else {
+        TRect b = ButtonRect();
+        UINT state = DFCS_SCROLLCOMBOBOX | (FDropped ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u) |
+                     (Enabled() ? 0u : UINT(DFCS_INACTIVE));
+        DrawFrameControl(dc, b, DFC_SCROLL, state);
+    }
+    FillColor(dc, f, Color());
+    bool focused = Focused();
+    if (!HasEdit()) {
+        TRect r = f;
+        InflateRect(r, -1, -1);
+        bool hi = focused && !FDropped;
+        int i = ItemIndex();
+        if (OwnerDrawn()) {
+            TDrawItemStruct d;
+            d.CtlType = ODT_COMBOBOX;
+            d.ItemID = UINT(i);
+            d.ItemAction = ODA_DRAWENTIRE;
+            d.ItemState = UINT(ODS_COMBOBOXEDIT) | (hi ? UINT(ODS_SELECTED | ODS_FOCUS) : 0u) |
+                          (Enabled() ? 0u : UINT(ODS_DISABLED));
+            d.HwndItem = Handle();
+            d.HDC = dc;
+            d.Left = r.Left, d.Top = r.Top, d.Right = r.Right, d.Bottom = r.Bottom;
+            d.ItemData = i >= 0 ? std::uintptr_t(FList->Perform(LB_GETITEMDATA, WPARAM(i))) : 0;
+            Perform(CN_DRAWITEM, 0, LPARAM(&d));
+            return;
+        }
+        if (hi) FillColor(dc, r, clHighlight);
+        TRect tr = r;
+        tr.Left += 2;
+        TColor fg = !Enabled() ? clGrayText : hi ? clHighlightText : clWindowText;
+        if (i >= 0) DrawControlText(dc, *Font(), Items()[i], tr, TextFormat, fg);
+        if (hi) DrawFocusRect(dc, r);
+        return;
+    }
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, f.Left, f.Top, f.Right, f.Bottom);
+    TRect tr = Rect(TextX(0), f.Top, f.Right + FScroll + 10000, f.Bottom);
+    DrawControlText(dc, *Font(), Text(), tr, TextFormat, Enabled() ? clWindowText : clGrayText);
+    if (focused && SelLength() > 0) {
+        // The selection: highlight behind, the same text again clipped to it.
+        TRect sel = Rect(TextX(SelStart()), f.Top + 1, TextX(SelStart() + SelLength()), f.Bottom - 1);
+        FillColor(dc, sel, clHighlight);
+        IntersectClipRect(dc, sel.Left, sel.Top, sel.Right, sel.Bottom);
+        tr = Rect(TextX(0), f.Top, f.Right + FScroll + 10000, f.Bottom);
+        DrawControlText(dc, *Font(), Text(), tr, TextFormat, clHighlightText);
+    }
+    RestoreDC(dc, saved);
+}
+
+void TComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    FCanvas->FillRect(rect);
+    if (index >= 0) FCanvas->TextOut(rect.Left + 2, rect.Top, Items()[index]);
+}
+
+void TComboBox::MeasureItem(int index, int& height) {
+    OnMeasureItem(this, index, height);
+}
+
+bool TComboBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
+    if (TWinControl::DoMouseWheel(shift, delta, mousePos)) return true;
+    if (FDropped)
+        FList->SetTopIndex(FList->TopIndex() - delta * 3 / WHEEL_DELTA);
+    else if (delta != 0)
+        KeySelect(delta > 0 ? VK_UP : VK_DOWN, {});
+    return true;
+}
+
+// ---- messages ---------------------------------------------------------------------------
+
+LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
+    handled = true;
+    int index = int(std::intptr_t(m.WParam));
+    switch (m.Msg) {
+    case CB_GETCURSEL:
+        return ItemIndex();
+    case CB_SETCURSEL:
+        SetItemIndex(index);
+        return ItemIndex() == index ? index : CB_ERR;
+    case CB_SHOWDROPDOWN:
+        SetDroppedDown(m.WParam != 0);
+        return 1;
+    case CB_GETDROPPEDSTATE:
+        return FDropped ? 1 : 0;
+    case CB_ADDSTRING:
+        return FList->Perform(LB_ADDSTRING, 0, m.LParam);
+    case CB_INSERTSTRING:
+        return FList->Perform(LB_INSERTSTRING, m.WParam, m.LParam);
+    case CB_DELETESTRING:
+        return FList->Perform(LB_DELETESTRING, m.WParam);
+    case CB_RESETCONTENT:
+        FList->Perform(LB_RESETCONTENT);
+        FDropIndex = -1;
+        SyncTextToItem();
+        return 0;
+    case CB_GETCOUNT:
+        return FList->Count();
+    case CB_GETLBTEXT: // LParam: a String that receives the text
+        return FList->Perform(LB_GETTEXT, m.WParam, m.LParam);
+    case CB_GETLBTEXTLEN:
+        return FList->Perform(LB_GETTEXTLEN, m.WParam);
+    case CB_GETITEMDATA:
+        return FList->Perform(LB_GETITEMDATA, m.WParam);
+    case CB_SETITEMDATA:
+        return FList->Perform(LB_SETITEMDATA, m.WParam, m.LParam);
+    case CB_FINDSTRING:
+    case CB_SELECTSTRING: {
+        // The first item after WParam (-1: from the start, wrapping) starting with the text.
+        StringView prefix = m.LParam ? StringView(reinterpret_cast<const char16_t*>(m.LParam)) : StringView();
+        int n = FList->Count(), start = index < -1 || index >= n ? -1 : index;
+        for (int k = 1; k <= n; ++k) {
+            int i = (start + k) % n;
+            String s = Items()[i];
+            if (s.size() >= prefix.size() &&
+                CompareText(StringView(s).substr(0, prefix.size()), prefix) == 0) {
+                if (m.Msg == CB_SELECTSTRING) SetItemIndex(i);
+                return i;
+            }
+        }
+        return CB_ERR;
+    }
+    case CB_GETITEMHEIGHT:
+        if (index == -1) return FieldHeight();
+        if (FStyle == TComboBoxStyle::csOwnerDrawVariable) return FList->Perform(LB_GETITEMHEIGHT, m.WParam);
+        return ItemHeight();
+    case CB_SETITEMHEIGHT:
+        if (index == -1 || m.LParam <= 0 || m.LParam > 0x7FFF) return CB_ERR;
+        if (FStyle == TComboBoxStyle::csOwnerDrawVariable)
+            return FList->Perform(LB_SETITEMHEIGHT, m.WParam, m.LParam);
+        SetItemHeight(int(m.LParam));
+        return 0;
+    case CB_GETEDITSEL: {
+        if (!HasEdit()) return CB_ERR;
+        auto start = std::uint32_t(SelStart()), end = std::uint32_t(SelStart() + SelLength());
+        if (m.WParam) *reinterpret_cast<std::uint32_t*>(m.WParam) = start;
+        if (m.LParam) *reinterpret_cast<std::uint32_t*>(m.LParam) = end;
+        return MakeLParam(int(start), int(end));
+    }
+    case CB_SETEDITSEL: {
+        // Low word the start (-1: no selection), high word the end (-1: the end of the text).
+        if (!HasEdit()) return CB_ERR;
+        int s = std::int16_t(LoWord(WPARAM(m.LParam))), e = std::int16_t(HiWord(WPARAM(m.LParam)));
+        int len = int(Text().size());
+        if (s < 0)
+            SetEditSel(FCaretPos, FCaretPos);
+        else
+            SetEditSel(s, e < 0 ? len : e);
+        return 1;
+    }
+    case CB_LIMITTEXT:
+        if (!HasEdit()) return CB_ERR;
+        SetMaxLength(int(m.WParam));
+        return 1;
+    case CB_GETDROPPEDWIDTH:
+        return std::max(Width(), FDropDownWidth);
+    case CB_SETDROPPEDWIDTH:
+        SetDropDownWidth(index);
+        return std::max(Width(), FDropDownWidth);
+    case WM_CUT:
+        if (HasEdit()) CutToClipboard();
+        return 0;
+    case WM_COPY:
+        if (HasEdit()) CopyToClipboard();
+        return 0;
+    case WM_PASTE:
+        if (HasEdit()) PasteFromClipboard();
+        return 0;
+    case WM_CLEAR:
+        if (HasEdit()) ReplaceSelection(u"", true);
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+void TComboBox::WndProc(TMessage& m) {
+    bool handled = false;
+    LRESULT r = ComboMessage(m, handled);
+    if (handled) {
+        m.Result = r;
+        return;
+    }
+    switch (m.Msg) {
+    case WM_GETDLGCODE:
+        m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (FDropped ? DLGC_WANTALLKEYS : 0u);
+        return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        TShiftState shift = TInputManager::Get().ShiftState();
+        if (!KeySelect(Word(m.WParam), shift) && HasEdit() && m.Msg == WM_KEYDOWN)
+            EditKey(Word(m.WParam), shift);
+        break;
+    }
+    case WM_CHAR:
+        if (HasEdit()) {
+            EditChar(WideChar(m.WParam));
+        } else if (m.WParam >= 0x20) {
+            int i = FList->IncrementalSearch(WideChar(m.WParam), FList->ItemIndex());
+            if (i >= 0 && i != ItemIndex()) ChooseByUser(i);
+        }
+        break;
+    case WM_SETFOCUS:
+        TWinControl::WndProc(m);
+        if (HasEdit()) SelectAll();
+        UpdateCaret();
+        Invalidate();
+        return;
+    case WM_KILLFOCUS:
+        CloseList(true);
+        if (FCaretCreated && CaretState().Owner == Handle()) DestroyCaret();
+        FCaretCreated = false;
+        FSelecting = false;
+        Invalidate();
+        break;
+    case WM_CREATE:
+        FCaretCreated = false; // the caret died with the old handle
+        if (Focused()) UpdateCaret();
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+        if (CanFocus() && !Focused()) SetFocus();
+        if (FStyle != TComboBoxStyle::csSimple && (!HasEdit() || ButtonRect().Contains(p))) {
+            SetDroppedDown(!FDropped);
+        } else if (HasEdit() && FieldRect().Contains(p)) {
+            if (m.Msg == WM_LBUTTONDBLCLK) {
+                SelectAll();
+            } else {
+                int c = CharAtX(p.X);
+                SetEditSel((m.WParam & MK_SHIFT) ? FSelAnchor : c, c);
+                FSelecting = true;
+            }
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (FSelecting) {
+            SetEditSel(FSelAnchor, CharAtX(GetXLParam(m.LParam)));
+        } else if (FDropped && (m.WParam & MK_LBUTTON)) {
+            // Pressed on the button and dragged into the list: the list follows.
+            TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
+            int i = FList->ItemAtPos(q, true);
+            if (i >= 0) FList->SetItemIndex(i);
+        }
+        break;
+    case WM_LBUTTONUP:
+        FSelecting = false;
+        if (FDropped) {
+            TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
+            int i = FList->ItemAtPos(q, true);
+            if (i >= 0) ListChosen(i, true);
+        }
+        break;
+    case WM_CANCELMODE:
+        FSelecting = false;
+        break;
+    case CM_TEXTCHANGED:
+        if (!FInTextChange) {
+            // Text set by the program: a list style can only show an item.
+            if (!HasEdit()) {
+                int i = Items().IndexOf(Text());
+                FList->SetItemIndex(i);
+                FDropIndex = i;
+                FText = i >= 0 ? Items()[i] : String();
+            }
+            SetEditSel(0, 0);
+        }
+        Invalidate();
+        break;
+    case CM_FONTCHANGED: // the field height follows the font
+        FList->SetFont(Font());
+        SetBounds(Left(), Top(), Width(), Height());
+        Invalidate();
+        break;
+    case CM_ENABLEDCHANGED:
+        if (!Enabled()) CloseList(true);
+        Invalidate();
+        break;
+    case CN_COMMAND:
+        switch (HiWord(m.WParam)) {
+        case CBN_SELCHANGE:
+            Click();
+            Select();
+            break;
+        case CBN_EDITCHANGE:
+            Change();
+            break;
+        case CBN_DROPDOWN:
+            DropDown();
+            break;
+        case CBN_CLOSEUP:
+            CloseUp();
+            break;
+        default:
+            break;
+        }
+        return;
+    case CN_MEASUREITEM: {
+        auto* mis = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+        if (!mis) return;
+        int h = FItemHeight;
+        if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureItem(int(mis->ItemID), h);
+        mis->ItemHeight = UINT(std::max(1, h));
+        m.Result = 1;
+        return;
+    }
+    case CN_DRAWITEM: {
+        auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+        if (!d || !d->HDC) return;
+        TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
+        TRect rc = Rect(d->Left, d->Top, d->Right, d->Bottom);
+        bool sel = state.Contains(TOwnerDrawStateFlag::odSelected);
+        FCanvas->SetHandle(static_cast<HDC>(d->HDC));
+        FCanvas->SetFont(Font());
+        FCanvas->Brush().SetColor(sel ? clHighlight : Color());
+        FCanvas->Font().SetColor(sel ? clHighlightText : clWindowText);
+        try {
+            DrawItem(int(d->ItemID), rc, state);
+            if (state.Contains(TOwnerDrawStateFlag::odFocused)) FCanvas->DrawFocusRect(rc);
+        } catch (...) {
+            FCanvas->SetHandle(nullptr);
+            throw;
+        }
+        FCanvas->SetHandle(nullptr);
+        m.Result = 1;
+        return;
+    }
+    default:
+        break;
+    }
+    TWinControl::WndProc(m);
+}
+
+} // namespace zrk

@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+#include "ControlTestEnv.h"
+
+#include "platform/backends/Screenshot.h"
+#include "platform/controls/Caret.h"
+#include "platform/controls/Clipboard.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ControlText.h"
+#include "platform/controls/PopupWindow.h"
+#include "platform/core/StringList.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiObjects.h"
+
+#include <functional>
+
+using namespace zrk;
+using namespace zrk::test;
+
+namespace {
+
+struct TComboEvents : TObject {
+    TComboBox* Box = nullptr;
+    std::vector<std::string> Draws;
+    void Change(TObject*) { Log().push_back("change"); }
+    void Select(TObject*) { Log().push_back("select:" + std::to_string(Box->ItemIndex())); }
+    void Click(TObject*) { Log().push_back("click:" + std::to_string(Box->ItemIndex())); }
+    void DropDown(TObject*) { Log().push_back("dropdown"); }
+    void CloseUp(TObject*) { Log().push_back("closeup"); }
+    void Measure(TWinControl*, int index, int& h) {
+        Log().push_back("measure:" + std::to_string(index));
+        h = 12 + 4 * index;
+    }
+    void Draw(TWinControl*, int index, const TRect& r, TOwnerDrawState s) {
+        std::string e = std::to_string(index) + ":" + std::to_string(r.Height());
+        if (s.Contains(TOwnerDrawStateFlag::odComboBoxEdit)) e += "+edit";
+        if (s.Contains(TOwnerDrawStateFlag::odSelected)) e += "+sel";
+        Draws.push_back(e);
+    }
+};
+
+struct ComboEnv : ControlEnv {
+    TForm* F = nullptr;
+    TComboBox* C = nullptr;
+    TComboEvents Ev;
+    void SetUp() override {
+        ControlEnv::SetUp();
+        F = MakeForm(300, 250);
+        C = new TComboBox(F);
+        C->SetBounds(10, 10, 120, 0);
+        C->SetParent(F);
+        for (const char16_t* s : {u"alpha", u"beta", u"charlie", u"delta", u"echo"}) C->Items().Add(s);
+        Ev.Box = C;
+        F->Show();
+        C->SetFocus();
+    }
+    void TearDown() override {
+        delete F;
+        ControlEnv::TearDown();
+    }
+    void Listen(bool withSelect = true) {
+        C->OnChange = {&Ev, &TComboEvents::Change};
+        if (withSelect) C->OnSelect = {&Ev, &TComboEvents::Select};
+        C->OnClick = {&Ev, &TComboEvents::Click};
+        C->OnDropDown = {&Ev, &TComboEvents::DropDown};
+        C->OnCloseUp = {&Ev, &TComboEvents::CloseUp};
+        Take();
+    }
+    void Key(Word vk, TShiftState s = {}) {
+        auto& im = TInputManager::Get();
+        if (s.Contains(TShiftStateFlag::ssShift)) im.KeyDown(VK_SHIFT);
+        if (s.Contains(TShiftStateFlag::ssCtrl)) im.KeyDown(VK_CONTROL);
+        if (s.Contains(TShiftStateFlag::ssAlt)) im.KeyDown(VK_MENU);
+        im.KeyDown(vk);
+        im.KeyUp(vk);
+        if (s.Contains(TShiftStateFlag::ssAlt)) im.KeyUp(VK_MENU);
+        if (s.Contains(TShiftStateFlag::ssCtrl)) im.KeyUp(VK_CONTROL);
+        if (s.Contains(TShiftStateFlag::ssShift)) im.KeyUp(VK_SHIFT);
+    }
+    void ClickAt(TPoint screen) {
+        Clock.Advance(1000);
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, screen);
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, screen);
+    }
+    TPoint Button() {
+        return At(C, C->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL) / 2, C->ClientHeight() / 2);
+    }
+    TPoint ListItem(int i) {
+        TRect r = C->List().ItemRect(i);
+        return At(&C->List(), 10, (r.Top + r.Bottom) / 2);
+    }
+    TPopupWindow* Popup() { return dynamic_cast<TPopupWindow*>(C->List().Parent()); }
+};
+
+} // namespace
+
+// The order implemented, after the class library's combo box:
+//   a choice (keys or mouse)     -> OnClick, OnSelect (or OnChange without OnSelect);
+//   typing                       -> OnChange;
+//   a choice that closes the list -> OnCloseUp first, then the choice;
+//   Up/Down while open            -> each move is a choice at once; Enter only closes.
+TEST_F(ComboEnv, NotificationOrderForKeysAndMouse) {
+    struct Case {
+        const char* Name;
+        TComboBoxStyle Style;
+        bool WithSelect;
+        std::function<void(ComboEnv&)> Act;
+        Strings Expected;
+        int ItemIndex;
+    };
+    auto alt = TShiftState{TShiftStateFlag::ssAlt};
+    const Case cases[] = {
+        {"Down when closed",
+         TComboBoxStyle::csDropDown,
+         true,
+         [](ComboEnv& e) { e.Key(VK_DOWN); },
+         {"click:1", "select:1"},
+         1},
+        {"Up on the first item",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) { e.Key(VK_UP); },
+         {},
+         0},
+        {"Down without OnSelect",
+         TComboBoxStyle::csDropDown,
+         false,
+         [](ComboEnv& e) { e.Key(VK_DOWN); },
+         {"click:1", "change"},
+         1},
+        {"Alt+Down, Down, Enter",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [alt](ComboEnv& e) {
+             e.Key(VK_DOWN, alt);
+             e.Key(VK_DOWN);
+             e.Key(VK_RETURN);
+         },
+         {"dropdown", "click:1", "select:1", "closeup"},
+         1},
+        {"F4 then Escape",
+         TComboBoxStyle::csDropDown,
+         true,
+         [](ComboEnv& e) {
+             e.Key(VK_F4);
+             e.Key(VK_ESCAPE);
+         },
+         {"dropdown", "closeup"},
+         0},
+        {"button, then an item",
+         TComboBoxStyle::csDropDown,
+         true,
+         [](ComboEnv& e) {
+             e.ClickAt(e.Button());
+             e.ClickAt(e.ListItem(3));
+         },
+         {"dropdown", "closeup", "click:3", "select:3"},
+         3},
+        {"the same item again",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) {
+             e.ClickAt(e.Button());
+             e.ClickAt(e.ListItem(0));
+         },
+         {"dropdown", "closeup", "click:0", "select:0"},
+         0},
+        {"hover then a press outside",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) {
+             e.ClickAt(e.Button());
+             TInputManager::Get().MouseMove(e.ListItem(4));
+             EXPECT_EQ(e.C->List().ItemIndex(), 4) << "the list follows the mouse";
+             e.ClickAt(e.At(e.F, 250, 200));
+         },
+         {"dropdown", "closeup"},
+         0},
+        {"hover then Enter",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) {
+             e.Key(VK_F4);
+             TInputManager::Get().MouseMove(e.ListItem(2));
+             e.Key(VK_RETURN);
+         },
+         {"dropdown", "closeup", "click:2", "select:2"},
+         2},
+        {"typing",
+         TComboBoxStyle::csDropDown,
+         true,
+         [](ComboEnv& e) { TInputManager::Get().Text(u"x"); },
+         {"change"},
+         -1},
+        {"type-ahead",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) { TInputManager::Get().Text(u"d"); },
+         {"click:3", "select:3"},
+         3},
+        {"wheel",
+         TComboBoxStyle::csDropDownList,
+         true,
+         [](ComboEnv& e) { TInputManager::Get().MouseWheel(-WHEEL_DELTA, e.At(e.C, 5, 5)); },
+         {"click:1", "select:1"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        C->OnSelect = nullptr;
+        C->SetStyle(c.Style);
+        C->SetItemIndex(0);
+        Clock.Advance(1000);
+        Listen(c.WithSelect);
+        c.Act(*this);
+        EXPECT_EQ(Take(), c.Expected);
+        EXPECT_EQ(C->ItemIndex(), c.ItemIndex);
+        EXPECT_FALSE(C->DroppedDown());
+        if (c.ItemIndex >= 0) {
+            EXPECT_EQ(C->Text(), C->Items()[c.ItemIndex]);
+        }
+    }
+}
+
+TEST_F(ComboEnv, DropDownShowsDropDownCountRowsBelowTheCombo) {
+    for (int i = 0; i < 5; ++i) C->Items().Add(u"more");
+    C->SetDropDownCount(4);
+    C->SetItemIndex(6);
+    C->SetDroppedDown(true);
+    TPopupWindow* p = Popup();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsOpen());
+    EXPECT_EQ(C->Perform(CB_GETDROPPEDSTATE), 1);
+    int frame = p->FrameWidth();
+    EXPECT_EQ(p->Height(), 4 * C->ItemHeight() + 2 * frame);
+    EXPECT_EQ(p->Width(), C->Width());
+    TPoint comboTopLeft = C->Parent()->ClientToScreen({C->Left(), C->Top()});
+    EXPECT_EQ(p->Left(), comboTopLeft.X);
+    EXPECT_EQ(p->Top(), comboTopLeft.Y + C->Height());
+    EXPECT_EQ(C->List().VisibleRows(), 4);
+    EXPECT_TRUE(C->List().ScrollBarVisible());
+    EXPECT_LE(C->List().TopIndex(), 6);
+    EXPECT_GT(C->List().TopIndex() + 4, 6) << "the chosen item is in view";
+    EXPECT_TRUE(C->Focused()) << "the list never takes the focus";
+    C->Perform(CB_SHOWDROPDOWN, 0);
+    EXPECT_FALSE(p->IsOpen());
+
+    // Few items: as many rows as items; a wider DropDownWidth widens the list only.
+    C->Items().Clear();
+    C->Items().Add(u"one");
+    C->Items().Add(u"two");
+    C->Perform(CB_SETDROPPEDWIDTH, 200);
+    C->SetDroppedDown(true);
+    EXPECT_EQ(p->Height(), 2 * C->ItemHeight() + 2 * frame);
+    EXPECT_EQ(p->Width(), 200);
+    EXPECT_EQ(C->Width(), 120);
+    EXPECT_FALSE(C->List().ScrollBarVisible());
+    C->SetDroppedDown(false);
+}
+
+TEST_F(ComboEnv, EditPartTypesSelectsAndUsesTheClipboard) {
+    C->SetItemIndex(-1);
+    auto& im = TInputManager::Get();
+    im.Text(u"hello world");
+    EXPECT_EQ(C->Text(), u"hello world");
+    EXPECT_EQ(C->SelStart(), 11);
+    Key(VK_LEFT, {TShiftStateFlag::ssShift, TShiftStateFlag::ssCtrl}); // select the last word
+    EXPECT_EQ(C->SelText(), u"world");
+    std::uint32_t s = 0, e = 0;
+    EXPECT_EQ(C->Perform(CB_GETEDITSEL, WPARAM(&s), LPARAM(&e)), MakeLParam(6, 11));
+    EXPECT_EQ(s, 6u);
+    EXPECT_EQ(e, 11u);
+    Key('X', {TShiftStateFlag::ssCtrl});
+    EXPECT_EQ(C->Text(), u"hello ");
+    EXPECT_EQ(Clipboard().AsText(), u"world");
+    Key(VK_HOME);
+    Key('V', {TShiftStateFlag::ssCtrl});
+    EXPECT_EQ(C->Text(), u"worldhello ");
+    EXPECT_EQ(C->SelStart(), 5);
+    im.Text(u"\b");
+    Key(VK_DELETE);
+    EXPECT_EQ(C->Text(), u"worlello ");
+    C->Perform(CB_SETEDITSEL, 0, MakeLParam(2, -1));
+    EXPECT_EQ(C->SelText(), u"rlello ");
+    Key(VK_INSERT, {TShiftStateFlag::ssCtrl});
+    EXPECT_EQ(Clipboard().AsText(), u"rlello ");
+
+    // MaxLength limits typing and pasting, not text set by the program.
+    C->SetText(u"");
+    EXPECT_EQ(C->Perform(CB_LIMITTEXT, 4), 1);
+    im.Text(u"abcdef");
+    EXPECT_EQ(C->Text(), u"abcd");
+    Clipboard().SetAsText(u"xyz\r\nnext line");
+    Key(VK_LEFT);
+    Key(VK_LEFT);
+    Key(VK_LEFT, {TShiftStateFlag::ssShift});
+    Key(VK_INSERT, {TShiftStateFlag::ssShift});
+    EXPECT_EQ(C->Text(), u"axcd") << "the paste replaces the selection and stops at the limit";
+    C->SetText(u"longer than four");
+    EXPECT_EQ(C->Text(), u"longer than four");
+}
+
+TEST_F(ComboEnv, TypedTextFollowsItemsAndTheCaretFollowsTheText) {
+    C->SetItemIndex(-1);
+    auto& im = TInputManager::Get();
+    im.Text(u"Bet");
+    EXPECT_EQ(C->ItemIndex(), -1);
+    im.Text(u"a");
+    EXPECT_EQ(C->ItemIndex(), 1) << "the text names an item (case-insensitively)";
+    const TCaretState& caret = CaretState();
+    EXPECT_EQ(caret.Owner, C->Handle());
+    int x4 = caret.Pos.X;
+    Key(VK_HOME);
+    EXPECT_EQ(x4 - caret.Pos.X, MeasureControlText(*C->Font(), u"Beta", DT_SINGLELINE | DT_NOPREFIX).cx);
+    // Clicking the text puts the caret at the nearest character boundary.
+    int wBe = MeasureControlText(*C->Font(), u"Be", DT_SINGLELINE | DT_NOPREFIX).cx;
+    ClickAt(At(C, caret.Pos.X + wBe + 1, C->ClientHeight() / 2));
+    EXPECT_EQ(C->SelStart(), 2);
+    EXPECT_EQ(C->SelLength(), 0);
+    auto* other = new TTestWin(F, "other", F, Bounds(10, 200, 50, 20));
+    other->SetFocus();
+    EXPECT_EQ(CaretState().Owner, HWND(0)) << "the caret goes with the focus";
+}
+
+TEST_F(ComboEnv, SimpleStyleShowsItsListBelowTheEdit) {
+    C->SetStyle(TComboBoxStyle::csSimple);
+    C->SetBounds(10, 10, 120, 100);
+    Listen();
+    TListBox& list = C->List();
+    EXPECT_EQ(list.Parent(), C);
+    EXPECT_TRUE(list.Showing());
+    EXPECT_EQ(list.Top(), C->Perform(CB_GETITEMHEIGHT, WPARAM(-1)) + 4);
+    EXPECT_EQ(list.Height(), 100 - list.Top());
+    ClickAt(ListItem(2));
+    Key(VK_DOWN);
+    Key(VK_F4);
+    EXPECT_EQ(Take(), (Strings{"click:2", "select:2", "click:3", "select:3"}))
+        << "no drop-down in this style";
+    EXPECT_EQ(C->Text(), u"delta");
+    EXPECT_TRUE(C->Focused());
+}
+
+TEST_F(ComboEnv, OwnerDrawVariableMeasuresAndDrawsFieldAndRows) {
+    C->Items().Clear();
+    C->SetStyle(TComboBoxStyle::csOwnerDrawVariable);
+    C->OnMeasureItem = {&Ev, &TComboEvents::Measure};
+    C->OnDrawItem = {&Ev, &TComboEvents::Draw};
+    std::vector<UINT> types;
+    TWndMethod old = C->WindowProc;
+    C->WindowProc = [&types, old](TMessage& m) {
+        if (m.Msg == CN_MEASUREITEM)
+            types.push_back(reinterpret_cast<TMeasureItemStruct*>(m.LParam)->CtlType);
+        old(m);
+    };
+    for (const char16_t* s : {u"a", u"b", u"c"}) C->Items().Add(s);
+    EXPECT_EQ(Take(), (Strings{"measure:0", "measure:1", "measure:2"}));
+    EXPECT_EQ(types, (std::vector<UINT>{ODT_COMBOBOX, ODT_COMBOBOX, ODT_COMBOBOX}));
+    EXPECT_EQ(C->Perform(CB_GETITEMHEIGHT, 2), 20);
+    C->SetItemIndex(1);
+    HBITMAP pic = CaptureControl(C);
+    DeleteObject(pic);
+    EXPECT_EQ(Ev.Draws,
+              (Strings{"1:" + std::to_string(C->Perform(CB_GETITEMHEIGHT, WPARAM(-1)) - 2) + "+edit+sel"}));
+    Ev.Draws.clear();
+    C->SetDroppedDown(true);
+    EXPECT_EQ(Popup()->Height(), 12 + 16 + 20 + 2 * Popup()->FrameWidth());
+    pic = CaptureControl(&C->List());
+    DeleteObject(pic);
+    EXPECT_EQ(Ev.Draws, (Strings{"0:12", "1:16+sel", "2:20"}));
+    C->WindowProc = old;
+}
+
+TEST_F(ComboEnv, ItemsDataSelectionAndTextSurviveRecreate) {
+    TObject tag;
+    C->Items().PutObject(3, &tag);
+    EXPECT_EQ(C->Perform(CB_SETCURSEL, 3), 3);
+    C->SetSorted(true);
+    HWND before = C->Handle();
+    C->RecreateWnd();
+    EXPECT_NE(C->Handle(), before);
+    EXPECT_EQ(C->Items().CommaText(), u"alpha,beta,charlie,delta,echo");
+    EXPECT_EQ(C->ItemIndex(), 3);
+    EXPECT_EQ(C->Text(), u"delta");
+    EXPECT_EQ(C->Perform(CB_GETITEMDATA, 3), LRESULT(&tag));
+    EXPECT_EQ(CaretState().Owner, C->Handle()) << "the focused edit gets its caret back";
+    EXPECT_EQ(C->Perform(CB_ADDSTRING, 0, LPARAM(u"bravo")), 2);
+    EXPECT_EQ(C->ItemIndex(), 4) << "the choice follows its item";
+    EXPECT_EQ(C->Perform(CB_FINDSTRING, WPARAM(-1), LPARAM(u"B")), 1);
+    EXPECT_EQ(C->Perform(CB_FINDSTRING, 1, LPARAM(u"B")), 2);
+    EXPECT_EQ(C->Perform(CB_SELECTSTRING, WPARAM(-1), LPARAM(u"ech")), 5);
+    EXPECT_EQ(C->Text(), u"echo");
+    EXPECT_EQ(C->Perform(CB_GETITEMDATA, 9), CB_ERR);
+    String s;
+    EXPECT_EQ(C->Perform(CB_GETLBTEXT, 0, LPARAM(&s)), 5);
+    EXPECT_EQ(s, u"alpha");
+}
+
+TEST_F(ComboEnv, DropDownListTextIsAlwaysAnItem) {
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    C->SetText(u"CHARLIE");
+    EXPECT_EQ(C->ItemIndex(), 2);
+    EXPECT_EQ(C->Text(), u"charlie");
+    C->SetText(u"zulu");
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(C->Text(), u"");
+    EXPECT_EQ(C->Perform(CB_LIMITTEXT, 3), CB_ERR) << "no edit part";
+}
+
+TEST_F(ComboEnv, ClassicLookScreenshots) {
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    C->SetItemIndex(1);
+    HBITMAP pic = CaptureControl(C);
+    // The focused field of a list style is highlighted; the button sits at the right.
+    auto pixel = [&](int x, int y) {
+        const Byte* p = pic->Row(y) + 4 * x;
+        return TColorRef(p[2] | (p[1] << 8) | (p[0] << 16));
+    };
+    int edge = 2, fieldRight = edge + C->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(pixel(fieldRight - 4, C->Height() / 2), ColorToRGB(clHighlight));
+    EXPECT_EQ(pixel(fieldRight + 2, edge + 2), ColorToRGB(clBtnFace));
+    const char* dir = std::getenv("ZRK_SHOT_DIR");
+    if (dir) SaveImage(pic, Utf8ToString(dir) + u"/combo.png");
+    DeleteObject(pic);
+    C->SetDroppedDown(true);
+    if (dir) {
+        TPoint o = C->ClientToScreen({0, 0});
+        HBITMAP shot = CaptureScreen(Bounds(o.X - 10, o.Y - 10, 160, 160));
+        SaveImage(shot, Utf8ToString(dir) + u"/combo-dropped.png");
+        DeleteObject(shot);
+    }
+    C->SetDroppedDown(false);
+}
+
+TEST_F(ComboEnv, FieldAndListRowsFollowTheFont) {
+    int before = C->Height();
+    C->Font()->SetSize(16);
+    int h = ControlTextHeight(*C->Font());
+    EXPECT_EQ(C->ItemHeight(), h);
+    EXPECT_EQ(C->Height(), before + h - ControlTextHeight()) << "one field high";
+    C->SetDroppedDown(true);
+    EXPECT_EQ(C->List().ItemHeight(), h);
+    EXPECT_EQ(Popup()->Height(), 5 * h + 2 * Popup()->FrameWidth());
+    C->SetDroppedDown(false);
+}
