@@ -43,7 +43,7 @@ void TZRKBinXmlReader::ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena) {
     aSlot.Assign(std::move(v));
 }
 
-std::int32_t TZRKBinXmlReader::ReadLongint() {
+std::int32_t TZRKBinXmlReader::ReadLongintSlow() {
     const Byte b = ReadByte();
     if (b < 0x80) return b;
     if (b == 0xFF) {

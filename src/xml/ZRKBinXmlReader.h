@@ -37,7 +37,10 @@ public:
         ReadSlow(&b, 1);
         return b;
     }
-    std::int32_t ReadLongint();
+    std::int32_t ReadLongint() {
+        if (FBufCur < FBufLimit && *FBufCur < 0x80) return *FBufCur++;
+        return ReadLongintSlow();
+    }
     String ReadAnsiString();
     String ReadWideString();
     String ReadXmlString();
@@ -50,6 +53,7 @@ public:
 protected:
     // Reads what the block does not hold; raises when the input ends first.
     virtual void ReadSlow(void* aBuf, size_t aSize) = 0;
+    std::int32_t ReadLongintSlow();
     void ReadOptions();
 
     Cardinal FOptions = 0;

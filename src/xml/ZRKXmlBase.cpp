@@ -8,9 +8,13 @@
 namespace zrk {
 
 namespace {
-// Objects whose last reference went while another object was being freed.
+// Objects whose last reference went while too many frees were already nested.
 thread_local std::vector<TZRKXmlBase*> tPending;
-thread_local bool tFreeing = false;
+thread_local int tDepth = 0;
+// Frees nest (a node frees its children) up to this depth, which keeps the order of frees
+// close to the order of allocation; deeper ones are queued and run in a loop, so releasing
+// a very deep tree never exhausts the stack.
+constexpr int kMaxNestedFrees = 48;
 } // namespace
 
 void TZRKXmlBase::BindArena(TZRKXmlArena* arena) noexcept {
@@ -21,7 +25,7 @@ void TZRKXmlBase::BindArena(TZRKXmlArena* arena) noexcept {
 void TZRKXmlBase::Free() noexcept {
     if (TZRKXmlArena* arena = FArena) {
         this->~TZRKXmlBase();
-        arena->Release(); // queued: the freeing loop is running
+        arena->Release();
     } else {
         delete this;
     }
@@ -29,18 +33,20 @@ void TZRKXmlBase::Free() noexcept {
 
 void TZRKXmlBase::Release() noexcept {
     if (--FRefCount > 0) return;
-    if (tFreeing) {
+    if (tDepth >= kMaxNestedFrees) {
         tPending.push_back(this);
         return;
     }
-    tFreeing = true;
+    ++tDepth;
     Free();
-    while (!tPending.empty()) {
-        TZRKXmlBase* next = tPending.back();
-        tPending.pop_back();
-        next->Free();
+    if (tDepth == 1) {
+        while (!tPending.empty()) {
+            TZRKXmlBase* next = tPending.back();
+            tPending.pop_back();
+            next->Free();
+        }
     }
-    tFreeing = false;
+    --tDepth;
 }
 
 } // namespace zrk

@@ -91,7 +91,7 @@ String TZRKXmlNameTable::NameOfId(std::int32_t id) const {
     return String(NameView(id));
 }
 
-bool TZRKXmlNameTable::IsValidXmlNameId(std::int32_t id) {
+bool TZRKXmlNameTable::CheckXmlNameId(std::int32_t id) {
     if (id < 0 || size_t(id) >= FNames.size()) return false;
     if (FValidity.size() < FNames.size()) FValidity.resize(FNames.size(), -1);
     signed char& v = FValidity[size_t(id)];

@@ -39,7 +39,11 @@ public:
     std::int32_t XmlID() const noexcept { return FXmlID; }
 
     // True when the name with that ID may be written as an element, attribute or target name.
-    bool IsValidXmlNameId(std::int32_t id);
+    bool IsValidXmlNameId(std::int32_t id) {
+        if (id >= 0 && size_t(id) < FValidity.size() && FValidity[size_t(id)] >= 0)
+            return FValidity[size_t(id)] == 1;
+        return CheckXmlNameId(id);
+    }
 
     void LoadBinXml(TZRKBinXmlReader& reader);
     void SaveBinXml(TZRKBinXmlWriter& writer) const;
@@ -52,6 +56,7 @@ private:
     size_t FMask = 0; // bucket count - 1 when that is a power of two, else 0
 
     void SetMask() noexcept;
+    bool CheckXmlNameId(std::int32_t id);
     size_t Bucket(std::uint32_t hash) const noexcept {
         return FMask ? hash & FMask : hash % FHashTable.size();
     }

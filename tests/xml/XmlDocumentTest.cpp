@@ -218,5 +218,39 @@ TEST(XmlDocument, DocumentOperations) {
     EXPECT_TRUE(c->AsComment());
 }
 
+// Parsed and binary-loaded nodes share storage with their document; a node held through an
+// interface keeps what it needs after the document and its parent are gone.
+TEST(XmlDocument, NodesOutliveTheirDocument) {
+    const char* xml = "<r a='x&amp;y'><e k='v' m=\"w\">te&lt;xt</e><f>val</f></r>";
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        IZRKXmlDocument doc = ParseDoc(xml);
+        if (binary) {
+            IZRKXmlDocument bin = NewXmlDocument();
+            bin->LoadBinaryXml(doc->BinaryXmlText());
+            doc = bin;
+        }
+        IZRKXmlElement root = doc->DocumentElement();
+        IZRKXmlNode e = root->FirstChildNamed(u"e");
+        IZRKXmlNode f = root->FirstChildNamed(u"f");
+        IZRKXmlNode text = e->ChildNodes()->Item(0);
+        doc = nullptr;
+        root = nullptr;
+        EXPECT_FALSE(e->ParentNode());
+        EXPECT_EQ(Shape(*e), "e:e[k=v,m=w]{t'te<xt'}");
+        EXPECT_EQ(Utf8(f->Text()), "val");
+        // Moved into another document, changed, and left alone again.
+        IZRKXmlDocument other = NewXmlDocument(u"n");
+        other->DocumentElement()->AppendChild(e);
+        e->PutAttrText(u"k", u"changed");
+        EXPECT_EQ(Shape(*other->DocumentElement()), "e:n{e:e[k=changed,m=w]{t'te<xt'}}");
+        IZRKXmlNode copy = e->CloneNode(true);
+        other = nullptr;
+        e = nullptr;
+        EXPECT_EQ(Utf8(text->Text()), "te<xt");
+        EXPECT_EQ(Shape(*copy), "e:e[k=changed,m=w]{t'te<xt'}");
+    }
+}
+
 } // namespace
 } // namespace zrk::test
