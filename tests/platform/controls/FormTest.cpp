@@ -304,11 +304,12 @@ TEST_F(Forms, ClipboardTextGoesToTheBackendOtherFormatsStayInProcess) {
     EXPECT_TRUE(c.HasFormat(CF_UNICODETEXT));
     EXPECT_TRUE(c.HasFormat(CF_TEXT));
     EXPECT_EQ(c.AsText(), u"hello");
-    c.SetBuffer(CF_DIB, "bits");
+    Word own = RegisterClipboardFormat(u"Zrk Test Bits");
+    c.SetBuffer(own, "bits");
     EXPECT_FALSE(c.HasFormat(CF_TEXT)) << "new data replaces the old";
     std::string d;
-    EXPECT_TRUE(c.GetBuffer(CF_DIB, d));
+    EXPECT_TRUE(c.GetBuffer(own, d));
     EXPECT_EQ(d, "bits");
     c.Clear();
-    EXPECT_FALSE(c.HasFormat(CF_DIB));
+    EXPECT_FALSE(c.HasFormat(own));
 }
