@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "ControlTestEnv.h"
 
+#include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
+#include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/PopupWindow.h"
 #include "platform/core/StringList.h"
+#include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace zrk;
@@ -441,4 +448,86 @@ TEST_F(ComboEnv, FieldAndListRowsFollowTheFont) {
     EXPECT_EQ(C->List().ItemHeight(), h);
     EXPECT_EQ(Popup()->Height(), 5 * h + 2 * Popup()->FrameWidth());
     C->SetDroppedDown(false);
+}
+
+namespace {
+
+struct ComboScript : ::testing::Test {
+    TManualClock Clock{0};
+    THeadlessBackend Backend;
+    std::filesystem::path Dir;
+    void SetUp() override {
+        SetClock(&Clock);
+        SetBackend(&Backend);
+        TInputManager::Get().Reset();
+        Application().ResetTerminated();
+        Dir = std::filesystem::temp_directory_path() / ("zrkcombo" + std::to_string(::getpid()));
+        std::filesystem::create_directories(Dir);
+        Log().clear();
+    }
+    void TearDown() override {
+        Application().IdleHook = nullptr;
+        Application().SetMainForm(nullptr);
+        Application().ResetTerminated();
+        TMsg m;
+        while (PeekMessage(m)) {
+        }
+        SetBackend(nullptr);
+        SetClock(nullptr);
+        std::filesystem::remove_all(Dir);
+    }
+};
+
+} // namespace
+
+TEST_F(ComboScript, ScriptDropsChoosesAndTypesThroughTheHeadlessScreen) {
+    TComboEvents ev;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(50, 60, 200, 150);
+    auto* c = new TComboBox(form.get());
+    c->SetStyle(TComboBoxStyle::csDropDownList);
+    c->SetBounds(10, 10, 120, 0);
+    c->SetParent(form.get());
+    for (const char16_t* s : {u"alpha", u"beta", u"charlie", u"delta", u"echo"}) c->Items().Add(s);
+    ev.Box = c;
+    c->OnSelect = {&ev, &TComboEvents::Select};
+    c->OnDropDown = {&ev, &TComboEvents::DropDown};
+    c->OnCloseUp = {&ev, &TComboEvents::CloseUp};
+    Application().SetMainForm(form.get());
+    form->Show();
+    c->SetFocus();
+
+    // Form client coordinates: the button at the combo's right end, the list below the
+    // combo (one frame pixel, then rows of ItemHeight).
+    int bx = 10 + c->Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2, by = 10 + c->Height() / 2;
+    int row = c->ItemHeight(), listTop = 10 + c->Height() + 1;
+    auto rowY = [&](int i) { return std::to_string(listTop + i * row + row / 2); };
+    std::string button = std::to_string(bx) + " " + std::to_string(by);
+    std::string shot = (Dir / "dropped.bmp").string();
+    std::string text = "click " + button + "\nclick 30 " + rowY(2) +
+                       "\nwait 600\nkey Alt+Down\nkey Down\nkey Enter\n" + "type e\nclick " + button +
+                       "\nscreenshot " + shot + "\nkey Escape\nquit\n";
+    TScriptRunner script;
+    script.Load(Utf8ToString(text), u"combo.txt");
+    Application().IdleHook = [&] { return script.Step(); };
+    Application().Run();
+    ASSERT_FALSE(script.Failed());
+    EXPECT_EQ(Log(), (Strings{"dropdown", "closeup", "select:2", "dropdown", "select:3", "closeup",
+                              "select:4", "dropdown", "closeup"}));
+    EXPECT_EQ(c->ItemIndex(), 4);
+    EXPECT_FALSE(c->DroppedDown());
+
+    // The screenshot shows the open list over the form, the chosen row highlighted.
+    std::ifstream in(shot, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto pic = ReadBmp(reinterpret_cast<const Byte*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(pic);
+    auto pixel = [&](int x, int y) {
+        const Byte* p = pic->Row(y) + 4 * x;
+        return TColorRef(p[2] | (p[1] << 8) | (p[0] << 16));
+    };
+    EXPECT_EQ(pixel(100, listTop + 4 * row + row / 2), ColorToRGB(clHighlight));
+    EXPECT_EQ(pixel(100, listTop + 3 * row + row / 2), ColorToRGB(clWindow));
+    EXPECT_EQ(pixel(100, listTop + 5 * row + 3), ColorToRGB(form->Color())) << "five rows, then the form";
 }
