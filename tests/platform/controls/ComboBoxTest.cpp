@@ -531,3 +531,14 @@ TEST_F(ComboScript, ScriptDropsChoosesAndTypesThroughTheHeadlessScreen) {
     EXPECT_EQ(pixel(100, listTop + 3 * row + row / 2), ColorToRGB(clWindow));
     EXPECT_EQ(pixel(100, listTop + 5 * row + 3), ColorToRGB(form->Color())) << "five rows, then the form";
 }
+
+TEST_F(ComboEnv, FreeingTheComboWhileItsListIsOpenIsSafe) {
+    Listen();
+    C->SetDroppedDown(true);
+    TPopupWindow* p = Popup();
+    ASSERT_TRUE(p && p->IsOpen());
+    EXPECT_EQ(TPopupWindow::OpenCount(), 1);
+    delete C;
+    EXPECT_EQ(TPopupWindow::OpenCount(), 0);
+    EXPECT_EQ(Take(), (Strings{"dropdown"})) << "no events from a combo box going away";
+}

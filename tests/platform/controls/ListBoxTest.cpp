@@ -419,3 +419,36 @@ TEST_F(ListBoxEnv, StandardRowsFollowTheFont) {
     EXPECT_EQ(L->ItemRect(2).Top, 2 * h);
     EXPECT_EQ(L->ItemAtPos({5, h}, true), 1);
 }
+
+TEST_F(ListBoxEnv, DraggingMovesTheSelectionAndReportsOnceAtRelease) {
+    Fill(6);
+    L->SetHeight(6 * Row + 4);
+    L->OnClick = {&Ev, &TListEvents::Click};
+    L->OnMouseDown = {&Ev, &TListEvents::Down};
+    auto& im = TInputManager::Get();
+    auto at = [&](int i) { return At(L, 20, L->ItemRect(i).Top + Row / 2); };
+    im.MouseButton(TMouseButton::mbLeft, true, at(1));
+    im.MouseMove(at(2));
+    im.MouseMove(at(4));
+    EXPECT_EQ(L->ItemIndex(), 4) << "the selection follows the mouse";
+    im.MouseButton(TMouseButton::mbLeft, false, at(4));
+    EXPECT_EQ(Take(), (Strings{"down:1", "click:4"}));
+
+    L->SetMultiSelect(true); // extended: a drag selects the range from the anchor
+    Clock.Advance(1000);
+    im.MouseButton(TMouseButton::mbLeft, true, at(3));
+    im.MouseMove(at(1));
+    im.MouseButton(TMouseButton::mbLeft, false, at(1));
+    EXPECT_EQ(SelectedItems(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ListBoxEnv, DraggingTheThumbScrollsToTheEnd) {
+    Fill(20);
+    auto& im = TInputManager::Get();
+    int bx = L->ClientWidth() + 3, arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), L->ClientHeight() / 2);
+    im.MouseButton(TMouseButton::mbLeft, true, At(L, bx, arrow + 2)); // the thumb sits at the top
+    im.MouseMove(At(L, bx, L->ClientHeight() - arrow));
+    im.MouseButton(TMouseButton::mbLeft, false, At(L, bx, L->ClientHeight() - arrow));
+    EXPECT_EQ(L->TopIndex(), 16);
+    EXPECT_EQ(L->ItemIndex(), -1);
+}
