@@ -4,6 +4,7 @@
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
@@ -378,6 +379,16 @@ void TControl::WndProc(TMessage& m) {
     case WM_CANCELMODE:
         if (MouseCapture()) SetMouseCapture(false);
         return;
+    case WM_CONTEXTMENU:
+        if (auto* menu = dynamic_cast<TPopupMenu*>(FPopupMenu); menu && menu->AutoPopup()) {
+            TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+            if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
+            menu->SetPopupComponent(this);
+            menu->Popup(p.X, p.Y);
+            m.Result = 1;
+            return;
+        }
+        break;
     case CM_MOUSEENTER:
         OnMouseEnter(this);
         return;
@@ -437,6 +448,8 @@ void TControl::WndProc(TMessage& m) {
 
 void TControl::DefaultHandler(TMessage& m) {
     if (m.Msg == CM_HITTEST) m.Result = HTCLIENT;
+    // A context menu nobody here wants is the parent's to show.
+    if (m.Msg == WM_CONTEXTMENU && FParent) m.Result = FParent->Perform(m.Msg, m.WParam, m.LParam);
 }
 
 void TControl::MouseMessage(TMessage& m) {

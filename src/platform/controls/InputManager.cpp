@@ -320,8 +320,11 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
         target->Perform(WM_SYSCHAR, WPARAM(vk >= 'A' && vk <= 'Z' ? vk + 32 : vk), data);
         return false;
     }
+    bool grabbed = target == FKeyGrab;
+    FGrabbedKeys[vk] = grabbed;
     target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
-    return !alt;
+    // A popup that closed on this key (a menu on Enter or Escape) takes its character along.
+    return !alt && (!grabbed || FKeyGrab == target);
 }
 
 void TInputManager::KeyUp(Word vk) {
@@ -329,11 +332,16 @@ void TInputManager::KeyUp(Word vk) {
     FKeys[vk] = false;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;
     TWinControl* target = KeyTarget();
-    if (!target) return;
+    bool grabbed = FGrabbedKeys[vk];
+    FGrabbedKeys[vk] = false;
+    if (!target || (grabbed && target != FKeyGrab)) return;
     TMessage cn{CN_KEYUP, vk, LPARAM(0xC0000001), 0};
     target->Dispatch(cn);
     if (cn.Result != 0 || cn.WParam == 0) return;
     target->Perform(WM_KEYUP, cn.WParam, LPARAM(0xC0000001));
+    // The menu key asks the focused control for its context menu, at no mouse position.
+    if (vk == VK_APPS && target == FFocus)
+        target->Perform(WM_CONTEXTMENU, target->Handle(), MakeLParam(-1, -1));
 }
 
 void TInputManager::Text(StringView text) {

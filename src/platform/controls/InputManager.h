@@ -80,6 +80,8 @@ private:
     TWinControl* FKeyGrab = nullptr;
     // Presses an open popup swallowed; their releases are dropped too.
     bool FSwallowed[3] = {};
+    // Keys that went down while a popup held the keyboard; their release stays there.
+    bool FGrabbedKeys[256] = {};
     int FFocusSerial = 0;
     bool FFocusAnnounced = false; // FFocus has had its WM_SETFOCUS
     // Double-click synthesis.
