@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backends/Screenshot.h"
 
+#include "platform/controls/Caret.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
@@ -51,6 +52,9 @@ HBITMAP CaptureScreen(const TRect& screenRect) {
         BitBlt(dc, o.X - screenRect.Left, o.Y - screenRect.Top, back->Width, back->Height, src, 0, 0,
                SRCCOPY);
         DeleteDC(src);
+        // The caret is on the screen but not in the back buffer: it goes over the copy.
+        DrawCaretOverlay(top, bmp->Row(0), bmp->Width, bmp->Height, bmp->TopDown ? bmp->Stride : -bmp->Stride,
+                         {o.X - screenRect.Left, o.Y - screenRect.Top});
     }
     SelectObject(dc, old);
     DeleteDC(dc);

@@ -199,19 +199,9 @@ void TSdlBackend::Present(TWinControl* top, HBITMAP buffer, const TRect&) {
     int pitch = buffer->TopDown ? buffer->Stride : -buffer->Stride;
     SDL_LockSurface(s);
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, pitch, s->format->format, s->pixels, s->pitch);
-    // The caret is an overlay on the presented frame: an inverted rectangle.
-    const TCaretState& caret = CaretState();
-    TWinControl* owner = caret.Visible() ? FindControl(caret.Owner) : nullptr;
-    if (owner && s->format->BytesPerPixel == 4) {
-        TPoint o = top->ScreenToClient(owner->ClientToScreen(caret.Pos));
-        TRect r = Bounds(o.X, o.Y, caret.Width, caret.Height);
-        TRect clip = Rect(0, 0, w, h);
-        if (IntersectRect(r, r, clip))
-            for (int y = r.Top; y < r.Bottom; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Byte*>(s->pixels) + y * s->pitch);
-                for (int x = r.Left; x < r.Right; ++x) row[x] ^= 0x00FFFFFFu;
-            }
-    }
+    // The caret is an overlay on the presented frame, never part of the back buffer.
+    if (s->format->BytesPerPixel == 4)
+        DrawCaretOverlay(top, static_cast<Byte*>(s->pixels), w, h, s->pitch, {0, 0});
     SDL_UnlockSurface(s);
     SDL_UpdateWindowSurface(it->second.Window);
 }

@@ -2,7 +2,10 @@
 #include "platform/controls/Caret.h"
 
 #include "platform/controls/Backend.h"
+#include "platform/controls/WinControl.h"
 #include "platform/controls/WindowSystem.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiObjects.h"
 
 namespace zrk {
 
@@ -34,11 +37,24 @@ void UpdateBlink() {
 
 bool CreateCaret(HWND wnd, HBITMAP bitmap, int width, int height) {
     if (!IsWindow(wnd)) return false;
-    gCaret = TCaretState{};
-    gCaret.Owner = wnd;
-    gCaret.Bitmap = bitmap;
-    gCaret.Width = width > 0 ? width : 1;
-    gCaret.Height = height > 0 ? height : 1;
+    bool picture = bitmap && bitmap != GrayCaretBitmap;
+    if (picture && (GetObjectType(bitmap) != OBJ_BITMAP || bitmap->Width <= 0 || bitmap->Height <= 0))
+        return false;
+    TCaretState c;
+    c.Owner = wnd;
+    c.Bitmap = bitmap;
+    c.Width = picture ? bitmap->Width : width > 0 ? width : 1;
+    c.Height = picture ? bitmap->Height : height > 0 ? height : 1;
+    c.Xor.resize(size_t(c.Width) * size_t(c.Height), 0x00FFFFFFu);
+    for (int y = 0; y < c.Height; ++y)
+        for (int x = 0; x < c.Width; ++x) {
+            std::uint32_t& v = c.Xor[size_t(y) * size_t(c.Width) + size_t(x)];
+            if (picture)
+                v = bitmap->GetColor(x, y) & 0x00FFFFFFu;
+            else if (bitmap == GrayCaretBitmap && ((x + y) & 1))
+                v = 0;
+        }
+    gCaret = std::move(c);
     UpdateBlink();
     Changed();
     return true;
@@ -99,6 +115,28 @@ bool SetCaretBlinkTime(UINT ms) {
 
 const TCaretState& CaretState() noexcept {
     return gCaret;
+}
+
+void DrawCaretOverlay(TWinControl* top, std::uint8_t* pixels, int width, int height, int stride,
+                      TPoint origin) {
+    if (!top || !pixels || !gCaret.Visible()) return;
+    TWinControl* owner = FindControl(gCaret.Owner);
+    if (!owner || (owner != top && !top->ContainsControl(owner))) return;
+    // Clipped to the owner's client area first, as a window's caret is.
+    TRect r = Bounds(gCaret.Pos.X, gCaret.Pos.Y, gCaret.Width, gCaret.Height);
+    if (!IntersectRect(r, r, owner->ClientRect())) return;
+    TPoint p = top->ScreenToClient(owner->ClientToScreen({gCaret.Pos.X, gCaret.Pos.Y}));
+    OffsetRect(r, p.X - gCaret.Pos.X, p.Y - gCaret.Pos.Y);
+    if (!IntersectRect(r, r, top->ClientRect())) return;
+    OffsetRect(r, origin.X, origin.Y);
+    if (!IntersectRect(r, r, Rect(0, 0, width, height))) return;
+    // (x0, y0): where the caret's top-left pixel lands in the picture.
+    int x0 = origin.X + p.X, y0 = origin.Y + p.Y;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + ptrdiff_t(y) * stride);
+        const std::uint32_t* src = gCaret.Xor.data() + size_t(y - y0) * size_t(gCaret.Width);
+        for (int x = r.Left; x < r.Right; ++x) row[x] ^= src[x - x0];
+    }
 }
 
 void CaretWindowDestroyed(HWND wnd) noexcept {
