@@ -749,7 +749,11 @@ void TComboBox::WndProc(TMessage& m) {
     }
     switch (m.Msg) {
     case WM_GETDLGCODE:
-        m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (FDropped ? DLGC_WANTALLKEYS : 0u);
+        m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case CM_WANTSPECIALKEY:
+        // An open list takes Enter and Escape; Tab still moves on (and closes it).
+        m.Result = FDropped && (m.WParam == VK_RETURN || m.WParam == VK_ESCAPE) ? 1 : 0;
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

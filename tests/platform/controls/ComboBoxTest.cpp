@@ -4,6 +4,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/ComboBox.h"
@@ -541,4 +542,30 @@ TEST_F(ComboEnv, FreeingTheComboWhileItsListIsOpenIsSafe) {
     delete C;
     EXPECT_EQ(TPopupWindow::OpenCount(), 0);
     EXPECT_EQ(Take(), (Strings{"dropdown"})) << "no events from a combo box going away";
+}
+
+TEST_F(ComboEnv, OpenListKeepsEnterAndEscapeFromTheFormButTabMovesOn) {
+    auto* ok = new TButton(F);
+    ok->SetBounds(10, 200, 75, 25);
+    ok->SetParent(F);
+    ok->SetDefault(true);
+    int okClicks = 0;
+    struct TCount : TObject {
+        int* N;
+        void Clicked(TObject*) { ++*N; }
+    } counter;
+    counter.N = &okClicks;
+    ok->OnClick = {&counter, &TCount::Clicked};
+    C->SetFocus();
+    Listen();
+    Key(VK_F4);
+    Key(VK_RETURN);
+    EXPECT_EQ(okClicks, 0) << "Enter closed the list";
+    Key(VK_RETURN);
+    EXPECT_EQ(okClicks, 1) << "with the list closed Enter reaches the default button";
+    Key(VK_F4);
+    Key(VK_TAB);
+    EXPECT_TRUE(ok->Focused());
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(Take(), (Strings{"dropdown", "closeup", "dropdown", "closeup"}));
 }
