@@ -5,13 +5,65 @@
 #include "platform/text/TextFont.h"
 #include "platform/text/TextRaster.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/ushape.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace zrk {
 
 namespace {
 
 constexpr StringView Ellipsis = u"...";
+
+bool HasStrongRtl(StringView s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] < 0x0590) continue; // below Hebrew nothing is right-to-left
+        UChar32 c = s[i];
+        if (U16_IS_LEAD(s[i]) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) {
+            c = U16_GET_SUPPLEMENTARY(s[i], s[i + 1]);
+            ++i;
+        }
+        switch (u_charDirection(c)) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// A run in display order when it holds right-to-left characters: Arabic letters take their
+// joined forms in reading order first (keeping the length), then the bidirectional algorithm
+// orders the run at the paragraph level of the reading order and mirrors brackets.  Other
+// runs come back unchanged.  The advances are per character, so the run's width is the same.
+String VisualOrder(StringView s, bool rtlReading) {
+    if (s.empty() || s.size() > (1u << 20) || !HasStrongRtl(s)) return String(s);
+    const auto n = static_cast<int32_t>(s.size());
+    String joined(s.size(), u'\0');
+    UErrorCode err = U_ZERO_ERROR;
+    u_shapeArabic(s.data(), n, joined.data(), n,
+                  U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_FIXED_SPACES_NEAR | U_SHAPE_TEXT_DIRECTION_LOGICAL,
+                  &err);
+    if (U_FAILURE(err)) joined.assign(s);
+    err = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_openSized(n, 0, &err), ubidi_close);
+    if (U_FAILURE(err) || !bidi) return String(s);
+    ubidi_setPara(bidi.get(), joined.data(), n, rtlReading ? UBIDI_RTL : UBIDI_LTR, nullptr, &err);
+    String out(s.size(), u'\0');
+    int32_t len = ubidi_writeReordered(bidi.get(), out.data(), n, UBIDI_DO_MIRRORING, &err);
+    if (U_FAILURE(err)) return String(s);
+    out.resize(static_cast<size_t>(len));
+    return out;
+}
 
 // The text with its prefix marks resolved: Source[i] is the caller's unit behind Display[i].
 struct TPrefixed {
@@ -320,6 +372,7 @@ TTextLayout LayoutText(const TTextFont& font, StringView text, const TTextRect& 
             ll.Y = ly;
             ll.Width = w;
             measure.Runs(line.Text, x, ll.Runs);
+            for (TTextLayoutRun& run : ll.Runs) run.Text = VisualOrder(run.Text, format & DT_RTLREADING);
             out.Lines.push_back(std::move(ll));
         }
     }

@@ -33,7 +33,7 @@ constexpr Cardinal DT_EDITCONTROL = 0x2000;
 constexpr Cardinal DT_PATH_ELLIPSIS = 0x4000;
 constexpr Cardinal DT_END_ELLIPSIS = 0x8000;
 constexpr Cardinal DT_MODIFYSTRING = 0x10000;
-constexpr Cardinal DT_RTLREADING = 0x20000; // accepted; lines are laid out left to right
+constexpr Cardinal DT_RTLREADING = 0x20000; // right-to-left reading order of runs with RTL text
 constexpr Cardinal DT_WORD_ELLIPSIS = 0x40000;
 constexpr Cardinal DT_NOFULLWIDTHCHARBREAK = 0x80000;
 constexpr Cardinal DT_HIDEPREFIX = 0x100000;
@@ -92,7 +92,9 @@ struct TTextLayout {
 // DT_WORDBREAK lines break at spaces, and a word wider than the rectangle stays whole.
 // DT_END_ELLIPSIS shortens the last line with "..." when it is too wide; DT_WORD_ELLIPSIS
 // and DT_PATH_ELLIPSIS every such line (the path form keeps the text after the last '\').
-// Tab stops (DT_EXPANDTABS) count from the line's left edge.
+// Tab stops (DT_EXPANDTABS) count from the line's left edge.  A run holding right-to-left
+// characters is stored in display order (the bidirectional algorithm, right-to-left reading
+// order with DT_RTLREADING); lines and runs keep their places.
 TTextLayout LayoutText(const TTextFont& font, StringView text, const TTextRect& rect, Cardinal format,
                        const TDrawTextParams* params = nullptr);
 

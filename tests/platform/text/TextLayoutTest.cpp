@@ -320,3 +320,27 @@ TEST(TextLayout, OpaqueCellsAndColour) {
         for (int x = 0; x < w; ++x) sawText |= img.At(x, y) == 0x0000FFu;
     EXPECT_TRUE(sawText);
 }
+
+TEST(TextLayout, RightToLeftRunsInDisplayOrder) {
+    const TTextFont& f = Sans();
+    const TTextRect r{0, 0, 200, 20};
+    // "abc" then alef bet.  Left-to-right reading: the Hebrew word alone turns round.  Right-
+    // to-left reading: the whole run turns round and the Latin word inside it turns back.
+    EXPECT_EQ(LineTexts(LayoutText(f, u"abc \u05D0\u05D1", r, DT_SINGLELINE)),
+              std::vector<String>{u"abc \u05D1\u05D0"});
+    EXPECT_EQ(LineTexts(LayoutText(f, u"abc \u05D0\u05D1", r, DT_SINGLELINE | DT_RTLREADING)),
+              std::vector<String>{u"\u05D1\u05D0 abc"});
+    // Brackets of right-to-left text are mirrored, so they still open before the word.
+    EXPECT_EQ(LineTexts(LayoutText(f, u"(\u05D0\u05D1)", r, DT_SINGLELINE | DT_RTLREADING)),
+              std::vector<String>{u"(\u05D1\u05D0)"});
+    // Arabic letters join in reading order before turning round: beh beh becomes the initial
+    // form (U+FE91) then the final form (U+FE90), shown final first.
+    EXPECT_EQ(LineTexts(LayoutText(f, u"\u0628\u0628", r, DT_SINGLELINE)),
+              std::vector<String>{u"\uFE90\uFE91"});
+    // Latin-only runs are untouched by the reading order; widths do not change with the order.
+    EXPECT_EQ(LineTexts(LayoutText(f, u"a (b) c", r, DT_SINGLELINE | DT_RTLREADING)),
+              std::vector<String>{u"a (b) c"});
+    TTextLayout l = LayoutText(f, u"abc \u05D0\u05D1", r, DT_SINGLELINE | DT_RTLREADING | DT_RIGHT);
+    EXPECT_EQ(l.Lines[0].Width, W(f, u"abc \u05D0\u05D1"));
+    EXPECT_EQ(l.Lines[0].X, 200 - W(f, u"\u05D1\u05D0 abc"));
+}
