@@ -74,6 +74,12 @@ public:
     }
 
 private:
+    struct TNameCache {
+        std::uint32_t hash = 0;
+        std::int32_t id = -1;
+    };
+    static constexpr size_t kNameCacheSize = 256;
+
     struct TOpen {
         TZRKXmlElement* element;
         size_t first; // its children in FKids from here on
@@ -227,7 +233,18 @@ private:
             if (q < end && *q < 0x80) {
                 const StringView name(p, size_t(q - p));
                 src.SetPtr(q);
-                return FHashed ? FNames->IdOfHashedName(name, h) : FNames->IdOfName(name);
+                if (!FHashed) return FNames->IdOfName(name);
+                // The few names of a document recur: a small cache in front of the table.
+                TNameCache& c = FNameCache[h & (kNameCacheSize - 1)];
+                if (c.hash == h && c.id >= 0) {
+                    const StringView known = FNames->NameView(c.id); // stays valid: read now
+                    if (known.size() == name.size() &&
+                        std::memcmp(known.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+                        return c.id;
+                }
+                const std::int32_t id = FNames->IdOfHashedName(name, h);
+                c = {h, id};
+                return id;
             }
         }
         return FNames->IdOfName(src.ExpectXmlNameView());
@@ -356,6 +373,7 @@ private:
     std::vector<TZRKXmlAttrData> FAttrs;
     TZRKXmlNode* FAttrNode = nullptr;
     String FRun;
+    TNameCache FNameCache[kNameCacheSize];
 };
 
 } // namespace

@@ -36,6 +36,7 @@ private:
     void* AllocSlow(size_t size);
 
     std::vector<void*> FBlocks;
+    std::vector<size_t> FSizes;
     char* FCur = nullptr;
     char* FEnd = nullptr;
     size_t FNextBlock = 16384;
