@@ -10,6 +10,9 @@
 #include <libdeflate.h>
 #include <memory>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zrk {
 
@@ -65,6 +68,52 @@ template <size_t Bpp> void UnfilterAverage(Byte* row, const Byte* prior, size_t 
             row[i + k] = Byte(row[i + k] + ((row[i + k - Bpp] + prior[i + k]) >> 1));
 }
 
+#if defined(__SSE2__)
+// Four-byte pixels, one pixel per step in the low lanes: the chain from pixel to pixel is
+// the only serial part, and it is a few vector operations long.
+inline __m128i Load4(const Byte* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void Store4(Byte* p, __m128i v) {
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
+void UnfilterAverage4(Byte* row, const Byte* prior, size_t n) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i + 4 <= n; i += 4) {
+        const __m128i b = Load4(prior + i);
+        // pavgb rounds up; the floor drops the carry where the two sums are odd.
+        const __m128i avg = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(Load4(row + i), avg);
+        Store4(row + i, a);
+    }
+}
+
+void UnfilterPaeth4(Byte* row, const Byte* prior, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero; // 16-bit lanes
+    auto abs16 = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    for (size_t i = 0; i + 4 <= n; i += 4) {
+        const __m128i b = _mm_unpacklo_epi8(Load4(prior + i), zero);
+        const __m128i x = _mm_unpacklo_epi8(Load4(row + i), zero);
+        const __m128i pa = abs16(_mm_sub_epi16(b, c)), pb = abs16(_mm_sub_epi16(a, c));
+        const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+        // a unless pb or pc is smaller than pa; then b unless pc is smaller than pb.
+        const __m128i notA = _mm_cmplt_epi16(_mm_min_epi16(pb, pc), pa);
+        const __m128i useC = _mm_cmplt_epi16(pc, pb);
+        const __m128i bc = _mm_or_si128(_mm_andnot_si128(useC, b), _mm_and_si128(useC, c));
+        const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
+        a = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xFF));
+        Store4(row + i, _mm_packus_epi16(a, a));
+        c = b;
+    }
+}
+#endif
+
 void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
     switch (type) {
     case 1:
@@ -80,7 +129,11 @@ void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
             UnfilterAverage<3>(row, prior, n);
             break;
         case 4:
+#if defined(__SSE2__)
+            UnfilterAverage4(row, prior, n);
+#else
             UnfilterAverage<4>(row, prior, n);
+#endif
             break;
         case 6:
             UnfilterAverage<6>(row, prior, n);
@@ -99,7 +152,11 @@ void Unfilter(int type, Byte* row, const Byte* prior, size_t n, size_t bpp) {
             UnfilterPaeth<3>(row, prior, n);
             break;
         case 4:
+#if defined(__SSE2__)
+            UnfilterPaeth4(row, prior, n);
+#else
             UnfilterPaeth<4>(row, prior, n);
+#endif
             break;
         case 6:
             UnfilterPaeth<6>(row, prior, n);

@@ -2,6 +2,7 @@
 // Every PngSuite image decodes to what libpng reads from it, survives a save, and the corrupt
 // files are refused with the matching error.
 #include "PngOracle.h"
+#include "PngTestUtil.h"
 #include "images/ZRKPNGObject.h"
 #include "platform/core/Stream.h"
 
@@ -85,6 +86,41 @@ TEST_P(PngSuite, SavesWhatLibpngReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(All, PngSuite, testing::ValuesIn(SuiteFiles(false)),
                          [](const auto& info) { return info.param.substr(0, info.param.size() - 4); });
+
+// Rows of arbitrary filtered bytes under every filter type, for each pixel size the
+// unfiltering handles on its own: whatever they mean, libpng's reading is the reference.
+TEST(PngFilters, EveryTypeAtEveryPixelSize) {
+    struct Case {
+        int Type, Depth, Channels;
+    };
+    for (Case c : {Case{0, 8, 1}, Case{2, 8, 3}, Case{6, 8, 4}, Case{4, 16, 2}, Case{2, 16, 3},
+                   Case{6, 16, 4}, Case{3, 4, 1}}) {
+        const int w = 37, h = 25; // an odd width leaves a partial last pixel group
+        const size_t rowBytes = (size_t(w) * size_t(c.Channels * c.Depth) + 7) / 8;
+        std::string rows;
+        uint32_t seed = uint32_t(c.Type * 31 + c.Depth);
+        for (int y = 0; y < h; ++y) {
+            rows += char(y % 5);
+            for (size_t i = 0; i < rowBytes; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                rows += char(seed >> 23);
+            }
+        }
+        std::string extra;
+        if (c.Type == 3) {
+            std::string plte;
+            for (int i = 0; i < 16; ++i) plte += std::string{char(i * 16), char(255 - i * 16), char(i * 7)};
+            extra = pngtest::Chunk("PLTE", plte);
+        }
+        const std::string file = pngtest::MakePng(uint32_t(w), uint32_t(h), c.Depth, c.Type, rows, extra);
+        pngtest::OracleImage ref;
+        std::string error;
+        ASSERT_TRUE(pngtest::OracleDecode(file, ref, error)) << error;
+        TZRKPNGObject png;
+        EXPECT_EQ(FirstDifference(Decode(png, file), pngtest::ExpectedRGBA(ref), w), "")
+            << "colour type " << c.Type << ", depth " << c.Depth;
+    }
+}
 
 TEST(PngSuiteCorrupt, RejectedWithTheirErrors) {
     ASSERT_EQ(SuiteFiles(false).size() + SuiteFiles(true).size(), 175u);
