@@ -34,24 +34,31 @@ void AppendCodePoint(String& out, char32_t c) {
     }
 }
 
+bool SameUnits(const char16_t* a, const char16_t* b, size_t n) noexcept {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A named entity at p ("&amp;" ...) lying wholly before end: its character, and its length
 // in n; 0 when it is not one of the five or does not fit.
 char16_t NamedEntityAt(const char16_t* p, const char16_t* end, size_t& n) noexcept {
-    static const struct {
-        char16_t text[7];
-        size_t len;
-        char16_t ch;
-    } kNamed[] = {{u"&amp;", 5, u'&'},
-                  {u"&lt;", 4, u'<'},
-                  {u"&gt;", 4, u'>'},
-                  {u"&quot;", 6, u'"'},
-                  {u"&apos;", 6, u'\''}};
-    for (const auto& e : kNamed)
-        if (size_t(end - p) >= e.len && std::memcmp(p, e.text, e.len * sizeof(char16_t)) == 0) {
-            n = e.len;
-            return e.ch;
-        }
-    return 0;
+    const size_t room = size_t(end - p);
+    if (room < 4) return 0;
+    switch (p[1]) {
+    case u'a':
+        if (room >= 5 && SameUnits(p + 2, u"mp;", 3)) return n = 5, u'&';
+        if (room >= 6 && SameUnits(p + 2, u"pos;", 4)) return n = 6, u'\'';
+        return 0;
+    case u'l':
+        return SameUnits(p + 2, u"t;", 2) ? (n = 4, u'<') : char16_t(0);
+    case u'g':
+        return SameUnits(p + 2, u"t;", 2) ? (n = 4, u'>') : char16_t(0);
+    case u'q':
+        return room >= 6 && SameUnits(p + 2, u"uot;", 4) ? (n = 6, u'"') : char16_t(0);
+    default:
+        return 0;
+    }
 }
 
 class TParser {
@@ -238,8 +245,7 @@ private:
                 TNameCache& c = FNameCache[h & (kNameCacheSize - 1)];
                 if (c.hash == h && c.id >= 0) {
                     const StringView known = FNames->NameView(c.id); // stays valid: read now
-                    if (known.size() == name.size() &&
-                        std::memcmp(known.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+                    if (known.size() == name.size() && SameUnits(known.data(), name.data(), name.size()))
                         return c.id;
                 }
                 const std::int32_t id = FNames->IdOfHashedName(name, h);
@@ -350,7 +356,7 @@ private:
         const char16_t* p = src.Ptr();
         const size_t len = name.size();
         if (size_t(src.End() - p) >= len + 2 && p[0] == u'/' && p[len + 1] == u'>' &&
-            std::memcmp(p + 1, name.data(), len * sizeof(char16_t)) == 0) {
+            SameUnits(p + 1, name.data(), len)) {
             src.SetPtr(p + len + 2);
             if (p + len + 2 == src.End()) src.Advance();
         } else {

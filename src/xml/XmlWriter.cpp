@@ -4,6 +4,8 @@
 // content holds a line break closes on a line of its own.
 #include "xml/XmlWriter.h"
 
+#include "xml/XmlScan.h"
+
 #include "xml/ZRKXmlCDATASection.h"
 #include "xml/ZRKXmlComment.h"
 #include "xml/ZRKXmlDocument.h"
@@ -181,30 +183,28 @@ private:
 } // namespace
 
 void XmlAppendEscaped(String& out, StringView text) {
-    size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t* rep;
-        switch (text[i]) {
+    const char16_t* p = text.data();
+    const char16_t* end = p + text.size();
+    for (;;) {
+        const char16_t* q = XmlFind4(p, end, u'"', u'&', u'<', u'>');
+        out.append(p, size_t(q - p));
+        if (q == end) return;
+        switch (*q) {
         case u'"':
-            rep = u"&quot;";
+            out += u"&quot;";
             break;
         case u'&':
-            rep = u"&amp;";
+            out += u"&amp;";
             break;
         case u'<':
-            rep = u"&lt;";
-            break;
-        case u'>':
-            rep = u"&gt;";
+            out += u"&lt;";
             break;
         default:
-            continue;
+            out += u"&gt;";
+            break;
         }
-        out.append(text.data() + run, i - run);
-        out += rep;
-        run = i + 1;
+        p = q + 1;
     }
-    out.append(text.data() + run, text.size() - run);
 }
 
 void XmlWriteNode(const TZRKXmlNode& node, String& out) {

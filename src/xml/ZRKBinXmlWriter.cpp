@@ -5,6 +5,7 @@
 #include "platform/core/Unicode.h"
 #include "xml/ZRKXmlDocument.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zrk {
@@ -37,8 +38,12 @@ void TZRKBinXmlWriter::WriteAnsiString(StringView aValue) {
 
 void TZRKBinXmlWriter::WriteWideString(StringView aValue) {
     WriteLongint(std::int32_t(aValue.size()));
-    const std::string bytes = StringToUtf16LE(aValue);
-    Write(bytes.data(), bytes.size());
+    if constexpr (std::endian::native == std::endian::little) {
+        Write(aValue.data(), aValue.size() * sizeof(char16_t));
+    } else {
+        const std::string bytes = StringToUtf16LE(aValue);
+        Write(bytes.data(), bytes.size());
+    }
 }
 
 void TZRKBinXmlWriter::WriteXmlString(StringView aValue) {

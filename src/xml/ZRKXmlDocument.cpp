@@ -5,6 +5,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
 #include "xml/XmlInternal.h"
+#include "xml/XmlScan.h"
 #include "xml/ZRKBinXmlReader.h"
 #include "xml/ZRKBinXmlWriter.h"
 #include "xml/ZRKXmlCDATASection.h"
@@ -98,7 +99,12 @@ std::string EncodeText(StringView s, int cp) {
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
-            out += char(c);
+            // A run of ASCII in one go.
+            char buf[512];
+            const size_t n = s.size() - i < sizeof buf ? s.size() - i : sizeof buf;
+            const size_t k = XmlNarrowAscii(s.data() + i, n, buf);
+            out.append(buf, k);
+            i += k - 1;
             continue;
         }
         char32_t cpnt = c;
