@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/Backend.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/ControlText.h"
@@ -274,6 +275,8 @@ void TComboBox::OpenList() {
     FList->SetTopIndex(FDropIndex);
     TPoint below =
         Parent() ? Parent()->ClientToScreen({Left(), Top() + Height()}) : TPoint{Left(), Top() + Height()};
+    // Without room under the combo box the list opens above it.
+    if (below.Y + FPopup->Height() > Backend().ScreenRect().Bottom) below.Y -= Height() + FPopup->Height();
     FPopup->Popup(below.X, below.Y);
     Invalidate();
 }

@@ -4,6 +4,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
+#include "platform/controls/Backend.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
@@ -568,4 +569,13 @@ TEST_F(ComboEnv, OpenListKeepsEnterAndEscapeFromTheFormButTabMovesOn) {
     EXPECT_TRUE(ok->Focused());
     EXPECT_FALSE(C->DroppedDown());
     EXPECT_EQ(Take(), (Strings{"dropdown", "closeup", "dropdown", "closeup"}));
+}
+
+TEST_F(ComboEnv, ListOpensAboveWhenTheScreenEndsBelow) {
+    TRect screen = Backend().ScreenRect();
+    F->SetBounds(100, screen.Bottom - 60, 300, 60);
+    C->SetDroppedDown(true);
+    TPoint top = C->Parent()->ClientToScreen({C->Left(), C->Top()});
+    EXPECT_EQ(Popup()->Top() + Popup()->Height(), top.Y);
+    C->SetDroppedDown(false);
 }
