@@ -38,6 +38,7 @@ void TZRKBinXmlWriter::WriteAnsiString(StringView aValue) {
 
 void TZRKBinXmlWriter::WriteWideString(StringView aValue) {
     WriteLongint(std::int32_t(aValue.size()));
+    if (aValue.empty()) return; // an empty slice has no storage
     if constexpr (std::endian::native == std::endian::little) {
         Write(aValue.data(), aValue.size() * sizeof(char16_t));
     } else {
