@@ -5,6 +5,7 @@
 
 #include "platform/controls/ControlTypes.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Color.h"
 
 #include <functional>
 #include <vector>
@@ -62,10 +63,24 @@ public:
     // Runs when Run's loop has ended, while the forms still exist (final screenshots).
     std::function<void()> AfterRun;
 
-    // Hints.
-    void CancelHint() {}
+    // Hints (their timing lives with the hint window, HintWindow.cpp).  Times in ms.
+    void CancelHint();
+    // Shows the hint of the control under a screen point now, without the pause.
+    void ActivateHint(TPoint cursorPos);
+    bool ShowHint() const noexcept { return FShowHint; }
+    void SetShowHint(bool v);
     int HintPause() const noexcept { return FHintPause; }
     void SetHintPause(int v) noexcept { FHintPause = v; }
+    int HintShortPause() const noexcept { return FHintShortPause; }
+    void SetHintShortPause(int v) noexcept { FHintShortPause = v; }
+    int HintHidePause() const noexcept { return FHintHidePause; }
+    void SetHintHidePause(int v) noexcept { FHintHidePause = v; }
+    TColor HintColor() const noexcept { return FHintColor; }
+    void SetHintColor(TColor v) noexcept { FHintColor = v; }
+    // The long part of the hint under the mouse (for a status bar); OnHint follows a change.
+    const String& Hint() const noexcept { return FHint; }
+    void SetHint(const String& v);
+    TNotifyEvent OnHint;
 
     // Descriptors served by the loop: `proc` runs inside the loop whenever `fd` is readable
     // (never re-entered while it runs, so it may run a modal loop).  Waiting in the loop
@@ -90,7 +105,10 @@ private:
     String FTitle;
     bool FTerminated = false;
     HWND FHandle = 0;
-    int FHintPause = 500;
+    int FHintPause = 500, FHintShortPause = 50, FHintHidePause = 2500;
+    bool FShowHint = true;
+    TColor FHintColor = clInfoBk;
+    String FHint;
     struct TLoopWatch {
         int Id, Fd;
         std::function<void()> Proc;

@@ -4,6 +4,7 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/HintWindow.h"
 #include "platform/controls/PopupWindow.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
@@ -154,6 +155,7 @@ void TInputManager::MouseMove(TPoint screen) {
     UpdateHover(under);
     TControl* to = FCapture ? FCapture : under;
     if (to) SendMouse(to, WM_MOUSEMOVE, screen);
+    HintMouseMoved(FCapture ? nullptr : TargetAt(screen), screen);
 }
 
 void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
@@ -163,6 +165,7 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     int b = int(button);
     if (down) {
         FKeys[vks[b]] = true;
+        HintInputPressed();
         // Open popups see the press first and close when it is outside them.
         FSwallowed[b] = TPopupWindow::OpenCount() > 0 && TPopupWindow::PressFilter(screen);
         if (FSwallowed[b]) return;
@@ -305,6 +308,7 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     FKeys[vk] = true;
     if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+    HintInputPressed();
     TWinControl* target = KeyTarget();
     if (!target) return false;
     bool alt = FKeys[VK_MENU];

@@ -65,7 +65,8 @@ void TScreen::WindowHidden(TWinControl* w) noexcept {
 TWinControl* TScreen::WindowAtPoint(TPoint screen) const {
     for (auto it = FTop.rbegin(); it != FTop.rend(); ++it) {
         TWinControl* w = *it;
-        if (!w->Visible()) continue;
+        // Hint windows let the mouse through to what is under them.
+        if (!w->Visible() || (w->WindowExStyle() & WS_EX_TRANSPARENT)) continue;
         TPoint p = w->ScreenToClient(screen);
         if (w->ClientRect().Contains(p)) return w;
     }
