@@ -5,6 +5,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/StringList.h"
@@ -28,6 +29,8 @@ namespace {
 // The typed prefix is forgotten after this pause.
 constexpr Int64 TypeAheadPause = 500;
 constexpr int WheelLines = 3;
+constexpr std::uintptr_t ScrollRepeatTimer = 1;
+constexpr UINT ScrollRepeatDelay = 250, ScrollRepeatRate = 50;
 
 void FillColor(HDC dc, const TRect& r, TColor c) {
     HBRUSH b = CreateSolidBrush(TColor(ColorToRGB(c)));
@@ -669,27 +672,58 @@ static TThumb ThumbOf(int clientHeight, int topIndex, int maxTop, int count) {
     return t;
 }
 
+// Parts of the vertical bar, from the top.
+enum { sbNone, sbLineUp, sbPageUp, sbThumb, sbPageDown, sbLineDown };
+
 void TListBox::ScrollBarMouse(UINT msg, int, int y) {
     int ch = ClientHeight(), maxTop = MaxTopIndex();
     TThumb t = ThumbOf(ch, FTopIndex, maxTop, Count());
     if (msg == WM_MOUSEMOVE) {
         int track = ch - 2 * t.Arrow - t.Length;
         if (FThumbDrag && track > 0) SetTopIndex(((y - FThumbGrab - t.Arrow) * maxTop + track / 2) / track);
+        FRepeatY = y;
         return;
     }
+    int part = y < t.Arrow             ? sbLineUp
+               : y >= ch - t.Arrow     ? sbLineDown
+               : y < t.Top             ? sbPageUp
+               : y >= t.Top + t.Length ? sbPageDown
+                                       : sbThumb;
+    if (msg == WM_TIMER && part != FRepeatPart) return; // the thumb has reached the cursor
     int page = std::max(1, VisibleRows() - 1);
-    if (y < t.Arrow)
+    switch (part) {
+    case sbLineUp:
         SetTopIndex(FTopIndex - 1);
-    else if (y >= ch - t.Arrow)
+        break;
+    case sbLineDown:
         SetTopIndex(FTopIndex + 1);
-    else if (y < t.Top)
+        break;
+    case sbPageUp:
         SetTopIndex(FTopIndex - page);
-    else if (y >= t.Top + t.Length)
+        break;
+    case sbPageDown:
         SetTopIndex(FTopIndex + page);
-    else {
+        break;
+    default:
         FThumbDrag = true;
         FThumbGrab = y - t.Top;
+        return;
     }
+    if (msg != WM_TIMER) {
+        // Held down, an arrow or the track repeats: a first pause, then faster.
+        FRepeatPart = part;
+        FRepeatY = y;
+        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatDelay);
+    } else {
+        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatRate);
+    }
+}
+
+void TListBox::StopScrollRepeat() {
+    FThumbDrag = false;
+    if (FRepeatPart == 0) return;
+    FRepeatPart = 0;
+    if (HandleAllocated()) KillTimer(Handle(), ScrollRepeatTimer);
 }
 
 bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
@@ -875,6 +909,10 @@ void TListBox::WndProc(TMessage& m) {
                 FItems[size_t(i)].Height = std::max(1, int(mis.ItemHeight));
             }
         break;
+    case WM_DESTROY: // timers die with the handle
+        FRepeatPart = 0;
+        FThumbDrag = false;
+        break;
     case WM_NCCALCSIZE:
         TWinControl::WndProc(m);
         if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
@@ -934,20 +972,24 @@ void TListBox::WndProc(TMessage& m) {
         return;
     }
     case WM_MOUSEMOVE:
-        if (FThumbDrag)
+        if (FThumbDrag || FRepeatPart != 0)
             ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
         else if (FTracking && (m.WParam & MK_LBUTTON))
             TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
         break;
+    case WM_TIMER:
+        if (m.WParam == ScrollRepeatTimer && FRepeatPart != 0) ScrollBarMouse(WM_TIMER, 0, FRepeatY);
+        return;
     case WM_LBUTTONUP:
-        FThumbDrag = false;
+        StopScrollRepeat();
         if (FTracking) {
             FTracking = false;
             Notify(LBN_SELCHANGE);
         }
         break;
     case WM_CANCELMODE:
-        FTracking = FThumbDrag = false;
+        FTracking = false;
+        StopScrollRepeat();
         break;
     case CN_COMMAND:
         switch (HiWord(m.WParam)) {

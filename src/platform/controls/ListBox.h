@@ -142,6 +142,7 @@ private:
     void UpdateScrollBar();
     void PaintScrollBar(HDC windowDC);
     void ScrollBarMouse(UINT msg, int x, int y);
+    void StopScrollRepeat();
     void KeyNavigate(Word key);
     void TypeAhead(WideChar ch);
     void ClickAt(TPoint p, TShiftState shift);
@@ -167,6 +168,9 @@ private:
     // Scroll-bar dragging: the thumb grabbed at this offset from its top.
     bool FThumbDrag = false;
     int FThumbGrab = 0;
+    // An arrow or the track held down repeats on a timer while the cursor stays on it.
+    int FRepeatPart = 0;
+    int FRepeatY = 0;
     String FSearch;
     Int64 FSearchTime = -1000000;
 };

@@ -452,3 +452,33 @@ TEST_F(ListBoxEnv, DraggingTheThumbScrollsToTheEnd) {
     EXPECT_EQ(L->TopIndex(), 16);
     EXPECT_EQ(L->ItemIndex(), -1);
 }
+
+TEST_F(ListBoxEnv, HeldScrollArrowRepeatsAfterAPauseUntilReleased) {
+    Fill(20);
+    auto& im = TInputManager::Get();
+    TPoint down = At(L, L->ClientWidth() + 3, L->ClientHeight() - 2);
+    auto wait = [&](int ms) {
+        Clock.Advance(ms);
+        Application().ProcessMessages();
+    };
+    im.MouseButton(TMouseButton::mbLeft, true, down);
+    EXPECT_EQ(L->TopIndex(), 1);
+    wait(200);
+    EXPECT_EQ(L->TopIndex(), 1) << "still in the first pause (250 ms)";
+    wait(50);
+    EXPECT_EQ(L->TopIndex(), 2);
+    for (int i = 0; i < 3; ++i) wait(50);
+    EXPECT_EQ(L->TopIndex(), 5) << "then every 50 ms";
+    im.MouseButton(TMouseButton::mbLeft, false, down);
+    wait(500);
+    EXPECT_EQ(L->TopIndex(), 5);
+}
+
+TEST_F(ListBoxEnv, BorderStyleSetsTheClientEdge) {
+    EXPECT_NE(L->WindowExStyle() & WS_EX_CLIENTEDGE, 0u);
+    L->SetBorderStyle(TBorderStyle::bsNone);
+    EXPECT_EQ(L->WindowExStyle() & WS_EX_CLIENTEDGE, 0u);
+    EXPECT_EQ(L->ClientRect(), Rect(0, 0, 120, 4 * Row + 4));
+    Fill(2);
+    EXPECT_EQ(L->ItemRect(1), Rect(0, Row, 120, 2 * Row)) << "rows span the whole width";
+}
