@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backends/SdlBackend.h"
 
+#include "platform/backends/CursorPictures.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/SdlLoopWaker.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Form.h"
@@ -124,6 +126,7 @@ TSdlBackend::TSdlBackend() {
 }
 
 TSdlBackend::~TSdlBackend() {
+    FWaker.reset(); // its thread pushes SDL events: it stops before SDL does
     for (auto& [top, w] : FWindows) SDL_DestroyWindow(w.Window);
     for (auto& [id, c] : FCursors) SDL_FreeCursor(c);
     SDL_Quit();
@@ -344,6 +347,11 @@ bool TSdlBackend::PumpEvents() {
 }
 
 void TSdlBackend::WaitEvents(Int64 timeoutMs) {
+    std::vector<int> fds = Application().LoopWatchFds();
+    if (!fds.empty()) {
+        if (!FWaker) FWaker = std::make_unique<TSdlLoopWaker>();
+        FWaker->Arm(fds);
+    }
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);
     else
@@ -364,6 +372,24 @@ TRect TSdlBackend::WorkArea() const {
 
 void TSdlBackend::SetCursor(TCursor cursor) {
     TBackend::SetCursor(cursor);
+    if (const TCursorPicture* pic = CursorPicture(cursor)) {
+        // Drag cursors are colour cursors made from their pictures, kept apart from the
+        // system shapes' keys.
+        SDL_Cursor*& c = FCursors[1000 - cursor];
+        if (!c) {
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pic->Argb.data()), pic->Width,
+                                                   pic->Height, 32, pic->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (s) {
+                c = SDL_CreateColorCursor(s, pic->HotX, pic->HotY);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (c) {
+            SDL_SetCursor(c);
+            return;
+        }
+    }
     SDL_SystemCursor id = SystemCursor(cursor);
     SDL_Cursor*& c = FCursors[int(id)];
     if (!c) c = SDL_CreateSystemCursor(id);

@@ -9,12 +9,15 @@
 #include "platform/controls/Backend.h"
 
 #include <map>
+#include <memory>
 
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
 namespace zrk {
+
+class TSdlLoopWaker;
 
 class TSdlBackend : public TBackend {
 public:
@@ -52,6 +55,8 @@ private:
 
     std::map<TWinControl*, TWindow> FWindows;
     std::map<int, SDL_Cursor*> FCursors;
+    // Wakes the event wait for loop-watch descriptors; made on the first wait that has any.
+    std::unique_ptr<TSdlLoopWaker> FWaker;
     bool FComposing = false;
     bool FInEvent = false;
 };

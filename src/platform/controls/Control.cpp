@@ -308,6 +308,7 @@ void TControl::SetCursor(TCursor v) {
     if (v == FCursor) return;
     FCursor = v;
     Perform(CM_CURSORCHANGED);
+    TInputManager::Get().UpdateCursor();
 }
 
 void TControl::SetText(const String& v) {

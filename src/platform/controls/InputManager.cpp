@@ -93,15 +93,25 @@ TCursor SizingCursor(int hit) {
 }
 } // namespace
 
-void TInputManager::UpdateHover(TControl* target) {
-    if (target == FHover) return;
-    // The cursor of the control under the mouse (or its nearest parent that names one),
-    // unless the screen forces its own.
+// The cursor of the control under the mouse (or its nearest parent that names one), unless
+// the screen forces its own.
+TCursor TInputManager::CursorFor(TControl* target) {
     TCursor cursor = Screen().Cursor();
     if (cursor == crDefault)
         if (auto* w = dynamic_cast<TWinControl*>(target); w && w->Parent())
             cursor = SizingCursor(int(w->Perform(WM_NCHITTEST, 0, MakeLParam(FCursor.X, FCursor.Y))));
     for (TControl* c = target; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+    return cursor;
+}
+
+void TInputManager::UpdateCursor() {
+    TCursor cursor = CursorFor(FHover);
+    if (cursor != Backend().CurrentCursor()) Backend().SetCursor(cursor);
+}
+
+void TInputManager::UpdateHover(TControl* target) {
+    if (target == FHover) return;
+    TCursor cursor = CursorFor(target);
     if (cursor != Backend().CurrentCursor()) Backend().SetCursor(cursor);
     TControl* old = FHover;
     FHover = target;

@@ -59,6 +59,9 @@ public:
     // Asked before input reaches a top-level window (modal loops block the others).
     std::function<bool(TWinControl*)> AcceptsInput;
 
+    // Shows the cursor that belongs under the mouse now (after Screen.Cursor or a control's
+    // Cursor changed).
+    void UpdateCursor();
     void ControlDestroying(TControl* c) noexcept;
     void ControlHiding(TControl* c);
     void Reset() noexcept; // forget all state (tests)
@@ -66,6 +69,7 @@ public:
 private:
     TControl* TargetAt(TPoint screen) const;
     void UpdateHover(TControl* target);
+    TCursor CursorFor(TControl* target);
     void SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra = 0);
     TWinControl* KeyTarget() const;
     bool StartSizing(TControl* target, TPoint screen);

@@ -50,7 +50,8 @@ TRect TScreen::DesktopRect() const {
 void TScreen::SetCursor(TCursor c) {
     if (c == FCursor) return;
     FCursor = c;
-    Backend().SetCursor(c);
+    // crDefault hands the cursor back to the control under the mouse.
+    TInputManager::Get().UpdateCursor();
 }
 
 void TScreen::BringWindowToTop(TWinControl* w) {
