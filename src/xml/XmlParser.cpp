@@ -200,6 +200,12 @@ private:
             if (keep > 0 || FPreserve) AddText(p, keep);
             return;
         }
+        if (q < end) {
+            // Entities in a run that ends inside the buffer: replaced while copying into the
+            // arena, which needs no more room than the run's source text.
+            const char16_t* stop = XmlFind2(q, end, u'<', u'<');
+            if (stop < end && BuildRun(p, q, stop)) return;
+        }
         String& run = FRun;
         run.clear();
         for (;;) {
@@ -225,6 +231,35 @@ private:
         size_t keep = run.size();
         while (keep > 0 && run[keep - 1] <= u' ') --keep;
         if (keep > 0 || FPreserve) AddText(run.data(), keep);
+    }
+
+    // The run [p, stop) whose first "&" is at amp; false (nothing consumed) when an entity is
+    // not one of the five named ones.
+    bool BuildRun(const char16_t* p, const char16_t* amp, const char16_t* stop) {
+        auto* buf = static_cast<char16_t*>(FArena->Alloc(size_t(stop - p) * sizeof(char16_t)));
+        std::memcpy(buf, p, size_t(amp - p) * sizeof(char16_t));
+        char16_t* w = buf + (amp - p);
+        const char16_t* r = amp;
+        while (r < stop) {
+            if (*r == u'&') {
+                size_t n;
+                const char16_t ch = NamedEntityAt(r, stop, n);
+                if (!ch) return false; // the room taken stays unused in the arena
+                *w++ = ch;
+                r += n;
+                continue;
+            }
+            const char16_t* next = XmlFind2(r, stop, u'&', u'&');
+            std::memcpy(w, r, size_t(next - r) * sizeof(char16_t));
+            w += next - r;
+            r = next;
+        }
+        FSrc.SetPtr(stop);
+        size_t keep = size_t(w - buf);
+        while (keep > 0 && buf[keep - 1] <= u' ') --keep;
+        if (keep > 0 || FPreserve)
+            Add(XmlNew<TZRKXmlText>(FArena.Get(), FNames, TZRKXmlSlot::Slice(keep ? buf : nullptr, keep)));
+        return true;
     }
 
     // A name at the current position, interned.

@@ -48,6 +48,20 @@ void XmlDecodeUtf8(std::string_view bytes, String& out) {
             i += k, o += k;
             continue;
         }
+        // Well-formed two- and three-byte sequences, the common ones, directly.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            d[o++] = char16_t((c & 0x1F) << 6 | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (c >= 0xE0 && c <= 0xEF && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            const unsigned v = (c & 0x0F) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
+            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
+                d[o++] = char16_t(v);
+                i += 3;
+                continue;
+            }
+        }
         unsigned need, cp;
         if (c >= 0xC2 && c <= 0xDF)
             need = 1, cp = c & 0x1F;

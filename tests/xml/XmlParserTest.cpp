@@ -18,6 +18,7 @@ TEST(XmlParser, Shapes) {
         {"<a> x <b/> </a>", true, "{t''e:a{t' x'e:b{}t''}}"}, // the empty run before <a> too
         {"<a>&#x41;&#66;&lt;&apos;</a>", false, "{e:a{t'AB<''}}"},
         {"<a>&amp;&quot;&gt;</a>", false, "{e:a{t'&\">'}}"},
+        {"<a>x&amp;y&#65;z &lt;</a>", false, "{e:a{t'x&yAz <'}}"}, // named, then a number
         {"<a></A>", false, "{e:a{}}"},
         {"<a b='1' c=\"2\" b='3'/>", false, "{e:a[b=3,c=2]{}}"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", false,
