@@ -93,6 +93,14 @@ struct TMapping {
     }
 };
 
+// A copy of the source store when source and destination areas overlap in one surface.
+std::unique_ptr<TGdiBitmap> OverlapCopy(const TGdiBitmap* s, const TGdiBitmap* d, const TMapping& m) {
+    if (!s || s != d) return nullptr;
+    TRect from{m.SrcX, m.SrcY, m.SrcX + m.SrcW, m.SrcY + m.SrcH},
+        to{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH}, both;
+    return IntersectRect(both, from, to) ? CopyStore(*s) : nullptr;
+}
+
 bool MakeMapping(TDeviceContext& dst, TDeviceContext* src, int x, int y, int w, int h, int sx, int sy, int sw,
                  int sh, TMapping& m) {
     if (w == 0 || h == 0 || sw == 0 || sh == 0) return false;
@@ -140,15 +148,10 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
 
     // Within one surface an overlapping source is read from a copy taken before any write, so
     // rows and columns may be visited in any order.
-    std::unique_ptr<TGdiBitmap> before;
-    if (s && s == d) {
-        TRect from{m.SrcX, m.SrcY, m.SrcX + m.SrcW, m.SrcY + m.SrcH},
-            to{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH}, both;
-        if (IntersectRect(both, from, to)) {
-            before = CopyStore(*s);
-            reader.ReadFrom(before.get());
-            s = before.get();
-        }
+    std::unique_ptr<TGdiBitmap> before = OverlapCopy(s, d, m);
+    if (before) {
+        reader.ReadFrom(before.get());
+        s = before.get();
     }
     // Straight copies between equal layouts move each row with one block copy.
     bool rawCopy = op == 0xCC && !mask && s && !stretch && s->BitCount == 32 && d->BitCount == 32;
@@ -242,6 +245,11 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
     TGdiBitmap *d = dst->Surface(), *s = src->Surface();
     if (!d || !s) return false;
     TSourceReader reader(src, *dst);
+    std::unique_ptr<TGdiBitmap> before = OverlapCopy(s, d, m);
+    if (before) {
+        reader.ReadFrom(before.get());
+        s = before.get();
+    }
     TColorRef k = key & 0xFFFFFF;
     ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {
         for (int xx = x0; xx < x1; ++xx) {
@@ -264,6 +272,8 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     if (perPixel && s->BitCount != 32) return false;
     TMapping m;
     if (!MakeMapping(*dst, src, x, y, w, h, sx, sy, sw, sh, m)) return true;
+    std::unique_ptr<TGdiBitmap> before = OverlapCopy(s, d, m);
+    if (before) s = before.get();
     std::uint32_t ca = bf.SourceConstantAlpha;
     auto div255 = [](std::uint32_t v) { return (v + 127) / 255; };
     ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {

@@ -126,17 +126,22 @@ TEST(Blit, SourceBeyondTheBitmapReadsOnlyWhatExists) {
 
 TEST(Blit, OverlappingCopyWithinOneSurface) {
     // Moving a block down and right over itself must read every pixel as it was before the
-    // call, for the block copy and for the per-pixel path (NOTSRCCOPY) alike.
-    for (DWORD rop : {SRCCOPY, NOTSRCCOPY}) {
+    // call: the block copy, the per-pixel path (NOTSRCCOPY) and the colour-keyed copy (with a
+    // key that no pixel has) alike.
+    constexpr DWORD kKeyed = 0xFFFFFFFF;
+    for (DWORD rop : {DWORD(SRCCOPY), DWORD(NOTSRCCOPY), kKeyed}) {
         TSurface s(5, 4);
         auto orig = [](int x, int y) { return std::uint32_t(y * 16 + x + 1); };
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x) s.Bits[y * 5 + x] = orig(x, y);
-        ASSERT_TRUE(BitBlt(s.Dc, 1, 1, 4, 3, s.Dc, 0, 0, rop));
+        if (rop == kKeyed)
+            ASSERT_TRUE(TransparentBlt(s.Dc, 1, 1, 4, 3, s.Dc, 0, 0, 4, 3, 0x00FF00FF));
+        else
+            ASSERT_TRUE(BitBlt(s.Dc, 1, 1, 4, 3, s.Dc, 0, 0, rop));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x) {
                 std::uint32_t want = orig(x, y);
-                if (x >= 1 && y >= 1) want = rop == SRCCOPY ? orig(x - 1, y - 1) : ~orig(x - 1, y - 1);
+                if (x >= 1 && y >= 1) want = rop == NOTSRCCOPY ? ~orig(x - 1, y - 1) : orig(x - 1, y - 1);
                 EXPECT_EQ(s.Bits[y * 5 + x], want) << x << "," << y << " rop " << rop;
             }
     }
