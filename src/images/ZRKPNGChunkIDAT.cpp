@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace zrk {
 
@@ -111,6 +114,48 @@ void UnfilterPaeth4(Byte* row, const Byte* prior, size_t n) {
         Store4(row + i, _mm_packus_epi16(a, a));
         c = b;
     }
+}
+#endif
+
+// Whole rows of 8-bit colour: red, green, blue (and alpha) to blue, green, red and the
+// alpha bytes, four pixels per byte shuffle where the processor has one.  Each returns the
+// pixels done; the caller finishes the row.  The 16-byte loads and stores stay inside the
+// rows: they stop six pixels before the end.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) size_t SplitRgbaSsse3(const Byte* src, Byte* bgr, Byte* alpha, size_t n) {
+    const __m128i toBgr = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m128i toAlpha = _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    size_t i = 0;
+    for (; i + 6 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * i), _mm_shuffle_epi8(v, toBgr));
+        const int a = _mm_cvtsi128_si32(_mm_shuffle_epi8(v, toAlpha));
+        std::memcpy(alpha + i, &a, 4);
+    }
+    return i;
+}
+__attribute__((target("ssse3"))) size_t SwapRgbSsse3(const Byte* src, Byte* bgr, size_t n) {
+    const __m128i toBgr = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, -1, -1, -1, -1);
+    size_t i = 0;
+    for (; i + 6 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * i), _mm_shuffle_epi8(v, toBgr));
+    }
+    return i;
+}
+const bool HasSsse3 = __builtin_cpu_supports("ssse3");
+size_t SplitRgba(const Byte* src, Byte* bgr, Byte* alpha, size_t n) {
+    return HasSsse3 ? SplitRgbaSsse3(src, bgr, alpha, n) : 0;
+}
+size_t SwapRgb(const Byte* src, Byte* bgr, size_t n) {
+    return HasSsse3 ? SwapRgbSsse3(src, bgr, n) : 0;
+}
+#else
+size_t SplitRgba(const Byte*, Byte*, Byte*, size_t) {
+    return 0;
+}
+size_t SwapRgb(const Byte*, Byte*, size_t) {
+    return 0;
 }
 #endif
 
@@ -326,6 +371,15 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
         break;
     case 2:
         if (depth == 8 && FIdentity) {
+            if (whole) {
+                const int done = int(SwapRgb(src, dst, size_t(pw)));
+                src += 3 * done, x += done;
+                for (int i = done; i < pw; ++i, ++x, src += 3) {
+                    Byte* d = dst + 3 * x;
+                    d[0] = src[2], d[1] = src[1], d[2] = src[0];
+                }
+                break;
+            }
             for (int i = 0; i < pw; ++i, x += dx, src += 3) {
                 Byte* d = dst + 3 * x;
                 d[0] = src[2], d[1] = src[1], d[2] = src[0];
@@ -353,6 +407,16 @@ void Decoder::StoreRow(const Byte* src, int y, const Adam7Pass& pass, int pw) {
     }
     case 6:
         if (depth == 8 && FIdentity) {
+            if (whole) {
+                const int done = int(SplitRgba(src, dst, alpha, size_t(pw)));
+                src += 4 * done, x += done;
+                for (int i = done; i < pw; ++i, ++x, src += 4) {
+                    Byte* d = dst + 3 * x;
+                    d[0] = src[2], d[1] = src[1], d[2] = src[0];
+                    alpha[x] = src[3];
+                }
+                break;
+            }
             for (int i = 0; i < pw; ++i, x += dx, src += 4) {
                 Byte* d = dst + 3 * x;
                 d[0] = src[2], d[1] = src[1], d[2] = src[0];
