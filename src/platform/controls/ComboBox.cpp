@@ -24,12 +24,6 @@ namespace {
 constexpr UINT TextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 constexpr int EdgeWidth = 2; // the sunken client edge
 
-void FillColor(HDC dc, const TRect& r, TColor c) {
-    HBRUSH b = CreateSolidBrush(TColor(ColorToRGB(c)));
-    FillRect(dc, r, b);
-    DeleteObject(b);
-}
-
 int TextWidth(const TFont& font, StringView s) {
     return s.empty() ? 0 : MeasureControlText(font, s, TextFormat).cx;
 }
@@ -569,7 +563,7 @@ void TComboBox::PaintWindow(HDC dc) {
                      (Enabled() ? 0u : UINT(DFCS_INACTIVE));
         DrawFrameControl(dc, b, DFC_SCROLL, state);
     }
-    FillColor(dc, f, Color());
+    FillSolidRect(dc, f, Color());
     bool focused = Focused();
     if (!HasEdit()) {
         TRect r = f;
@@ -590,7 +584,7 @@ void TComboBox::PaintWindow(HDC dc) {
             Perform(CN_DRAWITEM, 0, LPARAM(&d));
             return;
         }
-        if (hi) FillColor(dc, r, clHighlight);
+        if (hi) FillSolidRect(dc, r, clHighlight);
         TRect tr = r;
         tr.Left += 2;
         TColor fg = !Enabled() ? clGrayText : hi ? clHighlightText : clWindowText;
@@ -605,7 +599,7 @@ void TComboBox::PaintWindow(HDC dc) {
     if (focused && SelLength() > 0) {
         // The selection: highlight behind, the same text again clipped to it.
         TRect sel = Rect(TextX(SelStart()), f.Top + 1, TextX(SelStart() + SelLength()), f.Bottom - 1);
-        FillColor(dc, sel, clHighlight);
+        FillSolidRect(dc, sel, clHighlight);
         IntersectClipRect(dc, sel.Left, sel.Top, sel.Right, sel.Bottom);
         tr = Rect(TextX(0), f.Top, f.Right + FScroll + 10000, f.Bottom);
         DrawControlText(dc, *Font(), Text(), tr, TextFormat, clHighlightText);
@@ -869,36 +863,14 @@ void TComboBox::WndProc(TMessage& m) {
             break;
         }
         return;
-    case CN_MEASUREITEM: {
-        auto* mis = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
-        if (!mis) return;
-        int h = FItemHeight;
-        if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureItem(int(mis->ItemID), h);
-        mis->ItemHeight = UINT(std::max(1, h));
-        m.Result = 1;
+    case CN_MEASUREITEM:
+    case CN_DRAWITEM:
+        ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
+                       FStyle == TComboBoxStyle::csOwnerDrawVariable
+                           ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
+                           : nullptr,
+                       [this](int i, const TRect& r, TOwnerDrawState state) { DrawItem(i, r, state); });
         return;
-    }
-    case CN_DRAWITEM: {
-        auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
-        if (!d || !d->HDC) return;
-        TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
-        TRect rc = Rect(d->Left, d->Top, d->Right, d->Bottom);
-        bool sel = state.Contains(TOwnerDrawStateFlag::odSelected);
-        FCanvas->SetHandle(static_cast<HDC>(d->HDC));
-        FCanvas->SetFont(Font());
-        FCanvas->Brush().SetColor(sel ? clHighlight : Color());
-        FCanvas->Font().SetColor(sel ? clHighlightText : clWindowText);
-        try {
-            DrawItem(int(d->ItemID), rc, state);
-            if (state.Contains(TOwnerDrawStateFlag::odFocused)) FCanvas->DrawFocusRect(rc);
-        } catch (...) {
-            FCanvas->SetHandle(nullptr);
-            throw;
-        }
-        FCanvas->SetHandle(nullptr);
-        m.Result = 1;
-        return;
-    }
     default:
         break;
     }

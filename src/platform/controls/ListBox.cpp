@@ -32,12 +32,6 @@ constexpr int WheelLines = 3;
 constexpr std::uintptr_t ScrollRepeatTimer = 1;
 constexpr UINT ScrollRepeatDelay = 250, ScrollRepeatRate = 50;
 
-void FillColor(HDC dc, const TRect& r, TColor c) {
-    HBRUSH b = CreateSolidBrush(TColor(ColorToRGB(c)));
-    FillRect(dc, r, b);
-    DeleteObject(b);
-}
-
 bool StartsWithText(StringView s, StringView prefix) {
     return s.size() >= prefix.size() && CompareText(s.substr(0, prefix.size()), prefix) == 0;
 }
@@ -772,7 +766,7 @@ void TListBox::PaintWindow(HDC dc) {
             Perform(CN_DRAWITEM, 0, LPARAM(&d));
             continue;
         }
-        FillColor(dc, r, sel ? clHighlight : Color());
+        FillSolidRect(dc, r, sel ? clHighlight : Color());
         TRect tr = r;
         tr.Left += 2;
         TColor fg = !Enabled() ? clGrayText : sel ? clHighlightText : clWindowText;
@@ -780,7 +774,7 @@ void TListBox::PaintWindow(HDC dc) {
                         fg);
         if (state & ODS_FOCUS) DrawFocusRect(dc, r);
     }
-    if (y < client.Bottom) FillColor(dc, Rect(0, y, client.Right, client.Bottom), Color());
+    if (y < client.Bottom) FillSolidRect(dc, Rect(0, y, client.Right, client.Bottom), Color());
     if (focused && FItems.empty()) DrawFocusRect(dc, Rect(0, 0, client.Right, ItemHeight()));
 }
 
@@ -795,6 +789,45 @@ void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
 
 void TListBox::MeasureItem(int index, int& height) {
     OnMeasureItem(this, index, height);
+}
+
+bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHeight,
+                    const TOwnerMeasureProc& measure, const TOwnerDrawProc& draw) {
+    if (m.Msg == CN_MEASUREITEM) {
+        auto* mis = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+        if (!mis) return true;
+        int h = itemHeight;
+        if (measure) measure(int(mis->ItemID), h);
+        mis->ItemHeight = UINT(std::max(1, h));
+        m.Result = 1;
+        return true;
+    }
+    if (m.Msg != CN_DRAWITEM) return false;
+    auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+    if (!d || !d->HDC) return true;
+    TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
+    TRect r = Rect(d->Left, d->Top, d->Right, d->Bottom);
+    bool selected = state.Contains(TOwnerDrawStateFlag::odSelected);
+    canvas.SetHandle(static_cast<HDC>(d->HDC));
+    canvas.SetFont(control.Font());
+    canvas.Brush().SetColor(selected ? clHighlight : control.Color());
+    canvas.Font().SetColor(selected ? clHighlightText : clWindowText);
+    try {
+        draw(int(d->ItemID), r, state);
+        if (state.Contains(TOwnerDrawStateFlag::odFocused)) canvas.DrawFocusRect(r);
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        throw;
+    }
+    canvas.SetHandle(nullptr);
+    m.Result = 1;
+    return true;
+}
+
+void FillSolidRect(HDC dc, const TRect& r, TColor color) {
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, r, b);
+    DeleteObject(b);
 }
 
 // ---- messages ---------------------------------------------------------------------------
@@ -1004,39 +1037,19 @@ void TListBox::WndProc(TMessage& m) {
             break;
         }
         return;
-    case CN_MEASUREITEM: {
-        auto* mis = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
-        if (!mis) return;
-        int h = FItemHeight;
-        if (FStyle == TListBoxStyle::lbOwnerDrawVariable) MeasureItem(int(mis->ItemID), h);
-        mis->ItemHeight = UINT(std::max(1, h));
-        m.Result = 1;
+    case CN_MEASUREITEM:
+    case CN_DRAWITEM:
+        ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
+                       FStyle == TListBoxStyle::lbOwnerDrawVariable
+                           ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
+                           : nullptr,
+                       [this](int i, const TRect& r, TOwnerDrawState state) {
+                           if (i >= 0 && i < Count())
+                               DrawItem(i, r, state);
+                           else
+                               FCanvas->FillRect(r);
+                       });
         return;
-    }
-    case CN_DRAWITEM: {
-        auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
-        if (!d || !d->HDC) return;
-        TOwnerDrawState state = TOwnerDrawState::FromMask(d->ItemState & 0xFFFF);
-        TRect r = Rect(d->Left, d->Top, d->Right, d->Bottom);
-        FCanvas->SetHandle(static_cast<HDC>(d->HDC));
-        FCanvas->SetFont(Font());
-        FCanvas->Brush().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlight : Color());
-        FCanvas->Font().SetColor(state.Contains(TOwnerDrawStateFlag::odSelected) ? clHighlightText
-                                                                                 : clWindowText);
-        try {
-            if (int(d->ItemID) >= 0 && int(d->ItemID) < Count())
-                DrawItem(int(d->ItemID), r, state);
-            else
-                FCanvas->FillRect(r);
-            if (state.Contains(TOwnerDrawStateFlag::odFocused)) FCanvas->DrawFocusRect(r);
-        } catch (...) {
-            FCanvas->SetHandle(nullptr);
-            throw;
-        }
-        FCanvas->SetHandle(nullptr);
-        m.Result = 1;
-        return;
-    }
     default:
         break;
     }

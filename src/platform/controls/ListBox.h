@@ -10,6 +10,7 @@
 
 #include "platform/controls/WinControl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,17 @@ enum class TOwnerDrawStateFlag {
 using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 using TDrawItemEvent = TEvent<TWinControl*, int, const TRect&, TOwnerDrawState>;
 using TMeasureItemEvent = TEvent<TWinControl*, int, int&>;
+
+// Serves the owner-draw requests of the list and combo boxes.  CN_MEASUREITEM: the height
+// starts at `itemHeight` and `measure` (variable rows only, else empty) may change it.
+// CN_DRAWITEM: `canvas` is lent the request's DC with the control's font and the classic
+// colours of the item's state, `draw` paints the item, the focus rectangle follows.
+// Answers false for other messages.
+using TOwnerMeasureProc = std::function<void(int index, int& height)>;
+using TOwnerDrawProc = std::function<void(int index, const TRect& rect, TOwnerDrawState state)>;
+bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHeight,
+                    const TOwnerMeasureProc& measure, const TOwnerDrawProc& draw);
+void FillSolidRect(HDC dc, const TRect& r, TColor color);
 
 constexpr std::uint32_t LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_MULTIPLESEL = 0x0008,
                         LBS_OWNERDRAWFIXED = 0x0010, LBS_OWNERDRAWVARIABLE = 0x0020, LBS_HASSTRINGS = 0x0040,
