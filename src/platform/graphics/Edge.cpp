@@ -281,8 +281,11 @@ void CheckBox(TDraw& d, const TRect& rc, UINT state) {
     }
 }
 
-// Radio: rings of the 12x12 circle split along the anti-diagonal; the cell corners are not
-// touched so a key colour behind them survives.
+// Radio: the 12x12 circle (the largest that fits, at most 12) in rings like the check box's
+// sunken frame, each split along the anti-diagonal into its top/left and bottom/right colour
+// (pixels on the diagonal take the bottom/right one); flat and mono circles have one frame
+// ring.  The checked dot is the 4x4 circle in the middle.  The cell corners are not touched,
+// so a key colour behind them survives.
 void Radio(TDraw& d, const TRect& rc, UINT state) {
     int s = std::min(rc.Width(), rc.Height());
     if (s < 4) return;
@@ -309,19 +312,21 @@ void Radio(TDraw& d, const TRect& rc, UINT state) {
             return GetSysColor(int((x - box.Left) + (y - box.Top) < s - 1 ? tl : br));
         };
     };
+    bool dimmed = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
+    auto inside = [&](int, int) { return GetSysColor(dimmed ? COLOR_BTNFACE : COLOR_WINDOW); };
     if (mono) {
+        // One frame ring; the inside starts right within it.
         disc(0, [&](int, int) {
             return GetSysColor((state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
         });
-        disc(1, [&](int, int) { return GetSysColor(COLOR_WINDOW); });
+        disc(1, inside);
     } else {
         disc(0, split(COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT));
         disc(1, split(COLOR_3DDKSHADOW, COLOR_3DLIGHT));
+        disc(2, inside);
     }
-    bool dimmed = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
-    disc(2, [&](int, int) { return GetSysColor(dimmed ? COLOR_BTNFACE : COLOR_WINDOW); });
     if (state & DFCS_CHECKED) {
-        TColorRef ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+        TColorRef ink = GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
         disc(s / 3, [&](int, int) { return ink; });
     }
 }

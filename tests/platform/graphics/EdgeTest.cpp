@@ -208,6 +208,13 @@ TEST_F(EdgeTest, RadioCirclePixels) {
     DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
     EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNTEXT), 3, 3, 9, 9),
               Rows({"------", "--##--", "-####-", "-####-", "--##--", "------"}));
+    // Inactive: face-coloured inside and a shadow-coloured dot; flat: one shadow ring.
+    DrawFrameControl(s.Dc, r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED | DFCS_INACTIVE | DFCS_FLAT);
+    EXPECT_EQ(Ink(s, GetSysColor(COLOR_BTNSHADOW), 3, 3, 9, 9),
+              Rows({"------", "--##--", "-####-", "-####-", "--##--", "------"}));
+    EXPECT_EQ(s.At(3, 3), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(s.At(11, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(10, 5), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(EdgeTest, ScrollArrowsAreCentredTriangles) {
