@@ -99,6 +99,10 @@ TEST(PngGraphic, BitmapExchange) {
     const Byte* row = static_cast<Byte*>(back.ScanLine(0));
     EXPECT_EQ(row[4 * 1 + 2], 30);
     EXPECT_EQ(row[4 * 1 + 3], 77);
+    TBitmap viaAssign; // the bitmap's own Assign asks the picture
+    viaAssign.Assign(&png);
+    EXPECT_EQ(viaAssign.Width(), 3);
+    EXPECT_EQ(ColorToRGB(viaAssign.Canvas()->Pixel(2, 1)), RGBColor(30, 20, 10));
 
     // Once any fourth byte is set, all of them are the alpha, zeros included.
     TZRKPNGObject again;
