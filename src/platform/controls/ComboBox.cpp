@@ -134,7 +134,7 @@ void TComboBox::SetItemHeight(int v) {
 }
 
 int TComboBox::FieldHeight() const {
-    return ItemHeight() + 4;
+    return FFieldHeight > 0 ? FFieldHeight : ItemHeight() + 4;
 }
 
 void TComboBox::SetBounds(int left, int top, int width, int height) {
@@ -687,7 +687,13 @@ LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
         if (FStyle == TComboBoxStyle::csOwnerDrawVariable) return FList->Perform(LB_GETITEMHEIGHT, m.WParam);
         return ItemHeight();
     case CB_SETITEMHEIGHT:
-        if (index == -1 || m.LParam <= 0 || m.LParam > 0x7FFF) return CB_ERR;
+        if (m.LParam <= 0 || m.LParam > 0x7FFF) return CB_ERR;
+        if (index == -1) { // the selection field
+            FFieldHeight = int(m.LParam);
+            SetBounds(Left(), Top(), Width(), Height());
+            Invalidate();
+            return 0;
+        }
         if (FStyle == TComboBoxStyle::csOwnerDrawVariable)
             return FList->Perform(LB_SETITEMHEIGHT, m.WParam, m.LParam);
         SetItemHeight(int(m.LParam));

@@ -130,6 +130,7 @@ private:
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
     int FDropIndex = -1; // the chosen item while the list is open (the list shows the highlight)
     int FItemHeight = 13;
+    int FFieldHeight = 0; // set by CB_SETITEMHEIGHT(-1); 0 follows the item height
     int FDropDownCount = 8;
     int FDropDownWidth = 0;
     bool FDropped = false;

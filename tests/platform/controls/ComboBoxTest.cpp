@@ -579,3 +579,25 @@ TEST_F(ComboEnv, ListOpensAboveWhenTheScreenEndsBelow) {
     EXPECT_EQ(Popup()->Top() + Popup()->Height(), top.Y);
     C->SetDroppedDown(false);
 }
+
+TEST_F(ComboEnv, ItemAndFieldHeightsAreSetApart) {
+    C->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    EXPECT_EQ(C->Perform(CB_SETITEMHEIGHT, 0, 18), 0);
+    EXPECT_EQ(C->Perform(CB_GETITEMHEIGHT, 0), 18);
+    EXPECT_EQ(C->Perform(CB_GETITEMHEIGHT, WPARAM(-1)), 18 + 4) << "the field follows the rows";
+    EXPECT_EQ(C->Perform(CB_SETITEMHEIGHT, WPARAM(-1), 30), 0);
+    EXPECT_EQ(C->Perform(CB_GETITEMHEIGHT, WPARAM(-1)), 30);
+    EXPECT_EQ(C->Height(), 30 + 4) << "one field and the client edge";
+    EXPECT_EQ(C->Perform(CB_GETITEMHEIGHT, 0), 18);
+    EXPECT_EQ(C->Perform(CB_SETITEMHEIGHT, 0, 0), CB_ERR);
+}
+
+TEST_F(ComboEnv, LongTextScrollsSoThatTheCaretStaysInTheField) {
+    C->SetItemIndex(-1);
+    TInputManager::Get().Text(u"a rather long line of text that cannot fit");
+    int fieldRight = C->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_LE(CaretState().Pos.X, fieldRight);
+    EXPECT_GT(CaretState().Pos.X, fieldRight - 10);
+    Key(VK_HOME);
+    EXPECT_EQ(CaretState().Pos.X, 2) << "back at the start the text scrolls back";
+}
