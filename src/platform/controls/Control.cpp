@@ -196,6 +196,7 @@ void TControl::SetVisible(bool v) {
     if (FParent) InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
     FVisible = v;
     Perform(CM_VISIBLECHANGED, v ? 1 : 0);
+    SendDockNotification(CM_VISIBLECHANGED, v ? 1 : 0, 0);
     if (FParent) {
         InvalidateControl(Rect(0, 0, FWidth, FHeight), true);
         RequestAlign();
@@ -302,6 +303,20 @@ void TControl::SetPopupMenu(TComponent* menu) {
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == TOperation::opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+    if (operation == TOperation::opRemove && component == FHostDockSite) FHostDockSite = nullptr;
+}
+
+void TControl::SetHostDockSite(TWinControl* site) {
+    if (site == FHostDockSite) return;
+    if (FHostDockSite) FHostDockSite->RemoveFreeNotification(this);
+    FHostDockSite = site;
+    if (site) site->FreeNotification(this);
+}
+
+void TControl::SendDockNotification(UINT msg, WPARAM w, LPARAM l) {
+    if (!FHostDockSite) return;
+    TDockNotifyRec rec{msg, w, l, 0};
+    FHostDockSite->Perform(CM_DOCKNOTIFICATION, WPARAM(this), LPARAM(&rec));
 }
 
 void TControl::SetCursor(TCursor v) {
@@ -315,6 +330,7 @@ void TControl::SetText(const String& v) {
     if (v == FText) return;
     FText = v;
     Perform(CM_TEXTCHANGED);
+    SendDockNotification(WM_SETTEXT, 0, LPARAM(FText.c_str()));
 }
 
 void TControl::SetName(const String& newName) {

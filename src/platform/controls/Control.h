@@ -115,6 +115,10 @@ public:
     int StyleElements() const noexcept { return FStyleElements; }
     void SetStyleElements(int v) noexcept { FStyleElements = v; }
     TDockOrientation DockOrientation() const noexcept { return FDockOrientation; }
+    // The dock site that hosts this control; it hears of text and visibility changes
+    // through CM_DOCKNOTIFICATION.  Cleared when the site is freed.
+    TWinControl* HostDockSite() const noexcept { return FHostDockSite; }
+    void SetHostDockSite(TWinControl* site);
     TCursor DragCursor() const noexcept { return FDragCursor; }
     void SetDragCursor(TCursor v) noexcept { FDragCursor = v; }
 
@@ -183,6 +187,8 @@ protected:
     // A windowless control asks its parent to repaint this rectangle (own client coordinates).
     void InvalidateControl(const TRect& r, bool erase);
     bool ParentHasColor() const;
+    // Wraps a message for the host dock site, if any, as CM_DOCKNOTIFICATION.
+    void SendDockNotification(UINT msg, WPARAM w, LPARAM l);
     // The font's OnChange: ParentFont goes False and CM_FONTCHANGED follows.
     virtual void FontChanged(TObject* sender);
     // Initial visibility of classes that start hidden (forms), without notices.
@@ -226,6 +232,7 @@ private:
     int FStyleElements = 7;
     TDockOrientation FDockOrientation = TDockOrientation::doNoOrient;
     TCursor FDragCursor = crDrag;
+    TWinControl* FHostDockSite = nullptr;
 };
 
 TCustomForm* GetParentForm(const TControl* control);

@@ -444,4 +444,20 @@ struct TNCCalcSizeParams {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // window rectangle in, client rectangle out
 };
 
+// Docking.  No dock manager exists; a control meets these only when it asks for them.
+//   CM_DOCKCLIENT: WParam = the drag-dock object (may be null), LParam = the mouse position
+//     in client coordinates (MakeLParam); answer 1 to take the client, 0 (the default) to
+//     refuse.
+//   CM_UNDOCKCLIENT: WParam = the new target control (null: floating), LParam = the client.
+//   CM_DOCKNOTIFICATION: to a control's HostDockSite when the control's text or visibility
+//     changed; WParam = the client control, LParam = a TDockNotifyRec* with the wrapped
+//     message (WM_SETTEXT with the text in MsgLParam, or CM_VISIBLECHANGED with the
+//     visibility in MsgWParam).
+struct TDockNotifyRec {
+    UINT ClientMsg = 0;
+    WPARAM MsgWParam = 0;
+    LPARAM MsgLParam = 0;
+    LRESULT MsgResult = 0;
+};
+
 } // namespace zrk
