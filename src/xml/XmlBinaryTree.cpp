@@ -32,10 +32,7 @@ std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* 
     node.ClearAttrs();
     const std::int32_t a = r.ReadLongint();
     r.CheckCount(a, 2);
-    if (a > 0) {
-        if (arena) node.UseArenaForAttrs(arena);
-        node.ReserveAttrs(a);
-    }
+    if (a > 0) node.ReserveAttrs(a, arena);
     std::unordered_map<std::int32_t, int> seen;
     for (std::int32_t i = 0; i < a; ++i) {
         const std::int32_t id = ReadNameId(r, names);

@@ -378,8 +378,7 @@ private:
         TZRKXmlNode& node = *FAttrNode;
         FAttrNode = nullptr;
         if (FAttrs.empty()) return;
-        node.UseArenaForAttrs(FArena.Get());
-        node.ReserveAttrs(int(FAttrs.size()));
+        node.ReserveAttrs(int(FAttrs.size()), FArena.Get());
         for (TZRKXmlAttrData& a : FAttrs) node.AppendAttrSlot(a.NameID, std::move(a.Value));
         FAttrs.clear();
     }

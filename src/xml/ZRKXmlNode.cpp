@@ -405,7 +405,7 @@ void TZRKXmlNode::DeleteAttr(const String& name) {
 
 void TZRKXmlNode::DeleteAttrById(std::int32_t nameId) {
     const int i = FindAttr(nameId);
-    if (i >= 0) FAttrs.erase(FAttrs.begin() + i);
+    if (i >= 0) FAttrs.erase(size_t(i));
 }
 
 void TZRKXmlNode::ClearAttrs() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "xml/ZRKXmlArena.h"
+#include "xml/ZRKXmlAttrArray.h"
 #include "xml/ZRKXmlBase.h"
 #include "xml/ZRKXmlNameTable.h"
 #include "xml/ZRKXmlSlot.h"
@@ -28,13 +29,6 @@ enum : int {
 
 // Deepest nesting the parser, the binary reader and the tree operations accept.
 constexpr int XmlMaxDepth = 10000;
-
-struct TZRKXmlAttrData {
-    std::int32_t NameID = -1;
-    TZRKXmlSlot Value;
-};
-
-using TZRKXmlAttrArray = std::vector<TZRKXmlAttrData, TZRKXmlArenaAlloc<TZRKXmlAttrData>>;
 
 using TZRKXmlChoices = std::vector<String>;
 
@@ -160,11 +154,8 @@ public:
     void AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
         FAttrs.push_back({nameId, std::move(value)});
     }
-    // Takes the arena for the attribute array; only while the node has no attributes.
-    void UseArenaForAttrs(TZRKXmlArena* arena) {
-        FAttrs = TZRKXmlAttrArray(TZRKXmlArenaAlloc<TZRKXmlAttrData>(arena));
-    }
-    void ReserveAttrs(int count) { FAttrs.reserve(size_t(count)); }
+    // Room for count attributes; with an arena (the one the node lives in), from it.
+    void ReserveAttrs(int count, TZRKXmlArena* arena = nullptr) { FAttrs.reserve(size_t(count), arena); }
     const TZRKXmlAttrData& AttrAt(int index) const { return FAttrs[size_t(index)]; }
     void SetNames(TZRKXmlNameTable* names);
     void SetParentPtr(TZRKXmlNode* parent) noexcept { FParentNode = parent; }

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "xml/ZRKXmlAttrArray.h"
+
+#include "xml/ZRKXmlArena.h"
+
+#include <new>
+
+namespace zrk {
+
+TZRKXmlAttrArray::~TZRKXmlAttrArray() {
+    clear();
+    if (!(FCap & kInArena)) ::operator delete(FData);
+}
+
+TZRKXmlAttrArray& TZRKXmlAttrArray::operator=(const TZRKXmlAttrArray& o) {
+    if (this == &o) return *this;
+    clear();
+    reserve(o.FSize);
+    for (size_t i = 0; i < o.FSize; ++i) push_back(TZRKXmlAttrData{o.FData[i].NameID, o.FData[i].Value});
+    return *this;
+}
+
+void TZRKXmlAttrArray::reserve(size_t n, TZRKXmlArena* arena) {
+    if (n <= capacity()) return;
+    if (n > kCapMask) throw std::bad_alloc();
+    const size_t bytes = n * sizeof(TZRKXmlAttrData);
+    auto* data = static_cast<TZRKXmlAttrData*>(arena ? arena->Alloc(bytes) : ::operator new(bytes));
+    for (size_t i = 0; i < FSize; ++i) {
+        new (data + i) TZRKXmlAttrData(std::move(FData[i]));
+        FData[i].~TZRKXmlAttrData();
+    }
+    if (!(FCap & kInArena)) ::operator delete(FData);
+    FData = data;
+    FCap = std::uint32_t(n) | (arena ? kInArena : 0);
+}
+
+void TZRKXmlAttrArray::erase(size_t index) {
+    for (size_t i = index; i + 1 < FSize; ++i) FData[i] = std::move(FData[i + 1]);
+    FData[--FSize].~TZRKXmlAttrData();
+}
+
+void TZRKXmlAttrArray::clear() noexcept {
+    for (size_t i = 0; i < FSize; ++i) FData[i].~TZRKXmlAttrData();
+    FSize = 0;
+}
+
+} // namespace zrk

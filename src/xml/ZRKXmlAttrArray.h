@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// The attributes of a node: name IDs with their values, in document order.  The storage
+// comes from the heap, or from the node's arena for what the parser and the binary reader
+// make (growing later moves it to the heap).
+#pragma once
+
+#include "xml/ZRKXmlSlot.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace zrk {
+
+class TZRKXmlArena;
+
+struct TZRKXmlAttrData {
+    std::int32_t NameID = -1;
+    TZRKXmlSlot Value;
+};
+
+class TZRKXmlAttrArray {
+public:
+    TZRKXmlAttrArray() noexcept = default;
+    TZRKXmlAttrArray(const TZRKXmlAttrArray&) = delete;
+    TZRKXmlAttrArray& operator=(const TZRKXmlAttrArray& o);
+    ~TZRKXmlAttrArray();
+
+    size_t size() const noexcept { return FSize; }
+    bool empty() const noexcept { return FSize == 0; }
+    size_t capacity() const noexcept { return FCap & kCapMask; }
+    TZRKXmlAttrData& operator[](size_t i) noexcept { return FData[i]; }
+    const TZRKXmlAttrData& operator[](size_t i) const noexcept { return FData[i]; }
+    TZRKXmlAttrData* begin() noexcept { return FData; }
+    TZRKXmlAttrData* end() noexcept { return FData + FSize; }
+
+    // Room for n in all; with an arena, new storage comes from it.
+    void reserve(size_t n, TZRKXmlArena* arena = nullptr);
+    void push_back(TZRKXmlAttrData&& a) {
+        if (FSize == capacity()) reserve(FSize < 9 ? FSize + 4 : FSize < 65 ? FSize + 16 : FSize + FSize / 4);
+        new (FData + FSize) TZRKXmlAttrData(std::move(a));
+        ++FSize;
+    }
+    void erase(size_t index);
+    void clear() noexcept;
+
+private:
+    static constexpr std::uint32_t kInArena = 0x80000000u;
+    static constexpr std::uint32_t kCapMask = 0x7FFFFFFFu;
+
+    TZRKXmlAttrData* FData = nullptr;
+    std::uint32_t FSize = 0;
+    std::uint32_t FCap = 0; // capacity, with kInArena when the storage is the arena's
+};
+
+} // namespace zrk
