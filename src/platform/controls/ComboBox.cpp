@@ -171,11 +171,13 @@ void TComboBox::SetStyle(TComboBoxStyle v) {
                     : v == TComboBoxStyle::csOwnerDrawVariable ? TListBoxStyle::lbOwnerDrawVariable
                                                                : TListBoxStyle::lbStandard);
     if (v == TComboBoxStyle::csSimple) {
+        FList->SetAlign(TAlign::alNone); // placed under the edit by LayoutList
         FList->SetBorderStyle(TBorderStyle::bsSingle);
         FList->SetParent(this);
     } else {
         FList->SetBorderStyle(TBorderStyle::bsNone);
         FList->SetParent(FPopup);
+        if (FPopup) FList->SetAlign(TAlign::alClient);
     }
     if (!HasEdit()) SyncTextToItem();
     RecreateWnd();

@@ -332,6 +332,8 @@ TEST_F(ComboEnv, TypedTextFollowsItemsAndTheCaretFollowsTheText) {
 }
 
 TEST_F(ComboEnv, SimpleStyleShowsItsListBelowTheEdit) {
+    C->SetDroppedDown(true); // the list has lived in the popup before
+    C->SetDroppedDown(false);
     C->SetStyle(TComboBoxStyle::csSimple);
     C->SetBounds(10, 10, 120, 100);
     Listen();
