@@ -4,7 +4,6 @@
 #include "platform/controls/CustomControl.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/Gdi.h"
 
 namespace zrk {
 
@@ -43,9 +42,7 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(HDC dc) {
-    // The paint DC and the canvas carry the control's font and text colour.
-    SelectObject(dc, Font()->Handle());
-    SetTextColor(dc, Font()->Color());
+    // The paint DC carries the control's font already (WM_PAINT); the canvas takes it too.
     FCanvas->SetFont(Font());
     TCanvasLoan loan(*FCanvas, dc);
     Paint();

@@ -5,6 +5,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 
@@ -346,6 +347,9 @@ void TWinControl::WMPaint(TMessage& m) {
         return;
     }
     int saved = SaveDC(dc);
+    // Every windowed control paints with its own font and text colour in the DC.
+    SelectObject(dc, Font()->Handle());
+    SetTextColor(dc, Font()->Color());
     PaintWindow(dc);
     RestoreDC(dc, saved);
     PaintControls(dc);
