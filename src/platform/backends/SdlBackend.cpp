@@ -10,6 +10,7 @@
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/PopupWindow.h"
+#include "platform/controls/Screen.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/GdiObjects.h"
@@ -167,7 +168,13 @@ void TSdlBackend::WindowShown(TWinControl* top) {
 
 void TSdlBackend::WindowHidden(TWinControl* top) {
     auto it = FWindows.find(top);
-    if (it != FWindows.end()) SDL_HideWindow(it->second.Window);
+    if (it == FWindows.end()) return;
+    bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.Window;
+    SDL_HideWindow(it->second.Window);
+    // A popup that was given the keyboard hands it back to the active form.
+    if (hadKeyboard && !dynamic_cast<TCustomForm*>(top))
+        if (TCustomForm* f = Screen().ActiveForm())
+            if (auto fw = FWindows.find(f); fw != FWindows.end()) SDL_SetWindowInputFocus(fw->second.Window);
 }
 
 void TSdlBackend::WindowMoved(TWinControl* top) {
@@ -296,7 +303,12 @@ void TSdlBackend::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // The desktop gave the keyboard to another program: the form's popups close.
-            if (form) TPopupWindow::FormDeactivated(form);
+            // Without a window manager SDL focuses every window it shows, popups included;
+            // that move stays inside the program.
+            if (form) {
+                SDL_Window* k = SDL_GetKeyboardFocus();
+                if (!k || !TopOfWindow(SDL_GetWindowID(k))) TPopupWindow::FormDeactivated(form);
+            }
             break;
         case SDL_WINDOWEVENT_MOVED: {
             auto& w = FWindows[top];
@@ -332,17 +344,11 @@ void TSdlBackend::Handle(const SDL_Event& e) {
 }
 
 bool TSdlBackend::PumpEvents() {
-    if (FInEvent) return false; // a modal loop inside a handler pumps through the outer call
+    // A modal loop started by a handler (a click that opens a menu or a dialog) goes on
+    // pumping here, as the desktop's own loops do.
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
-    FInEvent = true;
-    try {
-        Handle(e);
-    } catch (...) {
-        FInEvent = false;
-        throw;
-    }
-    FInEvent = false;
+    Handle(e);
     return true;
 }
 
