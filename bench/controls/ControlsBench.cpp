@@ -5,9 +5,12 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Clock.h"
+#include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/graphics/Font.h"
+#include "platform/text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +97,20 @@ void BM_ClickToPresentedFrame(benchmark::State& state) {
 BENCHMARK(BM_ClickToPresentedFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// Measuring a caption in a control's font: the font lookup by value plus the layout.  Two
+// fonts alternate so the lookup cannot simply reuse the last answer.
+void BM_MeasureInControlFont(benchmark::State& state) {
+    TFont a, b;
+    b.SetName(u"Arial");
+    b.SetSize(12);
+    b.SetStyle(TFontStyles{TFontStyle::fsBold});
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        benchmark::DoNotOptimize(MeasureControlText(flip ? a : b, u"&Measure this caption", DT_SINGLELINE));
+    }
+}
+BENCHMARK(BM_MeasureInControlFont)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
