@@ -150,8 +150,9 @@ void TSdlBackend::WindowShown(TWinControl* top) {
         if (!form)
             // Popups (drop-downs, menus, hints): override-redirect windows under X11 that
             // take no focus; hints are tooltips, the rest popup menus.
-            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP |
-                     ((top->WindowExStyle() & WS_EX_TRANSPARENT) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+            flags |=
+                SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP |
+                ((top->WindowExStyle() & WS_EX_TRANSPARENT) ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
         else if (bare)
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         else if (form && form->BorderStyle() == TFormBorderStyle::bsSizeable)
