@@ -774,8 +774,14 @@ void TListBox::PaintWindow(HDC dc) {
                         fg);
         if (state & ODS_FOCUS) DrawFocusRect(dc, r);
     }
-    if (y < client.Bottom) FillSolidRect(dc, Rect(0, y, client.Right, client.Bottom), Color());
+    if (y < client.Bottom) FillBackground(dc, Rect(0, y, client.Right, client.Bottom));
     if (focused && FItems.empty()) DrawFocusRect(dc, Rect(0, 0, client.Right, ItemHeight()));
+}
+
+void TListBox::FillBackground(HDC dc, const TRect& r) {
+    bool handled = false;
+    OnFillBackground(this, dc, r, handled);
+    if (!handled) FillSolidRect(dc, r, Color());
 }
 
 void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
@@ -962,6 +968,13 @@ void TListBox::WndProc(TMessage& m) {
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case WM_ERASEBKGND:
+        if (OnFillBackground && m.WParam) {
+            FillBackground(reinterpret_cast<HDC>(m.WParam), ClientRect());
+            m.Result = 1;
+            return;
+        }
+        break;
     case CM_FONTCHANGED: // standard rows follow the font
         UpdateScrollBar();
         Invalidate();

@@ -40,6 +40,9 @@ enum class TOwnerDrawStateFlag {
 using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 using TDrawItemEvent = TEvent<TWinControl*, int, const TRect&, TOwnerDrawState>;
 using TMeasureItemEvent = TEvent<TWinControl*, int, int&>;
+// Fills background that no row covers (a client rectangle); setting `handled` skips the
+// default fill with Color.
+using TFillBackgroundEvent = TEvent<TObject*, HDC, const TRect&, bool&>;
 
 // Serves the owner-draw requests of the list and combo boxes.  CN_MEASUREITEM: the height
 // starts at `itemHeight` and `measure` (variable rows only, else empty) may change it.
@@ -114,6 +117,9 @@ public:
     TMeasureItemEvent OnMeasureItem;
     // TopIndex changed, by the program or the user.
     TNotifyEvent OnScroll;
+    // The paint hook of the background: erasing and the area under the last row (the
+    // drop-down list of a combo box is reached through its List()).
+    TFillBackgroundEvent OnFillBackground;
 
     void WndProc(TMessage& m) override;
 
@@ -155,6 +161,7 @@ private:
     void PaintScrollBar(HDC windowDC);
     void ScrollBarMouse(UINT msg, int x, int y);
     void StopScrollRepeat();
+    void FillBackground(HDC dc, const TRect& r);
     void KeyNavigate(Word key);
     void TypeAhead(WideChar ch);
     void ClickAt(TPoint p, TShiftState shift);

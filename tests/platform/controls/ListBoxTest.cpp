@@ -482,3 +482,32 @@ TEST_F(ListBoxEnv, BorderStyleSetsTheClientEdge) {
     Fill(2);
     EXPECT_EQ(L->ItemRect(1), Rect(0, Row, 120, 2 * Row)) << "rows span the whole width";
 }
+
+namespace {
+struct TRedBackground : TObject {
+    int Calls = 0;
+    void Fill(TObject*, HDC dc, const TRect& r, bool& handled) {
+        ++Calls;
+        HBRUSH b = CreateSolidBrush(clRed);
+        FillRect(dc, r, b);
+        DeleteObject(b);
+        handled = true;
+    }
+};
+} // namespace
+
+TEST_F(ListBoxEnv, BackgroundHookFillsWhatNoRowCovers) {
+    TRedBackground red;
+    L->OnFillBackground = {&red, &TRedBackground::Fill};
+    Fill(2);
+    HBITMAP pic = CaptureControl(L);
+    auto pixel = [&](int x, int y) {
+        const Byte* p = pic->Row(y) + 4 * x;
+        return TColorRef(p[2] | (p[1] << 8) | (p[0] << 16));
+    };
+    EXPECT_EQ(pixel(60, 2 + 3 * Row), ColorToRGB(clRed)) << "under the rows";
+    EXPECT_EQ(pixel(L->ClientWidth() - 3, 2 + Row / 2), ColorToRGB(clWindow))
+        << "rows paint their own background";
+    EXPECT_GT(red.Calls, 0);
+    DeleteObject(pic);
+}
