@@ -135,6 +135,22 @@ TEST_F(HintTest, PositionAndColourComeFromTheHintInfo) {
     EXPECT_EQ(w->Color(), clYellow);
 }
 
+TEST_F(HintTest, ReshowTimeoutAsksTheControlAgain) {
+    int asked = 0;
+    A->HintShow = [&](THintInfo& i, TMessage&) {
+        ++asked;
+        i.HintStr = u"Time " + Utf8ToString(std::to_string(asked));
+        i.ReshowTimeout = 300;
+    };
+    Move(At(A, 5, 5));
+    Advance(500);
+    EXPECT_EQ(Shown(), u"Time 1");
+    Advance(299);
+    EXPECT_EQ(Shown(), u"Time 1");
+    Advance(1);
+    EXPECT_EQ(Shown(), u"Time 2");
+}
+
 TEST_F(HintTest, NextControlGetsItsHintAfterTheShortPauseWhileAHintShows) {
     Move(At(A, 5, 5));
     Advance(500);
