@@ -9,8 +9,6 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GdiObjects.h"
 
-#include <set>
-
 using namespace zrk;
 using namespace zrk::test;
 
