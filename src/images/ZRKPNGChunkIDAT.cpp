@@ -502,10 +502,11 @@ bool Decoder::RunWhole() {
     const Int64 raw = RawSize();
     Int64 inSize = 0;
     for (const Segment& sg : segments) inSize += sg.Size;
-    // The filtered rows are held whole.  Deflate cannot expand data more than about 1032
-    // times, so less input than that is cut short or corrupt: the streamed path keeps what
-    // it can without a buffer of the full size.  Very large images stream too.
-    if (raw <= 0 || raw > (Int64(1) << 30) || raw / 1032 > inSize) {
+    // The filtered rows are held whole, about the image's size again, so images above
+    // 256 MB of rows keep to the streamed path and its few row buffers.  Deflate cannot
+    // expand data more than about 1032 times: less input than that is cut short or corrupt,
+    // and the streamed path keeps what it can without a buffer of the full size.
+    if (raw <= 0 || raw > (Int64(1) << 28) || raw / 1032 > inSize) {
         FStream.SetPosition(start);
         return false;
     }
