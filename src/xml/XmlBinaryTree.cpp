@@ -33,17 +33,23 @@ std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* 
     const std::int32_t a = r.ReadLongint();
     r.CheckCount(a, 2);
     if (a > 0) node.ReserveAttrs(a, arena);
-    std::unordered_map<std::int32_t, int> seen;
+    // A repeated name keeps its first place and takes the later value.
+    std::unordered_map<std::int32_t, int> seen; // for long lists only
     for (std::int32_t i = 0; i < a; ++i) {
         const std::int32_t id = ReadNameId(r, names);
-        TZRKXmlSlot v;
-        r.ReadSlot(v, arena);
+        int at;
         if (a <= 8) {
-            node.SetAttrSlot(id, std::move(v));
-        } else if (seen.emplace(id, 0).second) {
-            node.AppendAttrSlot(id, std::move(v));
+            at = node.AttrIndexById(id);
         } else {
-            node.SetAttrSlot(id, std::move(v)); // a repeated name keeps its first place
+            const auto [it, fresh] = seen.emplace(id, node.AttrCount());
+            at = fresh ? -1 : it->second;
+        }
+        if (at < 0) {
+            r.ReadSlot(node.AppendAttrSlot(id, TZRKXmlSlot()), arena);
+        } else {
+            TZRKXmlSlot v;
+            r.ReadSlot(v, arena);
+            node.AttrSlotAt(at) = std::move(v);
         }
     }
     const std::int32_t k = r.ReadLongint();

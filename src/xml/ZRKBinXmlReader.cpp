@@ -27,6 +27,11 @@ void TZRKBinXmlReader::ReadOptions() {
 }
 
 void TZRKBinXmlReader::ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena) {
+    if (FBufCur < FBufLimit && *FBufCur == varEmpty) {
+        ++FBufCur;
+        aSlot.Clear();
+        return;
+    }
     if (arena && FBufCur < FBufLimit && *FBufCur == varOleStr) {
         ++FBufCur;
         const std::int32_t n = ReadLongint();

@@ -151,9 +151,12 @@ public:
     void AppendAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
         FAttrs.push_back({nameId, TZRKXmlSlot(std::move(value))});
     }
-    void AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
+    TZRKXmlSlot& AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
         FAttrs.push_back({nameId, std::move(value)});
+        return FAttrs[FAttrs.size() - 1].Value;
     }
+    int AttrIndexById(std::int32_t nameId) const noexcept { return FindAttr(nameId); }
+    TZRKXmlSlot& AttrSlotAt(int index) noexcept { return FAttrs[size_t(index)].Value; }
     // Room for count attributes; with an arena (the one the node lives in), from it.
     void ReserveAttrs(int count, TZRKXmlArena* arena = nullptr) { FAttrs.reserve(size_t(count), arena); }
     const TZRKXmlAttrData& AttrAt(int index) const { return FAttrs[size_t(index)]; }
