@@ -135,6 +135,17 @@ TEST_F(HintTest, PositionAndColourComeFromTheHintInfo) {
     EXPECT_EQ(w->Color(), clYellow);
 }
 
+TEST_F(HintTest, ActivateHintShowsAtOnceAndCancelHintHides) {
+    Application().ActivateHint(At(B, 5, 5));
+    EXPECT_EQ(Shown(), u"Bee");
+    EXPECT_EQ(B->HintShows, 1);
+    Application().CancelHint();
+    EXPECT_EQ(Shown(), u"(none)");
+    Application().ActivateHint(At(C, 5, 5)); // C shows no hints
+    EXPECT_EQ(Shown(), u"(none)");
+    EXPECT_EQ(C->HintShows, 0);
+}
+
 TEST_F(HintTest, ReshowTimeoutAsksTheControlAgain) {
     int asked = 0;
     A->HintShow = [&](THintInfo& i, TMessage&) {
