@@ -396,6 +396,14 @@ void TControl::WndProc(TMessage& m) {
     case WM_CANCELMODE:
         if (MouseCapture()) SetMouseCapture(false);
         return;
+    case WM_GETFONT:
+        m.Result = LRESULT(FFont->Handle());
+        return;
+    case WM_SETFONT:
+        // The font's values are taken over, as from SetFont; LParam asks for a repaint, which
+        // the font change brings anyway.
+        if (m.WParam) FFont->SetHandle(reinterpret_cast<HFONT>(m.WParam));
+        return;
     case WM_CONTEXTMENU:
         if (auto* menu = dynamic_cast<TPopupMenu*>(FPopupMenu); menu && menu->AutoPopup()) {
             TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};

@@ -158,6 +158,26 @@ TEST_F(Fonts, NoticesGoToTheControlAndItsChildren) {
     EXPECT_TRUE(W->ParentFont()) << "nor clear ParentFont";
 }
 
+TEST_F(Fonts, FontMessagesAnswerAndTakeTheHandle) {
+    auto h = reinterpret_cast<HFONT>(W->Perform(WM_GETFONT));
+    TLogFont lf;
+    ASSERT_TRUE(GetObject(h, lf));
+    EXPECT_EQ(lf.lfFaceName, W->Font()->Name());
+    EXPECT_EQ(lf.lfHeight, W->Font()->Height());
+    TLogFont big = lf;
+    big.lfFaceName = u"Verdana";
+    big.lfHeight = -20;
+    HFONT other = CreateFontIndirect(big);
+    ResetCounts();
+    W->Perform(WM_SETFONT, WPARAM(other), 1);
+    DeleteObject(other);
+    EXPECT_EQ(W->Font()->Name(), u"Verdana");
+    EXPECT_EQ(W->Font()->Height(), -20);
+    EXPECT_FALSE(W->ParentFont());
+    EXPECT_EQ(G->Font()->Name(), u"Verdana") << "children follow as with any change";
+    EXPECT_EQ(W->FontChanged, 1);
+}
+
 TEST_F(Fonts, ReparentingTakesTheNewParentsFont) {
     G->SetParent(O);
     EXPECT_EQ(G->Font()->Name(), u"Courier New");
