@@ -5,6 +5,7 @@
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/HintWindow.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/PopupWindow.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
@@ -322,6 +323,11 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     TWinControl* target = KeyTarget();
     if (!target) return false;
     bool alt = FKeys[VK_MENU];
+    // Menu short cuts first: the popup menus of the focused control and its parents.
+    if (!FKeyGrab)
+        for (TControl* c = target; c; c = c->Parent())
+            if (auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenu()))
+                if (menu->IsShortCut(ShortCut(vk, ShiftState()))) return false;
     LPARAM data = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0) | (alt ? LPARAM(1) << 29 : 0);
     TMessage cn{UINT(alt ? CN_SYSKEYDOWN : CN_KEYDOWN), vk, data, 0};
     target->Dispatch(cn);

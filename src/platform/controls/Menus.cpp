@@ -533,6 +533,26 @@ void TPopupMenu::CloseMenu() {
     if (FWindow) FWindow->CloseUp(TPopupCloseReason::pcrClosed);
 }
 
+namespace {
+TMenuItem* FindShortCut(TMenuItem* parent, TShortCut shortCut) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* it = parent->Items(i);
+        if (!it->Visible() || !it->Enabled()) continue;
+        if (it->Count() == 0 && it->ShortCut() == shortCut) return it;
+        if (TMenuItem* deeper = FindShortCut(it, shortCut)) return deeper;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool TPopupMenu::IsShortCut(TShortCut shortCut) {
+    if (shortCut == scNone || FWindow) return false;
+    TMenuItem* it = FindShortCut(FItems, shortCut);
+    if (!it) return false;
+    it->Click();
+    return true;
+}
+
 void TPopupMenu::Popup(int x, int y) {
     if (FWindow) return;
     DoPopup();

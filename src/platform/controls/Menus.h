@@ -167,6 +167,9 @@ public:
     virtual void Popup(int x, int y);
     // Closes the open menu without a choice.
     void CloseMenu();
+    // Clicks the visible, enabled item (in any sub-menu) whose ShortCut this is; true when
+    // there was one.  Focused controls offer their keys here before anything else.
+    bool IsShortCut(TShortCut shortCut);
     bool IsOpen() const noexcept { return FWindow != nullptr; }
     // The window of the top level while the menu is open (tests and scripts find items in it).
     TMenuWindow* Window() const noexcept { return FWindow; }

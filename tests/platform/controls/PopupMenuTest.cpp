@@ -287,6 +287,25 @@ TEST_F(PopupMenuTest, LayoutAndLook) {
     EXPECT_EQ(Take(), (Strings{"popup", "sep", "hidden", "packed", "hot-fill", "menu-fill", "close"}));
 }
 
+TEST_F(PopupMenuTest, ShortCutsOfTheFocusedControlsMenuClickTheirItems) {
+    Recent->Items(1)->SetShortCut(ShortCut(VK_F2, {TShiftStateFlag::ssShift}));
+    Save->SetShortCut(ShortCut('S', {TShiftStateFlag::ssCtrl})); // disabled: the key goes on
+    auto& im = TInputManager::Get();
+    im.KeyDown(VK_CONTROL);
+    im.KeyDown('O');
+    im.KeyUp('O');
+    im.KeyDown('S');
+    im.KeyUp('S');
+    im.KeyUp(VK_CONTROL);
+    im.KeyDown(VK_SHIFT);
+    im.KeyDown(VK_F2);
+    im.KeyUp(VK_F2);
+    im.KeyUp(VK_SHIFT);
+    im.KeyDown('O'); // without Ctrl it is just a key
+    EXPECT_EQ(Take(), (Strings{"click:Open:closed", "edit:keyup:79", "edit:keydown:83", "edit:keyup:83",
+                               "click:Two:closed", "edit:keyup:113", "edit:keydown:79"}));
+}
+
 TEST(MenuItems, RadioGroupsAndAutoCheck) {
     TMenuItem root(nullptr);
     TMenuItem* a = root.AddItem(u"A");
