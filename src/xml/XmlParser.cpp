@@ -378,8 +378,8 @@ private:
         TZRKXmlNode& node = *FAttrNode;
         FAttrNode = nullptr;
         if (FAttrs.empty()) return;
-        node.ReserveAttrs(int(FAttrs.size()), FArena.Get());
-        for (TZRKXmlAttrData& a : FAttrs) node.AppendAttrSlot(a.NameID, std::move(a.Value));
+        // Every value read is a slice of the arena, so the records are copied as they are.
+        node.AssignSliceAttrs(FAttrs.data(), FAttrs.size(), FArena.Get());
         FAttrs.clear();
     }
 

@@ -75,11 +75,4 @@ void* TZRKXmlArena::AllocSlow(size_t size) {
     return p;
 }
 
-const char16_t* TZRKXmlArena::CopyText(const char16_t* text, size_t count) {
-    if (count == 0) return nullptr;
-    auto* d = static_cast<char16_t*>(Alloc(count * sizeof(char16_t)));
-    std::memcpy(d, text, count * sizeof(char16_t));
-    return d;
-}
-
 } // namespace zrk

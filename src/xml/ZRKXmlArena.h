@@ -7,6 +7,7 @@
 #include "xml/ZRKXmlBase.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -30,7 +31,16 @@ public:
         return AllocSlow(size);
     }
     // A copy of the text; nullptr for an empty one.
-    const char16_t* CopyText(const char16_t* text, size_t count);
+    const char16_t* CopyText(const char16_t* text, size_t count) {
+        if (count == 0) return nullptr;
+        auto* d = static_cast<char16_t*>(Alloc(count * sizeof(char16_t)));
+        if (count <= 8) {
+            for (size_t i = 0; i < count; ++i) d[i] = text[i];
+        } else {
+            std::memcpy(d, text, count * sizeof(char16_t));
+        }
+        return d;
+    }
 
 private:
     void* AllocSlow(size_t size);

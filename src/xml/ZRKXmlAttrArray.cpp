@@ -3,6 +3,7 @@
 
 #include "xml/ZRKXmlArena.h"
 
+#include <cstring>
 #include <new>
 
 namespace zrk {
@@ -32,6 +33,12 @@ void TZRKXmlAttrArray::reserve(size_t n, TZRKXmlArena* arena) {
     if (!(FCap & kInArena)) ::operator delete(FData);
     FData = data;
     FCap = std::uint32_t(n) | (arena ? kInArena : 0);
+}
+
+void TZRKXmlAttrArray::AssignSlices(const TZRKXmlAttrData* src, size_t n, TZRKXmlArena* arena) {
+    reserve(n, arena);
+    std::memcpy(static_cast<void*>(FData), src, n * sizeof(TZRKXmlAttrData));
+    FSize = std::uint32_t(n);
 }
 
 void TZRKXmlAttrArray::erase(size_t index) {

@@ -41,6 +41,9 @@ public:
         new (FData + FSize) TZRKXmlAttrData(std::move(a));
         ++FSize;
     }
+    // Fills an empty array with copies of the bytes of n attributes whose values are all
+    // slices (which own nothing), in storage from the arena.
+    void AssignSlices(const TZRKXmlAttrData* src, size_t n, TZRKXmlArena* arena);
     void erase(size_t index);
     void clear() noexcept;
 

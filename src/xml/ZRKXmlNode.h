@@ -156,6 +156,10 @@ public:
         return FAttrs[FAttrs.size() - 1].Value;
     }
     int AttrIndexById(std::int32_t nameId) const noexcept { return FindAttr(nameId); }
+    // Attributes of a node that has none yet, all of them slices of the arena given.
+    void AssignSliceAttrs(const TZRKXmlAttrData* attrs, size_t count, TZRKXmlArena* arena) {
+        FAttrs.AssignSlices(attrs, count, arena);
+    }
     TZRKXmlSlot& AttrSlotAt(int index) noexcept { return FAttrs[size_t(index)].Value; }
     // Room for count attributes; with an arena (the one the node lives in), from it.
     void ReserveAttrs(int count, TZRKXmlArena* arena = nullptr) { FAttrs.reserve(size_t(count), arena); }
