@@ -143,7 +143,8 @@ __attribute__((target("ssse3"))) size_t SwapRgbSsse3(const Byte* src, Byte* bgr,
     }
     return i;
 }
-const bool HasSsse3 = __builtin_cpu_supports("ssse3");
+const bool HasSsse3 =
+    (__builtin_cpu_init(), __builtin_cpu_supports("ssse3")); // may run before other constructors
 size_t SplitRgba(const Byte* src, Byte* bgr, Byte* alpha, size_t n) {
     return HasSsse3 ? SplitRgbaSsse3(src, bgr, alpha, n) : 0;
 }

@@ -148,6 +148,9 @@ public:
     static int PackedValue(const Byte* row, int x, int b) noexcept;
     static void SetPackedValue(Byte* row, int x, int b, int value) noexcept;
 
+protected:
+    using TGraphic::Changed; // the graphic's own form stays reachable beside Changed()
+
 private:
     TZRKPNGList FChunkList;
     TFilters FFilters = FilterSet(pfSub);
