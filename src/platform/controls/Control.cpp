@@ -16,7 +16,8 @@ namespace zrk {
 // The font is written only when the control has its own (ParentFont False).
 ZRK_CLASS_IMPL_PUBLISHED(TControl, TComponent, nullptr) {
     P.Prop<&TControl::Font, &TControl::SetFont>(u"Font").Stored<&TControl::IsFontStored>();
-    P.Prop<&TControl::ParentFont, &TControl::SetParentFont>(u"ParentFont").Default(true);
+    P.Prop<&TControl::ParentFont, &TControl::SetParentFont>(u"ParentFont")
+        .Stored<&TControl::IsParentFontStored>();
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(new TFont) {

@@ -90,6 +90,8 @@ public:
     bool ParentFont() const noexcept { return FParentFont; }
     void SetParentFont(bool v);
     bool IsFontStored() const noexcept { return !FParentFont; }
+    // ParentFont is written when it differs from the class's starting value.
+    bool IsParentFontStored() const { return FParentFont != DefaultParentFont(); }
     bool Ctl3D() const noexcept { return FCtl3D; }
     void SetCtl3D(bool v);
     bool ParentCtl3D() const noexcept { return FParentCtl3D; }
@@ -189,6 +191,8 @@ protected:
     bool ParentHasColor() const;
     // Wraps a message for the host dock site, if any, as CM_DOCKNOTIFICATION.
     void SendDockNotification(UINT msg, WPARAM w, LPARAM l);
+    // The ParentFont a new control of the class starts with.
+    virtual bool DefaultParentFont() const noexcept { return true; }
     // The font's OnChange: ParentFont goes False and CM_FONTCHANGED follows.
     virtual void FontChanged(TObject* sender);
     // Initial visibility of classes that start hidden (forms), without notices.

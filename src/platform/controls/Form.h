@@ -26,6 +26,9 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
+    // Forms start with a font of their own.
+    bool DefaultParentFont() const noexcept override { return false; }
+
     // Decoration around the client area for bordered styles.
     static constexpr int FrameWidth = 4, CaptionHeight = 22;
 

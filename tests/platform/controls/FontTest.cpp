@@ -309,6 +309,8 @@ TEST_F(FontStreams, FormWithFontsRoundTrips) {
     follower->SetParent(form.get());
     std::string text = WriteFormText(form.get());
     EXPECT_EQ(text.find("Font.Size"), std::string::npos) << "the height carries the size";
+    EXPECT_EQ(text.find("ParentFont"), text.find("ParentFont = False", text.find("object Own")))
+        << "only the label that left its parent's font writes ParentFont; forms start without one";
 
     auto again = std::make_unique<TForm>(nullptr);
     ReadForm(text, again.get());
