@@ -36,25 +36,17 @@ struct TPainter {
             for (int x = left; x <= right; ++x)
                 Set(x, y, y == top || y == bottom || x == left || x == right ? Black : White);
     }
-    // The "not here" sign: a red ring crossed from top left to bottom right, with a white
-    // rim so it shows on dark backgrounds.
+    // The "not here" sign: a red ring crossed from top left to bottom right on a white
+    // disc with a white rim, so it shows on any background.
     void NoSign(int cx, int cy, double radius) {
-        auto mark = [&](int x, int y) {
-            double d = std::hypot(x - cx, y - cy);
-            bool ring = d >= radius - 2 && d <= radius;
-            bool slash = d <= radius && std::abs((x - cx) - (y - cy)) <= 1;
-            return ring || slash;
-        };
-        for (int y = cy - int(radius) - 1; y <= cy + int(radius) + 1; ++y)
-            for (int x = cx - int(radius) - 1; x <= cx + int(radius) + 1; ++x) {
-                if (mark(x, y)) {
-                    Set(x, y, Red);
-                    continue;
-                }
-                bool rim = false;
-                for (int dy = -1; dy <= 1 && !rim; ++dy)
-                    for (int dx = -1; dx <= 1 && !rim; ++dx) rim = mark(x + dx, y + dy);
-                if (rim) Set(x, y, White);
+        int r = int(radius) + 1;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x) {
+                double d = std::hypot(x - cx, y - cy);
+                if (d > radius + 1) continue;
+                bool ring = d >= radius - 2 && d <= radius;
+                bool slash = d <= radius && std::abs((x - cx) - (y - cy)) <= 1;
+                Set(x, y, ring || slash ? Red : White);
             }
     }
 };
