@@ -667,6 +667,14 @@ bool TColorDialog::Execute() {
     for (int i = 0; i < TColorDialogForm::CustomCount; ++i)
         form->SetCustomColor(i, ParseSlot(FCustomColors->Values(SlotName(i))));
     form->SetSelectedColor(FColor);
+    // The dialog opens over the form it belongs to (else over the main form).
+    TCustomForm* over = dynamic_cast<TCustomForm*>(Owner());
+    if (auto* c = dynamic_cast<TControl*>(Owner()); c && !over) over = GetParentForm(c);
+    if (over && over->Visible()) {
+        form->SetPosition(TPosition::poDesigned);
+        form->SetBounds(over->Left() + (over->Width() - form->Width()) / 2,
+                        over->Top() + (over->Height() - form->Height()) / 2, form->Width(), form->Height());
+    }
     FForm = form.get();
     OnShow(this);
     TModalResult r;

@@ -186,6 +186,26 @@ TEST_F(ColorDialogTest, OptionsDecideTheFullPart) {
     }
 }
 
+TEST_F(ColorDialogTest, OpensCenteredOverTheFormOfItsOwner) {
+    auto other = std::unique_ptr<TForm>(MakeForm(200, 100));
+    other->SetLeft(600);
+    other->Show();
+    auto* button = new TTestWin(other.get(), "button", other.get(), Bounds(5, 5, 50, 20));
+    TColorDialog dialog(button);
+    TPoint center;
+    Application().IdleHook = [&] {
+        if (TColorDialogForm* f = dialog.Form(); f && f->Visible()) {
+            center = {f->Left() + f->Width() / 2, f->Top() + f->Height() / 2};
+            f->SetModalResult(mrCancel);
+            return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_LE(std::abs(center.X - (other->Left() + other->Width() / 2)), 1);
+    EXPECT_LE(std::abs(center.Y - (other->Top() + other->Height() / 2)), 1);
+}
+
 TEST(ColorHls, KnownColorsAndRoundTrips) {
     struct Case {
         TColorRef Rgb;
