@@ -562,6 +562,10 @@ bool Decoder::RunWhole() {
     const bool adam7 = h.InterlaceMethod == 1;
     const size_t maxRow = (size_t(h.Width) * FBitsPerPixel + 7) / 8;
     std::vector<Byte> zero(maxRow, 0);
+    // Rows already stored go back to the system a megabyte at a time while the image fills
+    // up, so that the two together stay about one image in size.
+    constexpr size_t ReleaseStep = size_t(1) << 20;
+    size_t released = 0;
     Byte* row = rows.get();
     for (int p = 0; p < (adam7 ? 7 : 1); ++p) {
         const Adam7Pass& pass = adam7 ? Adam7[p] : NoInterlace;
@@ -574,6 +578,12 @@ bool Decoder::RunWhole() {
             Unfilter(row[0], row + 1, prior, rb, FOffset);
             StoreRow(row + 1, pass.y0 + r * pass.dy, pass, pw);
             prior = row + 1;
+            // Everything before the prior row is done with.
+            const size_t done = size_t(row - rows.get());
+            if (done - released >= ReleaseStep) {
+                ReleasePngBufferPages(rows.get(), released, done);
+                released = done;
+            }
         }
     }
     // Behind the CRC of the chunk that held the last byte the inflate used.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace zrk {
@@ -107,6 +108,13 @@ TZRKPNGBuffer AllocPngBuffer(UInt64 size) {
     if (!base) throw EZRKPNGOutMemory(PngMsg::OutMemory);
     std::memcpy(base, &info, sizeof info);
     return TZRKPNGBuffer(base + BufferHeader);
+}
+
+void ReleasePngBufferPages(Byte* buffer, size_t from, size_t to) noexcept {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(buffer) + from + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(buffer) + to) / page * page;
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 // --- Base chunk ----------------------------------------------------------------------------

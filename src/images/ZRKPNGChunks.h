@@ -36,6 +36,9 @@ struct TZRKPNGFree {
 using TZRKPNGBuffer = std::unique_ptr<Byte[], TZRKPNGFree>;
 // Allocates size zero bytes; raises EZRKPNGOutMemory when that cannot be done.
 TZRKPNGBuffer AllocPngBuffer(UInt64 size);
+// Gives the whole memory pages between from and to (offsets into a buffer of
+// AllocPngBuffer) back to the system; the bytes there read as zero afterwards.
+void ReleasePngBufferPages(Byte* buffer, size_t from, size_t to) noexcept;
 // A grey ramp of n entries through the gamma table: entry i is gamma[i * 255 / (n - 1)].
 std::vector<TZRKRGBQuad> PngGreyRamp(const Byte* gamma, int n);
 

@@ -92,10 +92,12 @@ INSTANTIATE_TEST_SUITE_P(All, PngSuite, testing::ValuesIn(SuiteFiles(false)),
 TEST(PngFilters, EveryTypeAtEveryPixelSize) {
     struct Case {
         int Type, Depth, Channels;
+        int W = 37, H = 25; // an odd width leaves a partial last pixel group
     };
+    // The large one has more than a megabyte of rows, which are given back while decoding.
     for (Case c : {Case{0, 8, 1}, Case{2, 8, 3}, Case{6, 8, 4}, Case{4, 16, 2}, Case{2, 16, 3},
-                   Case{6, 16, 4}, Case{3, 4, 1}}) {
-        const int w = 37, h = 25; // an odd width leaves a partial last pixel group
+                   Case{6, 16, 4}, Case{3, 4, 1}, Case{6, 8, 4, 701, 450}}) {
+        const int w = c.W, h = c.H;
         const size_t rowBytes = (size_t(w) * size_t(c.Channels * c.Depth) + 7) / 8;
         std::string rows;
         uint32_t seed = uint32_t(c.Type * 31 + c.Depth);
