@@ -30,7 +30,6 @@ public:
     std::string BinaryFromText() const;
 
     const TZRKXmlSlot& DirectValue() const noexcept { return FData; }
-    void SetDirectValueRaw(TZRKXmlValue&& v) { FData.Assign(std::move(v)); }
     void SetDirectSlot(TZRKXmlSlot&& v) { FData = std::move(v); }
 
 private:

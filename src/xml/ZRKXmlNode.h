@@ -148,9 +148,6 @@ public:
     }
     void SetAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value);
     // Appends without looking for an attribute of that name (the caller knows it is new).
-    void AppendAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
-        FAttrs.push_back({nameId, TZRKXmlSlot(std::move(value))});
-    }
     TZRKXmlSlot& AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
         FAttrs.push_back({nameId, std::move(value)});
         return FAttrs[FAttrs.size() - 1].Value;
