@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The class library's showcase: a form with labels, push buttons and a message box.  It runs
+// The class library's showcase: a form with labels, push buttons, a combo box, a list box, a
+// popup menu, hints, a message box and the colour dialog.  It runs
 // in a real window, or headlessly; without a display and without a script it plays a short
 // demonstration by itself and says what it did.
 #include "platform/backends/HeadlessBackend.h"
@@ -7,10 +8,15 @@
 #include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ColorDialog.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/Screen.h"
+#include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 
 #include <cstdio>
@@ -25,7 +31,7 @@ public:
     explicit TShowcaseForm(TComponent* owner) : TForm(owner) {
         SetCaption(u"zrk showcase");
         SetPosition(TPosition::poScreenCenter);
-        SetClientSize(360, 200);
+        SetClientSize(520, 200);
 
         auto* title = new TLabel(this);
         title->SetName(u"Title");
@@ -49,6 +55,34 @@ public:
         auto* close = AddButton(u"CloseButton", u"Close", 192, 96, &TShowcaseForm::CloseClick);
         close->SetCancel(true);
         CountButton->SetDefault(true);
+        CountButton->SetHint(u"Adds one|Adds one to the counter");
+        CountButton->SetShowHint(true);
+        AddButton(u"ColourButton", u"C&olour...", 280, 96, &TShowcaseForm::ColourClick);
+
+        Combo = new TComboBox(this);
+        Combo->SetName(u"Combo");
+        Combo->SetStyle(TComboBoxStyle::csDropDownList);
+        Combo->SetBounds(376, 16, 128, 0);
+        Combo->SetParent(this);
+        List = new TListBox(this);
+        List->SetName(u"List");
+        List->SetBounds(376, 48, 128, 97);
+        List->SetParent(this);
+        for (const char16_t* s :
+             {u"Red", u"Green", u"Blue", u"Cyan", u"Magenta", u"Yellow", u"Black", u"White"}) {
+            Combo->Items().Add(s);
+            List->Items().Add(s);
+        }
+        Combo->SetItemIndex(0);
+        Combo->OnSelect = TNotifyEvent(this, &TShowcaseForm::ComboSelect);
+        List->OnClick = TNotifyEvent(this, &TShowcaseForm::ListClick);
+
+        Menu = new TPopupMenu(this);
+        Menu->Items()->AddItem(u"&Count", TNotifyEvent(this, &TShowcaseForm::CountClick));
+        Menu->Items()->AddItem(u"C&olour...", TNotifyEvent(this, &TShowcaseForm::ColourClick));
+        Menu->Items()->AddItem(u"-");
+        Menu->Items()->AddItem(u"&Close", TNotifyEvent(this, &TShowcaseForm::CloseClick));
+        SetPopupMenu(Menu);
 
         Status = new TLabel(this);
         Status->SetName(u"Status");
@@ -81,6 +115,28 @@ public:
         Say(String(u"message box answered ") + (r == mrYes ? u"Yes" : u"No"));
     }
 
+    void ColourClick(TObject*) {
+        TColorDialog dialog(nullptr);
+        dialog.SetColor(Color());
+        if (dialog.Execute()) {
+            SetColor(dialog.Color());
+            Say(u"colour dialog answered OK");
+        } else {
+            Say(u"colour dialog cancelled");
+        }
+    }
+
+    void ComboSelect(TObject*) {
+        Status->SetCaption(u"Combo box: " + Combo->Text());
+        Say(u"combo box chose " + Combo->Text());
+    }
+
+    void ListClick(TObject*) {
+        if (List->ItemIndex() < 0) return;
+        Status->SetCaption(u"List box: " + List->Items()[List->ItemIndex()]);
+        Say(u"list box chose " + List->Items()[List->ItemIndex()]);
+    }
+
     void CloseClick(TObject*) {
         Say(u"closing");
         Close();
@@ -92,6 +148,9 @@ public:
 
     TLabel *Counter = nullptr, *Status = nullptr;
     TButton* CountButton = nullptr;
+    TComboBox* Combo = nullptr;
+    TListBox* List = nullptr;
+    TPopupMenu* Menu = nullptr;
     int Clicks = 0;
     bool Verbose = false;
 };
@@ -102,6 +161,16 @@ const char16_t* DemoScript = u"# built-in demonstration\n"
                              u"key Alt+C\n"
                              u"key Enter\n"
                              u"click 144 108\n"
+                             u"wait 100\n"
+                             u"key Enter\n"
+                             u"wait 100\n"
+                             u"click 440 75\n"
+                             u"click 440 26\n"
+                             u"wait 50\n"
+                             u"click 440 57\n"
+                             u"click 100 170 right\n"
+                             u"wait 50\n"
+                             u"key O\n"
                              u"wait 100\n"
                              u"key Enter\n"
                              u"wait 100\n"

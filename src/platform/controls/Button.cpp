@@ -84,9 +84,14 @@ void TButton::WndProc(TMessage& m) {
             if (was) Click();
         }
         break;
+    case WM_SETFOCUS:
+        // The focus rectangle comes and goes even when the default frame stays.
+        Invalidate();
+        break;
     case WM_KILLFOCUS:
         FSpaceDown = false;
         SetPushed(false);
+        Invalidate();
         break;
     case BM_SETSTATE:
         SetPushed(m.WParam != 0);

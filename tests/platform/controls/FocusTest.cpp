@@ -3,6 +3,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/PaintCycle.h"
 
 using namespace zrk;
 using namespace zrk::test;
@@ -210,6 +211,20 @@ TEST_F(Focus, EnterAndEscapeClickTheDefaultAndCancelButtons) {
     log.clear();
     Key(VK_RETURN);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Focus, FocusLeavingTheDefaultButtonRepaintsItsFocusRectangleAway) {
+    auto* ok = new TButton(F);
+    ok->SetParent(F);
+    ok->SetBounds(10, 10, 80, 25);
+    ok->SetDefault(true);
+    ok->SetFocus();
+    TPaintCycle::UpdateAll();
+    ASSERT_FALSE(TPaintCycle::HasInvalid(F));
+    A->SetFocus();
+    ASSERT_TRUE(ok->IsActive()) << "the default frame stays";
+    EXPECT_TRUE(TPaintCycle::HasInvalid(F)) << "the dotted rectangle inside must go";
+    EXPECT_TRUE(PtInRect(TPaintCycle::InvalidBox(F), {20, 20}));
 }
 
 TEST_F(Focus, SpacePressesTheButtonAndClicksOnRelease) {
