@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Button.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
@@ -10,7 +11,17 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TButton, TWinControl, &ComponentFactory<TButton>)
+// A button starts with the face colour and a tab stop, so those are its defaults.
+ZRK_CLASS_IMPL_PUBLISHED(TButton, TWinControl, &ComponentFactory<TButton>) {
+    P.Prop<&TButton::Caption, &TButton::SetCaption>(u"Caption");
+    P.Prop<&TButton::Color, &TButton::SetColor>(u"Color", ColorType())
+        .Default(clBtnFace)
+        .Stored<&TButton::IsColorStored>();
+    P.Prop<&TButton::TabStop, &TButton::SetTabStop>(u"TabStop").Default(true);
+    P.Prop<&TButton::Cancel, &TButton::SetCancel>(u"Cancel").Default(false);
+    P.Prop<&TButton::Default, &TButton::SetDefault>(u"Default").Default(false);
+    P.Prop<&TButton::ModalResult, &TButton::SetModalResult>(u"ModalResult").Default(mrNone);
+}
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
     FControlStyle.Exclude(TControlStyleFlag::csDoubleClicks);

@@ -13,11 +13,38 @@
 
 namespace zrk {
 
-// The font is written only when the control has its own (ParentFont False).
+namespace {
+
+const TTypeInfo& AlignType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TAlign", {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient", u"alCustom"});
+    return t;
+}
+
+} // namespace
+
+// Colour, font and hint flag are written only when the control has its own; the bounds always
+// are.  Caption is published by the classes that show one.
 ZRK_CLASS_IMPL_PUBLISHED(TControl, TComponent, nullptr) {
+    P.Prop<&TControl::Left, &TControl::SetLeft>(u"Left");
+    P.Prop<&TControl::Top, &TControl::SetTop>(u"Top");
+    P.Prop<&TControl::Width, &TControl::SetWidth>(u"Width");
+    P.Prop<&TControl::Height, &TControl::SetHeight>(u"Height");
+    P.Prop<&TControl::Align, &TControl::SetAlign>(u"Align", AlignType()).Default(TAlign::alNone);
+    P.Prop<&TControl::Color, &TControl::SetColor>(u"Color", ColorType())
+        .Default(clWindow)
+        .Stored<&TControl::IsColorStored>();
+    P.Prop<&TControl::Cursor, &TControl::SetCursor>(u"Cursor").Default(crDefault);
+    P.Prop<&TControl::Enabled, &TControl::SetEnabled>(u"Enabled").Default(true);
     P.Prop<&TControl::Font, &TControl::SetFont>(u"Font").Stored<&TControl::IsFontStored>();
+    P.Prop<&TControl::HelpContext, &TControl::SetHelpContext>(u"HelpContext").Default(0);
+    P.Prop<&TControl::Hint, &TControl::SetHint>(u"Hint");
+    P.Prop<&TControl::ParentColor, &TControl::SetParentColor>(u"ParentColor").Default(false);
     P.Prop<&TControl::ParentFont, &TControl::SetParentFont>(u"ParentFont")
         .Stored<&TControl::IsParentFontStored>();
+    P.Prop<&TControl::ParentShowHint, &TControl::SetParentShowHint>(u"ParentShowHint").Default(true);
+    P.Prop<&TControl::ShowHint, &TControl::SetShowHint>(u"ShowHint").Stored<&TControl::IsShowHintStored>();
+    P.Prop<&TControl::Visible, &TControl::SetVisible>(u"Visible").Default(true);
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(new TFont) {

@@ -83,6 +83,7 @@ public:
     void SetColor(TColor v);
     bool ParentColor() const noexcept { return FParentColor; }
     void SetParentColor(bool v);
+    bool IsColorStored() const noexcept { return !FParentColor; }
     // The control's own font, never null.  SetFont copies the values (the caller keeps its
     // object); a direct change clears ParentFont, a change taken over from the parent keeps it.
     TFont* Font() const noexcept { return FFont; }
@@ -108,6 +109,8 @@ public:
     void SetShowHint(bool v);
     bool ParentShowHint() const noexcept { return FParentShowHint; }
     void SetParentShowHint(bool v);
+    // Without ParentShowHint the own flag is written whatever its value.
+    bool IsShowHintStored() const noexcept { return !FParentShowHint; }
     TComponent* PopupMenu() const noexcept { return FPopupMenu; }
     void SetPopupMenu(TComponent* menu);
     TCursor Cursor() const noexcept { return FCursor; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Form.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
 #include "platform/controls/InputManager.h"
@@ -12,8 +13,16 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TCustomForm, TWinControl, nullptr)
-ZRK_CLASS_IMPL(TForm, TCustomForm, &ComponentFactory<TForm>)
+// A form starts hidden and in the face colour.
+ZRK_CLASS_IMPL_PUBLISHED(TCustomForm, TWinControl, nullptr) {
+    P.Prop<&TCustomForm::Color, &TCustomForm::SetColor>(u"Color", ColorType())
+        .Default(clBtnFace)
+        .Stored<&TCustomForm::IsColorStored>();
+    P.Prop<&TCustomForm::Visible, &TCustomForm::SetVisible>(u"Visible").Default(false);
+}
+ZRK_CLASS_IMPL_PUBLISHED(TForm, TCustomForm, &ComponentFactory<TForm>) {
+    P.Prop<&TForm::Caption, &TForm::SetCaption>(u"Caption");
+}
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
     FControlStyle.Include(TControlStyleFlag::csAcceptsControls);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Label.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/Canvas.h"
@@ -10,7 +11,36 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TLabel, TGraphicControl, &ComponentFactory<TLabel>)
+namespace {
+
+const TTypeInfo& AlignmentType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"});
+    return t;
+}
+const TTypeInfo& LayoutType() {
+    static const TTypeInfo t = MakeEnumType(u"TTextLayout", {u"tlTop", u"tlCenter", u"tlBottom"});
+    return t;
+}
+
+} // namespace
+
+// A label takes its parent's colour by default; once it has its own, the colour is always
+// written, since reading it must not fall back to the parent's.
+ZRK_CLASS_IMPL_PUBLISHED(TLabel, TGraphicControl, &ComponentFactory<TLabel>) {
+    P.Prop<&TLabel::Color, &TLabel::SetColor>(u"Color", ColorType())
+        .NoDefault()
+        .Stored<&TLabel::IsColorStored>();
+    P.Prop<&TLabel::ParentColor, &TLabel::SetParentColor>(u"ParentColor").Default(true);
+    P.Prop<&TLabel::Alignment, &TLabel::SetAlignment>(u"Alignment", AlignmentType())
+        .Default(TAlignment::taLeftJustify);
+    P.Prop<&TLabel::AutoSize, &TLabel::SetAutoSize>(u"AutoSize").Default(true);
+    P.Prop<&TLabel::Caption, &TLabel::SetCaption>(u"Caption");
+    P.Prop<&TLabel::Layout, &TLabel::SetLayout>(u"Layout", LayoutType()).Default(TTextLayoutPos::tlTop);
+    P.Prop<&TLabel::ShowAccelChar, &TLabel::SetShowAccelChar>(u"ShowAccelChar").Default(true);
+    P.Prop<&TLabel::Transparent, &TLabel::SetTransparent>(u"Transparent").Default(false);
+    P.Prop<&TLabel::WordWrap, &TLabel::SetWordWrap>(u"WordWrap").Default(false);
+}
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     FControlStyle.Include(TControlStyleFlag::csOpaque).Include(TControlStyleFlag::csReplicatable);

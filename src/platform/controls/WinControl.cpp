@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/WinControl.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
@@ -12,7 +13,11 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TWinControl, TControl, nullptr)
+// TabOrder is written for every child; parentless controls answer -1 and skip it.
+ZRK_CLASS_IMPL_PUBLISHED(TWinControl, TControl, nullptr) {
+    P.Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>(u"TabOrder").Default(-1);
+    P.Prop<&TWinControl::TabStop, &TWinControl::SetTabStop>(u"TabStop").Default(false);
+}
 
 namespace {
 std::unordered_map<HWND, TWinControl*>& Handles() {
@@ -412,6 +417,8 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int v) {
+    // Siblings read later are not in the list yet; Loaded puts every one in its place.
+    if (HasState(TComponentStateFlag::csLoading)) FReadTabOrder = v;
     if (!Parent()) return;
     auto& l = Parent()->FTabList;
     auto it = std::find(l.begin(), l.end(), this);
@@ -419,6 +426,23 @@ void TWinControl::SetTabOrder(int v) {
     l.erase(it);
     v = std::clamp(v, 0, int(l.size()));
     l.insert(l.begin() + v, this);
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    if (FReadTabOrder < 0 || !Parent()) return;
+    // The first child loaded orders all; siblings without a streamed place keep the one they have.
+    auto& l = Parent()->FTabList;
+    std::vector<std::pair<int, TWinControl*>> keyed;
+    keyed.reserve(l.size());
+    for (size_t i = 0; i < l.size(); ++i)
+        keyed.emplace_back(l[i]->FReadTabOrder >= 0 ? l[i]->FReadTabOrder : int(i), l[i]);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] = keyed[i].second;
+        l[i]->FReadTabOrder = -1; // one pass orders all siblings
+    }
 }
 
 void TWinControl::SetTabStop(bool v) {

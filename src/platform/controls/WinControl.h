@@ -123,6 +123,7 @@ protected:
     // Default non-client drawing into a window DC: border, client edge, scroll bars.
     void PaintNonClient(HDC windowDC);
     void UpdateNonClient();
+    void Loaded() override;
 
     bool FTabStop = false;
 
@@ -136,6 +137,7 @@ private:
     void WMPaint(TMessage& m);
     void CollectTabOrder(std::vector<TWinControl*>& list) const;
 
+    int FReadTabOrder = -1; // the streamed TabOrder, applied once the siblings are read
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FWinControls;
     std::vector<TWinControl*> FTabList;

@@ -129,4 +129,8 @@ String ColorToString(TColor c);        // the table name or "$" + 8 hex digits
 TColor StringToColor(StringView text); // a name, "$" hex or decimal; EConvertError otherwise
 void GetColorValues(const std::function<void(const String&)>& proc);
 
+struct TTypeInfo;
+// The stream type of colour properties: table colours are written by name.
+const TTypeInfo& ColorType();
+
 } // namespace zrk

@@ -27,12 +27,6 @@ bool ColorIdentToInt(StringView ident, Int64& value) {
 bool ColorIntToIdent(Int64 value, String& ident) {
     return ColorToIdent(TColor(value), ident);
 }
-const TTypeInfo& FontColorType() {
-    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
-                                               &ColorIdentToInt, &ColorIntToIdent);
-    return t;
-}
-
 // Character sets are written by their constant names, as form files carry them.
 struct TCharsetName {
     Byte Value;
@@ -85,10 +79,16 @@ const TTypeInfo& FontNameType() {
 
 } // namespace
 
+const TTypeInfo& ColorType() {
+    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
+                                               &ColorIdentToInt, &ColorIntToIdent);
+    return t;
+}
+
 // Height carries the size in streams; Size is the same value in points and is not stored.
 ZRK_CLASS_IMPL_PUBLISHED(TFont, TGraphicsObject, nullptr) {
     P.Prop<&TFont::Charset, &TFont::SetCharset>(u"Charset", FontCharsetType());
-    P.Prop<&TFont::Color, &TFont::SetColor>(u"Color", FontColorType());
+    P.Prop<&TFont::Color, &TFont::SetColor>(u"Color", ColorType());
     P.Prop<&TFont::Height, &TFont::SetHeight>(u"Height");
     P.Prop<&TFont::Name, &TFont::SetName>(u"Name", FontNameType());
     P.Prop<&TFont::Orientation, &TFont::SetOrientation>(u"Orientation").Default(0);
