@@ -12,21 +12,6 @@ namespace zrk {
 
 namespace {
 
-bool ColorIdentToInt(StringView ident, Int64& value) {
-    TColor c;
-    if (!IdentToColor(ident, c)) return false;
-    value = c;
-    return true;
-}
-bool ColorIntToIdent(Int64 value, String& ident) {
-    return ColorToIdent(TColor(value), ident);
-}
-
-const TTypeInfo& ColorType() {
-    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
-                                               &ColorIdentToInt, &ColorIntToIdent);
-    return t;
-}
 const TTypeInfo& BevelStyleType() {
     static const TTypeInfo t =
         MakeEnumType(u"TZRKBevelStyle", {u"bvNone", u"bvLowered", u"bvRaised", u"bvFrameLowered",
