@@ -64,8 +64,7 @@ TZRKApplication::~TZRKApplication() {
         GOwnedHere = false;
     }
     FTimerPool.reset();
-    if (FChannelWatch)
-        Application().RemoveLoopWatch(FChannelWatch);
+    if (FChannelWatch) Application().RemoveLoopWatch(FChannelWatch);
     FChannel.reset();
 }
 
