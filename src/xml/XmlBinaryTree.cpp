@@ -12,6 +12,8 @@
 #include "xml/ZRKXmlProcessingInstruction.h"
 #include "xml/ZRKXmlText.h"
 
+#include <bit>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -26,31 +28,71 @@ std::int32_t ReadNameId(TZRKBinXmlReader& r, TZRKXmlNameTable* names) {
     return id;
 }
 
+// A value record.  Short wide strings that lie whole in the reader's block are copied
+// straight into the arena; everything else takes the reader's general path.
+inline TZRKXmlSlot ReadValue(TZRKBinXmlReader& r, TZRKXmlArena* arena) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const Byte* p = r.BlockCur();
+        const size_t left = r.BlockLeft();
+        if (arena && left >= 2 && p[0] == varOleStr && p[1] < 0x80 && size_t(p[1]) * 2 <= left - 2) {
+            const size_t n = p[1];
+            char16_t* d = nullptr;
+            if (n) {
+                d = static_cast<char16_t*>(arena->Alloc(n * 2));
+                std::memcpy(d, p + 2, n * 2);
+            }
+            r.SkipInBlock(2 + n * 2);
+            return TZRKXmlSlot::Slice(d, n, varOleStr);
+        }
+    }
+    TZRKXmlSlot v;
+    r.ReadSlot(v, arena);
+    return v;
+}
+
+struct TBodyScratch {
+    std::vector<TZRKXmlAttrData> buf;
+    std::unordered_map<std::int32_t, int> seen; // name id -> place, for long lists only
+};
+
 // Reads the attributes of a body record; returns the child count that follows.  With an
-// arena (which the node lives in), the attribute array and string values go there.
-std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names, TZRKXmlArena* arena) {
-    node.ClearAttrs();
+// arena (which the node lives in), the attribute array and string values go there.  The
+// records are gathered in buf first so that values that own nothing reach the node in one copy.
+std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names, TZRKXmlArena* arena,
+                      TBodyScratch& scratch) {
+    if (node.AttrCount() > 0) node.ClearAttrs();
     const std::int32_t a = r.ReadLongint();
     r.CheckCount(a, 2);
-    if (a > 0) node.ReserveAttrs(a, arena);
-    // A repeated name keeps its first place and takes the later value.
-    std::unordered_map<std::int32_t, int> seen; // for long lists only
-    for (std::int32_t i = 0; i < a; ++i) {
-        const std::int32_t id = ReadNameId(r, names);
-        int at;
-        if (a <= 8) {
-            at = node.AttrIndexById(id);
-        } else {
-            const auto [it, fresh] = seen.emplace(id, node.AttrCount());
-            at = fresh ? -1 : it->second;
+    if (a > 0) {
+        std::vector<TZRKXmlAttrData>& buf = scratch.buf;
+        buf.clear();
+        if (a > 8) scratch.seen.clear();
+        // A repeated name keeps its first place and takes the later value.
+        bool owning = false;
+        for (std::int32_t i = 0; i < a; ++i) {
+            const std::int32_t id = ReadNameId(r, names);
+            int at = -1;
+            if (a <= 8) {
+                for (size_t j = 0; j < buf.size(); ++j)
+                    if (buf[j].NameID == id) at = int(j);
+            } else {
+                const auto [it, fresh] = scratch.seen.emplace(id, int(buf.size()));
+                if (!fresh) at = it->second;
+            }
+            TZRKXmlSlot v = ReadValue(r, arena);
+            owning = owning || !(v.IsSlice() || v.VariantPtr() == nullptr);
+            if (at < 0)
+                buf.push_back({id, std::move(v)});
+            else
+                buf[size_t(at)].Value = std::move(v);
         }
-        if (at < 0) {
-            r.ReadSlot(node.AppendAttrSlot(id, TZRKXmlSlot()), arena);
+        if (!owning) {
+            node.AssignSliceAttrs(buf.data(), buf.size(), arena);
         } else {
-            TZRKXmlSlot v;
-            r.ReadSlot(v, arena);
-            node.AttrSlotAt(at) = std::move(v);
+            node.ReserveAttrs(int(buf.size()), arena);
+            for (TZRKXmlAttrData& d : buf) node.AppendAttrSlot(d.NameID, std::move(d.Value));
         }
+        buf.clear();
     }
     const std::int32_t k = r.ReadLongint();
     r.CheckCount(k, 2);
@@ -70,7 +112,8 @@ void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
 } // namespace
 
 void XmlReadNodeBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
-    const std::int32_t k = ReadBody(r, node, names, nullptr);
+    TBodyScratch scratch;
+    const std::int32_t k = ReadBody(r, node, names, nullptr, scratch);
     node.GetChilds().LoadBinXml(r, k, names);
 }
 
@@ -90,6 +133,7 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
     IZRKXmlArena arena = new TZRKXmlArena;
     TZRKXmlArena* a = arena.Get();
     std::vector<Frame> stack{{this, aCount}};
+    TBodyScratch scratch;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.remaining == 0) {
@@ -104,18 +148,12 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
         case ELEMENT_NODE: {
             auto* e = XmlNew<TZRKXmlElement>(a, aNames, ReadNameId(aReader, aNames));
             list->AppendNew(e);
-            TZRKXmlSlot v;
-            aReader.ReadSlot(v, a);
-            e->SetDirectSlot(std::move(v));
+            e->SetDirectSlot(ReadValue(aReader, a));
             withBody = e;
             break;
         }
         case TEXT_NODE: {
-            auto* t = XmlNew<TZRKXmlText>(a, aNames, TZRKXmlValue());
-            list->AppendNew(t);
-            TZRKXmlSlot v;
-            aReader.ReadSlot(v, a);
-            t->SetSlot(std::move(v));
+            list->AppendNew(XmlNew<TZRKXmlText>(a, aNames, ReadValue(aReader, a)));
             break;
         }
         case CDATA_SECTION_NODE:
@@ -138,7 +176,7 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
             XmlError("BinaryXML read error: incorrect node type");
         }
         if (!withBody) continue;
-        const std::int32_t k = ReadBody(aReader, *withBody, aNames, a);
+        const std::int32_t k = ReadBody(aReader, *withBody, aNames, a, scratch);
         if (k > 0) {
             if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
             TZRKXmlNodeList& childs = withBody->GetChilds();

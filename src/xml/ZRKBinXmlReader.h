@@ -49,6 +49,11 @@ public:
     void ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena);
     // Raises "Read data error" unless 0 <= count and count * minBytesEach <= RestSize.
     void CheckCount(std::int64_t count, std::int64_t minBytesEach) const;
+    // The unread bytes of the current block, for fast paths that decode in place.
+    const Byte* BlockCur() const noexcept { return FBufCur; }
+    size_t BlockLeft() const noexcept { return size_t(FBufLimit - FBufCur); }
+    // Consumes n bytes, at most BlockLeft().
+    void SkipInBlock(size_t n) noexcept { FBufCur += n; }
 
 protected:
     // Reads what the block does not hold; raises when the input ends first.

@@ -19,15 +19,6 @@ TZRKXmlSlot& TZRKXmlSlot::operator=(const TZRKXmlSlot& o) {
     return *this;
 }
 
-TZRKXmlSlot& TZRKXmlSlot::operator=(TZRKXmlSlot&& o) noexcept {
-    if (this != &o) {
-        Clear();
-        FText = o.FText, FLen = o.FLen, FKind = o.FKind, FOle = o.FOle;
-        o.FKind = kEmpty;
-    }
-    return *this;
-}
-
 void TZRKXmlSlot::Assign(TVariant v) {
     if (v.IsEmpty()) {
         Clear();

@@ -20,7 +20,14 @@ public:
         o.FKind = kEmpty;
     }
     TZRKXmlSlot& operator=(const TZRKXmlSlot& o);
-    TZRKXmlSlot& operator=(TZRKXmlSlot&& o) noexcept;
+    TZRKXmlSlot& operator=(TZRKXmlSlot&& o) noexcept {
+        if (this != &o) {
+            if (FKind == kVariant) delete FVar;
+            FText = o.FText, FLen = o.FLen, FKind = o.FKind, FOle = o.FOle;
+            o.FKind = kEmpty;
+        }
+        return *this;
+    }
     ~TZRKXmlSlot() {
         if (FKind == kVariant) delete FVar;
     }

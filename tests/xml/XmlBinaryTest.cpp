@@ -158,6 +158,57 @@ TEST(XmlBinary, EveryValueTypeRoundTrips) {
     }
 }
 
+// A repeated attribute name keeps its first place and takes the later value, in short and
+// long lists, whatever mix of string and other values the record holds.
+TEST(XmlBinary, RepeatedAttributeNames) {
+    auto wide = [](const std::string& s) {
+        std::string r(1, '\x08');
+        r += s.size() < 0x80 ? std::string(1, char(s.size()))
+                             : std::string{char(0x80 | (s.size() >> 8)), char(s.size() & 0xFF)};
+        for (char c : s) r += std::string{c, '\0'};
+        return r;
+    };
+    const std::string longText(200, 'q');
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) names.push_back("n" + std::to_string(i)); // ids 5..14
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, std::string>> attrs; // name id, value record
+        const char* expect;
+    } cases[] = {
+        {"short", {{5, wide("x")}, {6, std::string("\x03\x07\x00\x00\x00", 5)}, {5, wide("y")}}, "n0=y n1=7"},
+        {"short, other value replaced",
+         {{6, std::string("\x03\x07\x00\x00\x00", 5)}, {6, wide("")}, {7, wide(longText)}},
+         "n1= n2=q200"},
+        {"long",
+         {{5, wide("a")},
+          {6, wide("b")},
+          {7, wide("c")},
+          {8, wide("d")},
+          {9, wide("e")},
+          {10, wide("f")},
+          {11, wide("g")},
+          {12, wide("h")},
+          {13, std::string("\x03\x02\x00\x00\x00", 5)},
+          {5, wide(longText)}},
+         "n0=q200 n1=b n2=c n3=d n4=e n5=f n6=g n7=h n8=2"},
+    };
+    for (const auto& c : cases) {
+        std::string body(1, char(c.attrs.size()));
+        for (const auto& [id, value] : c.attrs) body += char(id) + value;
+        const std::string bytes = Header() + FreshTable(names) + std::string("\x00\x01\x01\x05\x00", 5) +
+                                  body + std::string("\x00", 1);
+        IZRKXmlElement e = LoadBytes(bytes)->DocumentElement();
+        std::string got;
+        for (int i = 0; i < e->AttrCount(); ++i) {
+            std::string v = Utf8(e->AttrTextAt(i));
+            if (v == longText) v = "q200";
+            got += (i ? " " : "") + Utf8(e->AttrNameAt(i)) + "=" + v;
+        }
+        EXPECT_EQ(got, c.expect) << c.name;
+    }
+}
+
 TEST(XmlBinary, FourteenBytesAreNeverBinary) {
     EXPECT_EQ(XmlErrorOf([] { LoadBytes("< binary-xml >"); }),
               "Name should began with the letter or symbol \"_\"");
