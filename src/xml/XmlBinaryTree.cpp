@@ -28,18 +28,36 @@ std::int32_t ReadNameId(TZRKBinXmlReader& r, TZRKXmlNameTable* names) {
     return id;
 }
 
+// Copies a few bytes (fewer than 256) in word steps; an inline block copy has a start-up
+// cost that dominates copies this short.
+inline void CopyShort(Byte* d, const Byte* s, size_t n) {
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(d + i, s + i, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n) {
+        std::memcpy(d, s, 2);
+    }
+}
+
 // A value record.  Short wide strings that lie whole in the reader's block are copied
 // straight into the arena; everything else takes the reader's general path.
 inline TZRKXmlSlot ReadValue(TZRKBinXmlReader& r, TZRKXmlArena* arena) {
     if constexpr (std::endian::native == std::endian::little) {
         const Byte* p = r.BlockCur();
         const size_t left = r.BlockLeft();
+        if (left >= 1 && p[0] == varEmpty) {
+            r.SkipInBlock(1);
+            return TZRKXmlSlot();
+        }
         if (arena && left >= 2 && p[0] == varOleStr && p[1] < 0x80 && size_t(p[1]) * 2 <= left - 2) {
             const size_t n = p[1];
             char16_t* d = nullptr;
             if (n) {
                 d = static_cast<char16_t*>(arena->Alloc(n * 2));
-                std::memcpy(d, p + 2, n * 2);
+                CopyShort(reinterpret_cast<Byte*>(d), p + 2, n * 2);
             }
             r.SkipInBlock(2 + n * 2);
             return TZRKXmlSlot::Slice(d, n, varOleStr);

@@ -16,10 +16,6 @@ void BinXmlReadError() {
     XmlError("Read data error");
 }
 
-void TZRKBinXmlReader::CheckCount(std::int64_t count, std::int64_t minBytesEach) const {
-    if (count < 0 || count * minBytesEach > RestSize()) BinXmlReadError();
-}
-
 void TZRKBinXmlReader::ReadOptions() {
     Byte o[4];
     Read(o, 4);

@@ -16,6 +16,8 @@ namespace zrk {
 class TStream;
 class TZRKXmlArena;
 
+[[noreturn]] void BinXmlReadError();
+
 class TZRKBinXmlReader {
 public:
     virtual ~TZRKBinXmlReader() = default;
@@ -48,7 +50,9 @@ public:
     // The same into a slot; with an arena, wide strings become slices of it.
     void ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena);
     // Raises "Read data error" unless 0 <= count and count * minBytesEach <= RestSize.
-    void CheckCount(std::int64_t count, std::int64_t minBytesEach) const;
+    void CheckCount(std::int64_t count, std::int64_t minBytesEach) const {
+        if (count < 0 || count * minBytesEach > RestSize()) BinXmlReadError();
+    }
     // The unread bytes of the current block, for fast paths that decode in place.
     const Byte* BlockCur() const noexcept { return FBufCur; }
     size_t BlockLeft() const noexcept { return size_t(FBufLimit - FBufCur); }
@@ -101,7 +105,5 @@ protected:
 private:
     std::string FBytes; // the characters up to the first one that is no byte
 };
-
-[[noreturn]] void BinXmlReadError();
 
 } // namespace zrk

@@ -182,16 +182,16 @@ TEST(XmlBinary, RepeatedAttributeNames) {
          "n1= n2=q200"},
         {"long",
          {{5, wide("a")},
-          {6, wide("b")},
-          {7, wide("c")},
-          {8, wide("d")},
-          {9, wide("e")},
-          {10, wide("f")},
+          {6, wide("bb")},
+          {7, wide("ccc")},
+          {8, wide("dddd")},
+          {9, wide("eeeee")},
+          {10, wide("fffffffff")},
           {11, wide("g")},
           {12, wide("h")},
           {13, std::string("\x03\x02\x00\x00\x00", 5)},
           {5, wide(longText)}},
-         "n0=q200 n1=b n2=c n3=d n4=e n5=f n6=g n7=h n8=2"},
+         "n0=q200 n1=bb n2=ccc n3=dddd n4=eeeee n5=fffffffff n6=g n7=h n8=2"},
     };
     for (const auto& c : cases) {
         std::string body(1, char(c.attrs.size()));
