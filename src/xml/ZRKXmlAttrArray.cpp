@@ -26,13 +26,11 @@ void TZRKXmlAttrArray::reserve(size_t n, TZRKXmlArena* arena) {
     if (n > kCapMask) throw std::bad_alloc();
     const size_t bytes = n * sizeof(TZRKXmlAttrData);
     auto* data = static_cast<TZRKXmlAttrData*>(arena ? arena->Alloc(bytes) : ::operator new(bytes));
-    for (size_t i = 0; i < FSize; ++i) {
-        new (data + i) TZRKXmlAttrData(std::move(FData[i]));
-        FData[i].~TZRKXmlAttrData();
-    }
+    // A record is a name ID and a slot (bytes and a word), so it moves as plain bytes.
+    if (FSize) std::memcpy(static_cast<void*>(data), FData, FSize * sizeof(TZRKXmlAttrData));
     if (!(FCap & kInArena)) ::operator delete(FData);
     FData = data;
-    FCap = std::uint32_t(n) | (arena ? kInArena : 0);
+    FCap = std::uint32_t(n) | (arena ? kInArena : 0) | (FCap & kOwners);
 }
 
 void TZRKXmlAttrArray::AssignSlices(const TZRKXmlAttrData* src, size_t n, TZRKXmlArena* arena) {
@@ -42,13 +40,17 @@ void TZRKXmlAttrArray::AssignSlices(const TZRKXmlAttrData* src, size_t n, TZRKXm
 }
 
 void TZRKXmlAttrArray::erase(size_t index) {
-    for (size_t i = index; i + 1 < FSize; ++i) FData[i] = std::move(FData[i + 1]);
-    FData[--FSize].~TZRKXmlAttrData();
+    FData[index].~TZRKXmlAttrData();
+    std::memmove(static_cast<void*>(FData + index), FData + index + 1,
+                 (FSize - index - 1) * sizeof(TZRKXmlAttrData));
+    --FSize;
 }
 
 void TZRKXmlAttrArray::clear() noexcept {
-    for (size_t i = 0; i < FSize; ++i) FData[i].~TZRKXmlAttrData();
+    if (FCap & kOwners)
+        for (size_t i = 0; i < FSize; ++i) FData[i].~TZRKXmlAttrData();
     FSize = 0;
+    FCap &= ~kOwners;
 }
 
 } // namespace zrk

@@ -18,6 +18,7 @@ struct TZRKXmlAttrData {
     std::int32_t NameID = -1;
     TZRKXmlSlot Value;
 };
+static_assert(sizeof(TZRKXmlAttrData) == 16, "an attribute record should stay 16 bytes");
 
 class TZRKXmlAttrArray {
 public:
@@ -29,15 +30,18 @@ public:
     size_t size() const noexcept { return FSize; }
     bool empty() const noexcept { return FSize == 0; }
     size_t capacity() const noexcept { return FCap & kCapMask; }
-    TZRKXmlAttrData& operator[](size_t i) noexcept { return FData[i]; }
+    // Writable access may store a value that owns storage.
+    TZRKXmlAttrData& operator[](size_t i) noexcept {
+        FCap |= kOwners;
+        return FData[i];
+    }
     const TZRKXmlAttrData& operator[](size_t i) const noexcept { return FData[i]; }
-    TZRKXmlAttrData* begin() noexcept { return FData; }
-    TZRKXmlAttrData* end() noexcept { return FData + FSize; }
 
     // Room for n in all; with an arena, new storage comes from it.
     void reserve(size_t n, TZRKXmlArena* arena = nullptr);
     void push_back(TZRKXmlAttrData&& a) {
         if (FSize == capacity()) reserve(FSize < 9 ? FSize + 4 : FSize < 65 ? FSize + 16 : FSize + FSize / 4);
+        if (a.Value.Owns()) FCap |= kOwners;
         new (FData + FSize) TZRKXmlAttrData(std::move(a));
         ++FSize;
     }
@@ -49,11 +53,14 @@ public:
 
 private:
     static constexpr std::uint32_t kInArena = 0x80000000u;
-    static constexpr std::uint32_t kCapMask = 0x7FFFFFFFu;
+    // Some value may own storage; without it, clearing has nothing to free and does not
+    // touch the records, which keeps freeing a parsed tree cheap.
+    static constexpr std::uint32_t kOwners = 0x40000000u;
+    static constexpr std::uint32_t kCapMask = 0x3FFFFFFFu;
 
     TZRKXmlAttrData* FData = nullptr;
     std::uint32_t FSize = 0;
-    std::uint32_t FCap = 0; // capacity, with kInArena when the storage is the arena's
+    std::uint32_t FCap = 0; // capacity, with the flags above
 };
 
 } // namespace zrk

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "xml/ZRKXmlSlot.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/Unicode.h"
 #include "xml/XmlWriter.h"
 
 namespace zrk {
 
+void TZRKXmlSlot::SliceTooLong() {
+    throw Exception(U("XML value is too long"));
+}
+
 TZRKXmlSlot::TZRKXmlSlot(const TZRKXmlSlot& o) {
-    if (o.FKind != kEmpty) Assign(o.Variant());
+    if (o.Kind() != kEmpty) Assign(o.Variant());
 }
 
 TZRKXmlSlot& TZRKXmlSlot::operator=(const TZRKXmlSlot& o) {
     if (this != &o) {
-        if (o.FKind == kEmpty)
+        if (o.Kind() == kEmpty)
             Clear();
         else
             Assign(o.Variant());
@@ -24,37 +30,38 @@ void TZRKXmlSlot::Assign(TVariant v) {
         Clear();
         return;
     }
-    if (FKind == kVariant) {
-        *FVar = std::move(v);
+    if (Kind() == kVariant) {
+        *Var() = std::move(v);
         return;
     }
-    FVar = new TVariant(std::move(v));
-    FKind = kVariant;
+    SetVar(new TVariant(std::move(v)));
+    FBits = kVariant << kKindShift;
 }
 
 void TZRKXmlSlot::Clear() noexcept {
-    if (FKind == kVariant) delete FVar;
-    FKind = kEmpty;
-    FLen = 0;
+    if (Kind() == kVariant) delete Var();
+    FBits = 0;
 }
 
 TVariant TZRKXmlSlot::Variant() const {
-    switch (FKind) {
+    switch (Kind()) {
     case kSlice:
-        return TVariant::FromString(FOle ? varOleStr : varUString, String(FText, FLen));
+    case kOleSlice:
+        return TVariant::FromString(VarType(), String(SliceView()));
     case kVariant:
-        return *FVar;
+        return *Var();
     default:
         return TVariant();
     }
 }
 
 String TZRKXmlSlot::ToString() const {
-    switch (FKind) {
+    switch (Kind()) {
     case kSlice:
-        return String(FText, FLen);
+    case kOleSlice:
+        return String(SliceView());
     case kVariant:
-        return FVar->ToString();
+        return Var()->ToString();
     default:
         return String();
     }
