@@ -68,49 +68,36 @@ inline TZRKXmlSlot ReadValue(TZRKBinXmlReader& r, TZRKXmlArena* arena) {
     return v;
 }
 
-struct TBodyScratch {
-    std::vector<TZRKXmlAttrData> buf;
-    std::unordered_map<std::int32_t, int> seen; // name id -> place, for long lists only
-};
+// Name id -> place, for the attribute lists too long to search.
+using TBodyScratch = std::unordered_map<std::int32_t, int>;
 
 // Reads the attributes of a body record; returns the child count that follows.  With an
-// arena (which the node lives in), the attribute array and string values go there.  The
-// records are gathered in buf first so that values that own nothing reach the node in one copy.
+// arena (which the node lives in), the attribute array and string values go there.
 std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names, TZRKXmlArena* arena,
-                      TBodyScratch& scratch) {
+                      TBodyScratch& seen) {
     if (node.AttrCount() > 0) node.ClearAttrs();
     const std::int32_t a = r.ReadLongint();
     r.CheckCount(a, 2);
     if (a > 0) {
-        std::vector<TZRKXmlAttrData>& buf = scratch.buf;
-        buf.clear();
-        if (a > 8) scratch.seen.clear();
-        // A repeated name keeps its first place and takes the later value.
-        bool owning = false;
+        // Room for all of them (bounded by the bytes left); a repeated name keeps its first
+        // place and takes the later value.
+        node.ReserveAttrs(a, arena);
+        if (a > 8) seen.clear();
         for (std::int32_t i = 0; i < a; ++i) {
             const std::int32_t id = ReadNameId(r, names);
+            TZRKXmlSlot v = ReadValue(r, arena);
             int at = -1;
             if (a <= 8) {
-                for (size_t j = 0; j < buf.size(); ++j)
-                    if (buf[j].NameID == id) at = int(j);
+                at = node.AttrIndexById(id);
             } else {
-                const auto [it, fresh] = scratch.seen.emplace(id, int(buf.size()));
+                const auto [it, fresh] = seen.emplace(id, node.AttrCount());
                 if (!fresh) at = it->second;
             }
-            TZRKXmlSlot v = ReadValue(r, arena);
-            owning = owning || !(v.IsSlice() || v.VariantPtr() == nullptr);
             if (at < 0)
-                buf.push_back({id, std::move(v)});
+                node.AppendAttrSlot(id, std::move(v));
             else
-                buf[size_t(at)].Value = std::move(v);
+                node.AttrSlotAt(at) = std::move(v);
         }
-        if (!owning) {
-            node.AssignSliceAttrs(buf.data(), buf.size(), arena);
-        } else {
-            node.ReserveAttrs(int(buf.size()), arena);
-            for (TZRKXmlAttrData& d : buf) node.AppendAttrSlot(d.NameID, std::move(d.Value));
-        }
-        buf.clear();
     }
     const std::int32_t k = r.ReadLongint();
     r.CheckCount(k, 2);

@@ -371,12 +371,6 @@ void TZRKXmlNode::CopyAttrsFrom(const TZRKXmlNode& src) {
 
 // --- attributes --------------------------------------------------------------------------
 
-int TZRKXmlNode::FindAttr(std::int32_t nameId) const noexcept {
-    for (size_t i = 0; i < FAttrs.size(); ++i)
-        if (FAttrs[i].NameID == nameId) return int(i);
-    return -1;
-}
-
 void TZRKXmlNode::SetAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
     const int i = FindAttr(nameId);
     if (i >= 0) {

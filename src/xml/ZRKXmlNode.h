@@ -148,9 +148,8 @@ public:
     }
     void SetAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value);
     // Appends without looking for an attribute of that name (the caller knows it is new).
-    TZRKXmlSlot& AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
+    void AppendAttrSlot(std::int32_t nameId, TZRKXmlSlot&& value) {
         FAttrs.push_back({nameId, std::move(value)});
-        return FAttrs[FAttrs.size() - 1].Value;
     }
     int AttrIndexById(std::int32_t nameId) const noexcept { return FindAttr(nameId); }
     // Attributes of a node that has none yet, all of them slices of the arena given.
@@ -168,7 +167,12 @@ public:
 
 protected:
     explicit TZRKXmlNode(TZRKXmlNameTable* names);
-    int FindAttr(std::int32_t nameId) const noexcept;
+    int FindAttr(std::int32_t nameId) const noexcept {
+        const TZRKXmlAttrArray& attrs = FAttrs;
+        for (size_t i = 0; i < attrs.size(); ++i)
+            if (attrs[i].NameID == nameId) return int(i);
+        return -1;
+    }
     std::int32_t NameId(const String& name) const;        // interns
     std::int32_t CheckedNameId(const String& name) const; // interns a valid XML name or raises
     void CheckNameId(std::int32_t id) const;

@@ -72,6 +72,7 @@ void TZRKXmlNodeList::Dropped(TZRKXmlNode* aNode) noexcept {
 }
 
 void TZRKXmlNodeList::Clear() {
+    if (FItems.empty()) return;
     decltype(FItems) items(FItems.get_allocator());
     items.swap(FItems);
     for (TZRKXmlNode* n : items) Dropped(n);
