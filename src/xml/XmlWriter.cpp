@@ -22,9 +22,8 @@ namespace zrk {
 namespace {
 
 bool HasLineBreak(const String& out, size_t from) {
-    for (size_t i = from; i < out.size(); ++i)
-        if (out[i] == u'\r' || out[i] == u'\n') return true;
-    return false;
+    const char16_t* end = out.data() + out.size();
+    return XmlFind2(out.data() + from, end, u'\r', u'\n') != end;
 }
 
 void AppendAttrs(String& out, const TZRKXmlNode& n) {

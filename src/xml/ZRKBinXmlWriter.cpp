@@ -5,15 +5,16 @@
 #include "platform/core/Unicode.h"
 #include "xml/ZRKXmlDocument.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace zrk {
 
 void TZRKBinXmlWriter::WriteHeader() {
-    Write(BinaryXmlSignature, 14);
+    Put(BinaryXmlSignature, 14);
     const Byte o[4] = {Byte(FOptions), Byte(FOptions >> 8), Byte(FOptions >> 16), Byte(FOptions >> 24)};
-    Write(o, 4);
+    Put(o, 4);
 }
 
 void TZRKBinXmlWriter::WriteLongint(std::int32_t v) {
@@ -21,11 +22,11 @@ void TZRKBinXmlWriter::WriteLongint(std::int32_t v) {
         WriteByte(Byte(v));
     } else if (v >= 128 && v <= 32767 && (v >> 8) != 0x7F) {
         const Byte b[2] = {Byte((v >> 8) | 0x80), Byte(v)};
-        Write(b, 2);
+        Put(b, 2);
     } else {
         const Cardinal u = Cardinal(v);
         const Byte b[5] = {0xFF, Byte(u), Byte(u >> 8), Byte(u >> 16), Byte(u >> 24)};
-        Write(b, 5);
+        Put(b, 5);
     }
 }
 
@@ -33,17 +34,17 @@ void TZRKBinXmlWriter::WriteAnsiString(StringView aValue) {
     const std::string bytes = StringToAnsi(aValue);
     if (!FLossy && !CanEncode(aValue, 0)) FLossy = true;
     WriteLongint(std::int32_t(bytes.size()));
-    Write(bytes.data(), bytes.size());
+    Put(bytes.data(), bytes.size());
 }
 
 void TZRKBinXmlWriter::WriteWideString(StringView aValue) {
     WriteLongint(std::int32_t(aValue.size()));
     if (aValue.empty()) return; // an empty slice has no storage
     if constexpr (std::endian::native == std::endian::little) {
-        Write(aValue.data(), aValue.size() * sizeof(char16_t));
+        Put(aValue.data(), aValue.size() * sizeof(char16_t));
     } else {
         const std::string bytes = StringToUtf16LE(aValue);
-        Write(bytes.data(), bytes.size());
+        Put(bytes.data(), bytes.size());
     }
 }
 
@@ -59,7 +60,7 @@ void TZRKBinXmlWriter::WriteVariant(const TZRKXmlValue& v) {
     auto le = [&](UInt64 x, int n) {
         Byte b[8];
         for (int i = 0; i < n; ++i) b[i] = Byte(x >> (8 * i));
-        Write(b, size_t(n));
+        Put(b, size_t(n));
     };
     switch (t) {
     case varEmpty:
@@ -112,7 +113,7 @@ void TZRKBinXmlWriter::WriteVariant(const TZRKXmlValue& v) {
     case varByteArray:
         WriteLongint(varByteArray);
         WriteLongint(std::int32_t(v.Bytes().size()));
-        Write(v.Bytes().data(), v.Bytes().size());
+        Put(v.Bytes().data(), v.Bytes().size());
         return;
     default:
         XmlError("Write value error: Invalid type");
@@ -130,9 +131,15 @@ void TZRKBinXmlWriter::WriteSlot(const TZRKXmlSlot& aValue) {
     }
 }
 
+namespace {
+constexpr size_t kMinBuf = 16;
+}
+
 TZRKStmXmlWriter::TZRKStmXmlWriter(TStream& aStream, Cardinal anOptions, int aBufSize)
     : TZRKBinXmlWriter(anOptions), FStream(aStream) {
-    FBuf.resize(size_t(aBufSize < 16 ? 16 : aBufSize));
+    FBuf.resize(std::max(size_t(aBufSize < 0 ? 0 : aBufSize), kMinBuf));
+    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
+    FBufEnd = FBufCur + FBuf.size();
     WriteHeader();
 }
 
@@ -144,39 +151,68 @@ TZRKStmXmlWriter::~TZRKStmXmlWriter() {
 }
 
 void TZRKStmXmlWriter::Flush() {
-    if (FBufPtr) {
-        const size_t n = FBufPtr;
-        FBufPtr = 0;
-        FStream.WriteBuffer(FBuf.data(), Int64(n));
+    Byte* start = reinterpret_cast<Byte*>(FBuf.data());
+    if (FBufCur > start) {
+        const size_t n = size_t(FBufCur - start);
+        FBufCur = start;
+        FStream.WriteBuffer(start, Int64(n));
     }
 }
 
 void TZRKStmXmlWriter::Write(const void* aBuf, size_t aSize) {
-    if (aSize <= FBuf.size() - FBufPtr) {
-        std::memcpy(FBuf.data() + FBufPtr, aBuf, aSize);
-        FBufPtr += aSize;
+    if (aSize <= size_t(FBufEnd - FBufCur)) {
+        std::memcpy(FBufCur, aBuf, aSize);
+        FBufCur += aSize;
         return;
     }
     Flush();
     FStream.WriteBuffer(aBuf, Int64(aSize));
 }
 
+TZRKBytesXmlWriter::TZRKBytesXmlWriter(std::string& aOut, Cardinal anOptions)
+    : TZRKBinXmlWriter(anOptions), FOut(aOut) {
+    FBuf.resize(65536);
+    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
+    FBufEnd = FBufCur + FBuf.size();
+    WriteHeader();
+}
+
+void TZRKBytesXmlWriter::Flush() {
+    Byte* start = reinterpret_cast<Byte*>(FBuf.data());
+    FOut.append(FBuf.data(), size_t(FBufCur - start));
+    FBufCur = start;
+}
+
+void TZRKBytesXmlWriter::Write(const void* aBuf, size_t aSize) {
+    if (aSize <= size_t(FBufEnd - FBufCur)) {
+        std::memcpy(FBufCur, aBuf, aSize);
+        FBufCur += aSize;
+        return;
+    }
+    Flush();
+    FOut.append(static_cast<const char*>(aBuf), aSize);
+}
+
 TZRKStrXmlWriter::TZRKStrXmlWriter(Cardinal anOptions, int aBufSize) : TZRKBinXmlWriter(anOptions) {
-    FBuf.resize(size_t(aBufSize < 16 ? 16 : aBufSize));
+    FBuf.resize(std::max(size_t(aBufSize < 0 ? 0 : aBufSize), kMinBuf));
+    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
+    FBufEnd = FBufCur + FBuf.size();
     WriteHeader();
 }
 
 void TZRKStrXmlWriter::FlushBuf() {
+    const Byte* start = reinterpret_cast<const Byte*>(FBuf.data());
+    const size_t n = size_t(FBufCur - start);
     const size_t old = FData.size();
-    FData.resize(old + FBufPtr);
-    for (size_t i = 0; i < FBufPtr; ++i) FData[old + i] = char16_t(Byte(FBuf[i]));
-    FBufPtr = 0;
+    FData.resize(old + n);
+    for (size_t i = 0; i < n; ++i) FData[old + i] = char16_t(start[i]);
+    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
 }
 
 void TZRKStrXmlWriter::Write(const void* aBuf, size_t aSize) {
-    if (aSize <= FBuf.size() - FBufPtr) {
-        std::memcpy(FBuf.data() + FBufPtr, aBuf, aSize);
-        FBufPtr += aSize;
+    if (aSize <= size_t(FBufEnd - FBufCur)) {
+        std::memcpy(FBufCur, aBuf, aSize);
+        FBufCur += aSize;
         return;
     }
     FlushBuf();

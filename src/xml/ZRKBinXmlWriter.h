@@ -5,6 +5,7 @@
 #include "xml/ZRKXmlSlot.h"
 #include "xml/ZRKXmlValue.h"
 
+#include <cstring>
 #include <string>
 
 namespace zrk {
@@ -19,7 +20,12 @@ public:
     Cardinal Options() const noexcept { return FOptions; }
     // True once an 8-bit string held characters the ANSI code page cannot.
     bool Lossy() const noexcept { return FLossy; }
-    void WriteByte(Byte b) { Write(&b, 1); }
+    void WriteByte(Byte b) {
+        if (FBufCur < FBufEnd)
+            *FBufCur++ = b;
+        else
+            Write(&b, 1);
+    }
     void WriteLongint(std::int32_t aValue);
     void WriteAnsiString(StringView aValue);
     void WriteWideString(StringView aValue);
@@ -30,8 +36,20 @@ public:
 protected:
     explicit TZRKBinXmlWriter(Cardinal options) : FOptions(options) {}
     void WriteHeader();
+    // Write, with the common case of bytes that fit the buffer inline.
+    void Put(const void* aBuf, size_t aSize) {
+        if (aSize <= size_t(FBufEnd - FBufCur)) {
+            if (aSize) std::memcpy(FBufCur, aBuf, aSize);
+            FBufCur += aSize;
+        } else {
+            Write(aBuf, aSize);
+        }
+    }
     Cardinal FOptions;
     bool FLossy = false;
+    // The free part of the subclass's buffer.
+    Byte* FBufCur = nullptr;
+    Byte* FBufEnd = nullptr;
 };
 
 class TZRKStmXmlWriter : public TZRKBinXmlWriter {
@@ -45,7 +63,18 @@ public:
 private:
     TStream& FStream;
     std::string FBuf;
-    size_t FBufPtr = 0;
+};
+
+// Appends to bytes in memory through a buffer; Flush before taking them.
+class TZRKBytesXmlWriter : public TZRKBinXmlWriter {
+public:
+    TZRKBytesXmlWriter(std::string& aOut, Cardinal anOptions);
+    void Write(const void* aBuf, size_t aSize) override;
+    void Flush();
+
+private:
+    std::string& FOut;
+    std::string FBuf;
 };
 
 class TZRKStrXmlWriter : public TZRKBinXmlWriter {
@@ -59,7 +88,6 @@ private:
     void FlushBuf();
     String FData;
     std::string FBuf;
-    size_t FBufPtr = 0;
 };
 
 } // namespace zrk

@@ -87,14 +87,13 @@ void AppendCharRef(std::string& out, char32_t c) {
     out += ';';
 }
 
-// Encodes text; what the target cannot hold is written as a character reference.
-std::string EncodeText(StringView s, int cp) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 8);
+// Appends the encoded text; what the target cannot hold is written as a character reference.
+void EncodeTextTo(std::string& out, StringView s, int cp) {
     if (cp == kCpUtf16) {
-        out = StringToUtf16LE(s);
-        return out;
+        out += StringToUtf16LE(s);
+        return;
     }
+    out.reserve(out.size() + s.size() + s.size() / 8);
     const bool utf8 = cp == CP_UTF8;
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
@@ -136,7 +135,6 @@ std::string EncodeText(StringView s, int cp) {
         }
         i += units - 1;
     }
-    return out;
 }
 
 } // namespace
@@ -380,7 +378,7 @@ std::string TZRKXmlDocument::SaveToBytes() const {
     default:
         Unsupported();
     }
-    out += EncodeText(Xml(), cp);
+    EncodeTextTo(out, Xml(), cp);
     return out;
 }
 
@@ -394,9 +392,12 @@ void TZRKXmlDocument::SaveToFile(const String& fileName) const {
 }
 
 std::string TZRKXmlDocument::SaveBinaryToBytes(Cardinal options) const {
-    TMemoryStream ms;
-    SaveBinary(ms, options);
-    return std::string(ms.Bytes());
+    std::string out;
+    TZRKBytesXmlWriter writer(out, options);
+    FNames->SaveBinXml(writer);
+    XmlWriteNodeBody(writer, *this);
+    writer.Flush();
+    return out;
 }
 
 void TZRKXmlDocument::SaveBinary(TStream& stream, Cardinal options) const {

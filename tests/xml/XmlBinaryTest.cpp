@@ -3,6 +3,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Stream.h"
+#include "xml/XmlInternal.h"
 #include "xml/ZRKBinXmlReader.h"
 #include "xml/ZRKBinXmlWriter.h"
 #include "xml/ZRKXmlNameTable.h"
@@ -207,6 +208,43 @@ TEST(XmlBinary, RepeatedAttributeNames) {
         }
         EXPECT_EQ(got, c.expect) << c.name;
     }
+}
+
+// The writers buffer differently; the bytes must not depend on it, including writes larger
+// than the buffer and runs that end exactly at its edge.
+TEST(XmlBinary, EveryWriterGivesTheSameBytes) {
+    std::string xml = "<r>";
+    for (int i = 0; i < 400; ++i)
+        xml += "<e i='" + std::to_string(i) + "' t='" + std::string(size_t(i % 37), 'x') + "'>" +
+               std::string(size_t(i * 7 % 301), 'a' + char(i % 26)) + "</e><!--c" + std::to_string(i) + "-->";
+    xml += "</r>";
+    IZRKXmlDocument doc = ParseDoc(xml);
+    doc->DocumentElement()->PutAttrInt(u"n", 70000);
+    for (Cardinal options : {0u, 1u}) {
+        const std::string bytes = doc->SaveBinaryToBytes(options);
+        ASSERT_GT(bytes.size(), 65536u + 1000u);
+        TMemoryStream viaStream;
+        doc->SaveBinary(viaStream, options);
+        EXPECT_EQ(std::string(viaStream.Bytes()), bytes) << options;
+        for (int bufSize : {1, 16, 17, 4096}) {
+            TMemoryStream small;
+            {
+                TZRKStmXmlWriter w(small, options, bufSize);
+                doc->NameTable()->SaveBinXml(w);
+                XmlWriteNodeBody(w, *doc);
+            }
+            EXPECT_EQ(std::string(small.Bytes()), bytes) << options << " " << bufSize;
+        }
+        EXPECT_EQ(Shape(*LoadBytes(bytes)), Shape(*doc));
+    }
+    // The string form takes 16-bit strings when the shared name table holds names that 8-bit
+    // ones would lose, so it is compared with the bytes of the options it chose.
+    const String text = doc->BinaryXmlText();
+    ASSERT_GT(text.size(), 18u);
+    const std::string bytes = doc->SaveBinaryToBytes(Cardinal(text[14]));
+    ASSERT_EQ(text.size(), bytes.size());
+    EXPECT_TRUE(std::equal(text.begin(), text.end(), bytes.begin(),
+                           [](char16_t c, char b) { return c == char16_t(Byte(b)); }));
 }
 
 TEST(XmlBinary, FourteenBytesAreNeverBinary) {
