@@ -72,6 +72,23 @@ TEST(XmlDocument, SavesInTheDeclaredEncoding) {
     // An unpaired surrogate has no UTF-8 form; it becomes a reference and nothing after it is lost.
     utf8->DocumentElement()->SetText(String(u"a") + char16_t(0xD800) + u"b\u00e9");
     EXPECT_NE(utf8->SaveToBytes().find("<r>a&#55296;b\xC3\xA9</r>"), std::string::npos);
+
+    // Long text is encoded in pieces: characters of every length, pairs and lone surrogates
+    // at and around the piece edges.
+    String text;
+    std::string expect;
+    const String pieces[] = {
+        u"x", u"\u00e9", u"\u4e2d", u"\U0001F600", String(1, char16_t(0xDC00)), String(1, char16_t(0xD800))};
+    const char* encoded[] = {"x", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "&#56320;", "&#55296;"};
+    for (int i = 0, last = 0; i < 30000; ++i) {
+        int k = (i * 7 + i / 13) % 6;
+        if ((k == 5 && i % 50) || (k == 4 && last == 5)) k = 0; // lone ones stay lone
+        text += pieces[k];
+        expect += encoded[k];
+        last = k;
+    }
+    utf8->DocumentElement()->SetText(text);
+    EXPECT_NE(utf8->SaveToBytes().find("<r>" + expect + "</r>"), std::string::npos);
 }
 
 TEST(XmlDocument, ReadingEncodings) {
