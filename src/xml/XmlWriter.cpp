@@ -15,47 +15,140 @@
 #include "xml/ZRKXmlProcessingInstruction.h"
 #include "xml/ZRKXmlText.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace zrk {
 
 namespace {
 
-bool HasLineBreak(const String& out, size_t from) {
-    const char16_t* end = out.data() + out.size();
-    return XmlFind2(out.data() + from, end, u'\r', u'\n') != end;
+// The text as UTF-16.
+class TWideOut {
+public:
+    explicit TWideOut(String& s) : FS(s) {}
+    size_t Size() const noexcept { return FS.size(); }
+    char16_t At(size_t i) const noexcept { return FS[i]; }
+    void SetBack(char16_t c) noexcept { FS.back() = c; }
+    void Put(char16_t c) { FS += c; }
+    void Put(StringView v) { FS += v; }
+    void PutEscaped(StringView v) { XmlAppendEscaped(FS, v); }
+    bool HasLineBreak(size_t from) const noexcept {
+        const char16_t* end = FS.data() + FS.size();
+        return XmlFind2(FS.data() + from, end, u'\r', u'\n') != end;
+    }
+
+private:
+    String& FS;
+};
+
+// The text encoded as UTF-8 on the way, as encoding the whole UTF-16 text would give: a high
+// surrogate at the end of a piece waits for the low one that may start the next.
+class TUtf8Out {
+public:
+    explicit TUtf8Out(std::string& s) : FS(s) {}
+    // Positions count a waiting high surrogate as one unit at the end; they are only compared
+    // and scanned for line breaks, which its encoding never holds.
+    size_t Size() const noexcept { return FS.size() + (FHigh ? 1 : 0); }
+    char16_t At(size_t i) const noexcept {
+        return FHigh && i == FS.size() ? FHigh : char16_t(static_cast<unsigned char>(FS[i]));
+    }
+    void SetBack(char16_t c) {
+        Settle();
+        FS.back() = char(c);
+    }
+    void Put(char16_t c) {
+        if (c >= 0x80) return Put(StringView(&c, 1));
+        Settle();
+        FS += char(c);
+    }
+    void Put(StringView v) {
+        if (v.empty()) return;
+        if (FHigh) {
+            const char16_t pair[2] = {FHigh, v.front()};
+            FHigh = 0;
+            if (v.front() >= 0xDC00 && v.front() <= 0xDFFF) {
+                XmlEncodeUtf8To(FS, StringView(pair, 2));
+                v.remove_prefix(1);
+            } else {
+                XmlEncodeUtf8To(FS, StringView(pair, 1));
+            }
+        }
+        if (!v.empty() && v.back() >= 0xD800 && v.back() <= 0xDBFF) {
+            FHigh = v.back();
+            v.remove_suffix(1);
+        }
+        XmlEncodeUtf8To(FS, v);
+    }
+    void PutEscaped(StringView v) {
+        const char16_t* p = v.data();
+        const char16_t* end = p + v.size();
+        for (;;) {
+            const char16_t* q = XmlFind4(p, end, u'"', u'&', u'<', u'>');
+            Put(StringView(p, size_t(q - p)));
+            if (q == end) return;
+            Settle();
+            FS += *q == u'"' ? "&quot;" : *q == u'&' ? "&amp;" : *q == u'<' ? "&lt;" : "&gt;";
+            p = q + 1;
+        }
+    }
+    bool HasLineBreak(size_t from) const noexcept {
+        return from < FS.size() && FS.find_first_of("\r\n", from) != std::string::npos;
+    }
+
+    // Writes a waiting high surrogate that no low one followed.
+    void Settle() {
+        if (!FHigh) return;
+        const char16_t c = FHigh;
+        FHigh = 0;
+        XmlEncodeUtf8To(FS, StringView(&c, 1));
+    }
+
+private:
+    std::string& FS;
+    char16_t FHigh = 0;
+};
+
+template <class Out> void PutSlotEscaped(Out& out, const TZRKXmlSlot& v) {
+    if (v.IsSlice()) return out.PutEscaped(v.SliceView());
+    const TVariant* var = v.VariantPtr();
+    if (!var) return;
+    out.PutEscaped(var->IsString() ? var->ToString() : XmlValueText(*var));
 }
 
-void AppendAttrs(String& out, const TZRKXmlNode& n) {
+template <class Out> void AppendAttrs(Out& out, const TZRKXmlNode& n) {
     const TZRKXmlNameTable* names = n.Names();
     for (int i = 0; i < n.AttrCount(); ++i) {
         const TZRKXmlAttrData& a = n.AttrAt(i);
-        out += u' ';
-        out += names->NameView(a.NameID);
-        out += u"=\"";
-        XmlAppendSlotEscaped(out, a.Value);
-        out += u'"';
+        out.Put(u' ');
+        out.Put(names->NameView(a.NameID));
+        out.Put(u'=');
+        out.Put(u'"');
+        PutSlotEscaped(out, a.Value);
+        out.Put(u'"');
     }
 }
 
-void AppendCData(String& out, StringView data) {
+template <class Out> void AppendCData(Out& out, StringView data) {
     for (;;) {
         const size_t p = data.find(u"]]>");
-        out += u"<![CDATA[";
+        out.Put(u"<![CDATA[");
         if (p == StringView::npos) {
-            out += data;
-            out += u"]]>";
+            out.Put(data);
+            out.Put(u"]]>");
             return;
         }
-        out += data.substr(0, p + 1);
-        out += u"]]>";
+        out.Put(data.substr(0, p + 1));
+        out.Put(u"]]>");
         data.remove_prefix(p + 1);
     }
 }
 
-class Writer {
+template <class Out> class Writer {
 public:
-    Writer(String& out, bool compact) : FOut(out), FCompact(compact) {}
+    Writer(Out& out, bool compact) : FOut(out), FCompact(compact) {}
 
     void Run(const TZRKXmlNode& root) {
         Open(root);
@@ -82,7 +175,7 @@ private:
     };
 
     void Indent(size_t depth) {
-        for (size_t i = 0; i < depth; ++i) FOut += GlobalIndentUnit;
+        for (size_t i = 0; i < depth; ++i) FOut.Put(StringView(GlobalIndentUnit));
     }
 
     size_t ChildDepth() const {
@@ -92,15 +185,15 @@ private:
 
     // Records whether the output appended since `from` holds a line break.
     void Appended(size_t from) {
-        if (!FStack.empty() && !FStack.back().lineBreak && HasLineBreak(FOut, from))
+        if (!FStack.empty() && !FStack.back().lineBreak && FOut.HasLineBreak(from))
             FStack.back().lineBreak = true;
     }
 
     void Open(const TZRKXmlNode& n) {
-        const size_t from = FOut.size();
+        const size_t from = FOut.Size();
         switch (n.NodeType()) {
         case TEXT_NODE: {
-            XmlAppendSlotEscaped(FOut, static_cast<const TZRKXmlText&>(n).Data());
+            PutSlotEscaped(FOut, static_cast<const TZRKXmlText&>(n).Data());
             break;
         }
         case CDATA_SECTION_NODE:
@@ -109,45 +202,45 @@ private:
         case COMMENT_NODE: {
             const String& d = static_cast<const TZRKXmlComment&>(n).Data();
             TZRKXmlComment::CheckCommentData(d);
-            FOut += u"<!--";
-            FOut += d;
-            FOut += u"-->";
+            FOut.Put(u"<!--");
+            FOut.Put(d);
+            FOut.Put(u"-->");
             break;
         }
         case PROCESSING_INSTRUCTION_NODE: {
             const auto& p = static_cast<const TZRKXmlProcessingInstruction&>(n);
             TZRKXmlProcessingInstruction::CheckInstructionData(p.Data());
-            FOut += u"<?";
-            FOut += n.Names()->NameView(n.NodeNameId());
+            FOut.Put(u"<?");
+            FOut.Put(n.Names()->NameView(n.NodeNameId()));
             if (!p.Data().empty()) {
-                FOut += u' ';
-                FOut += p.Data();
+                FOut.Put(u' ');
+                FOut.Put(p.Data());
             } else {
                 AppendAttrs(FOut, n);
             }
-            FOut += u"?>";
+            FOut.Put(u"?>");
             break;
         }
         case ELEMENT_NODE: {
             const size_t depth = ChildDepth();
             if (!FCompact) {
-                FOut += u"\r\n";
+                FOut.Put(u"\r\n");
                 Indent(depth);
             }
-            FOut += u'<';
-            FOut += n.Names()->NameView(n.NodeNameId());
+            FOut.Put(u'<');
+            FOut.Put(n.Names()->NameView(n.NodeNameId()));
             AppendAttrs(FOut, n);
-            FOut += u'>';
+            FOut.Put(u'>');
             Appended(from);
-            FStack.push_back({&n, 0, FOut.size(), depth, true, false});
+            FStack.push_back({&n, 0, FOut.Size(), depth, true, false});
             if (!n.HasChildNodes()) {
-                XmlAppendSlotEscaped(FOut, static_cast<const TZRKXmlElement&>(n).DirectValue());
+                PutSlotEscaped(FOut, static_cast<const TZRKXmlElement&>(n).DirectValue());
                 Appended(FStack.back().contentStart);
             }
             return;
         }
         default: // documents: their children, nothing around them
-            FStack.push_back({&n, 0, FOut.size(), ChildDepth(), false, false});
+            FStack.push_back({&n, 0, FOut.Size(), ChildDepth(), false, false});
             return;
         }
         Appended(from);
@@ -158,23 +251,24 @@ private:
         FStack.pop_back();
         if (f.lineBreak && !FStack.empty()) FStack.back().lineBreak = true;
         if (!f.isElement) return;
-        if (FOut.size() == f.contentStart) {
-            FOut.back() = u'/';
-            FOut += u'>';
+        const size_t size = FOut.Size();
+        if (size == f.contentStart) {
+            FOut.SetBack(u'/');
+            FOut.Put(u'>');
             return;
         }
         if (!FCompact && f.lineBreak) {
             const bool endsWithBreak =
-                FOut.size() >= f.contentStart + 2 && FOut[FOut.size() - 2] == u'\r' && FOut.back() == u'\n';
-            if (!endsWithBreak) FOut += u"\r\n";
+                size >= f.contentStart + 2 && FOut.At(size - 2) == u'\r' && FOut.At(size - 1) == u'\n';
+            if (!endsWithBreak) FOut.Put(u"\r\n");
             Indent(f.depth);
         }
-        FOut += u"</";
-        FOut += f.node->Names()->NameView(f.node->NodeNameId());
-        FOut += u'>';
+        FOut.Put(u"</");
+        FOut.Put(f.node->Names()->NameView(f.node->NodeNameId()));
+        FOut.Put(u'>');
     }
 
-    String& FOut;
+    Out& FOut;
     bool FCompact;
     std::vector<Frame> FStack;
 };
@@ -206,8 +300,66 @@ void XmlAppendEscaped(String& out, StringView text) {
     }
 }
 
+// Encodes straight into the string's storage, in pieces so that the room it asks for stays small.
+void XmlEncodeUtf8To(std::string& out, StringView s) {
+    size_t len = out.size();
+    auto room = [&](size_t need) {
+        if (out.size() - len < need) out.resize(std::max(out.size() * 2, len + need));
+    };
+    room(s.size() + s.size() / 8 + 16);
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    while (p < end) {
+        const size_t chunk = std::min(size_t(end - p), size_t(4096));
+        room(chunk * 3 + 4); // a pair that starts in the chunk may end just after it
+        char* d = out.data() + len;
+        const char16_t* const ce = p + chunk;
+        while (p < ce) {
+            const size_t k = XmlNarrowAscii(p, size_t(ce - p), d);
+            p += k, d += k;
+            if (p == ce) break;
+            const char32_t c = *p;
+            if (c < 0x800) {
+                *d++ = char(0xC0 | (c >> 6));
+                *d++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *d++ = char(0xE0 | (c >> 12));
+                *d++ = char(0x80 | ((c >> 6) & 0x3F));
+                *d++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+                *d++ = char(0xF0 | (u >> 18));
+                *d++ = char(0x80 | ((u >> 12) & 0x3F));
+                *d++ = char(0x80 | ((u >> 6) & 0x3F));
+                *d++ = char(0x80 | (u & 0x3F));
+                p += 2;
+            } else {
+                char ref[16];
+                const int n = std::snprintf(ref, sizeof ref, "&#%u;", unsigned(c));
+                len = size_t(d - out.data());
+                room(size_t(n) + size_t(ce - p) * 3 + 4);
+                d = out.data() + len;
+                std::memcpy(d, ref, size_t(n));
+                d += n;
+                ++p;
+            }
+        }
+        len = size_t(d - out.data());
+    }
+    out.resize(len);
+}
+
 void XmlWriteNode(const TZRKXmlNode& node, String& out) {
-    Writer(out, node.PreservesWhiteSpace()).Run(node);
+    TWideOut o(out);
+    Writer<TWideOut>(o, node.PreservesWhiteSpace()).Run(node);
+}
+
+void XmlWriteNodeUtf8(const TZRKXmlNode& node, std::string& out) {
+    TUtf8Out o(out);
+    Writer<TUtf8Out>(o, node.PreservesWhiteSpace()).Run(node);
+    o.Settle();
 }
 
 void XmlWriteList(const TZRKXmlNodeList& list, String& out) {

@@ -6,6 +6,7 @@
 #include "platform/core/Unicode.h"
 #include "xml/XmlInternal.h"
 #include "xml/XmlScan.h"
+#include "xml/XmlWriter.h"
 #include "xml/ZRKBinXmlReader.h"
 #include "xml/ZRKBinXmlWriter.h"
 #include "xml/ZRKXmlCDATASection.h"
@@ -89,58 +90,6 @@ void AppendCharRef(std::string& out, char32_t c) {
     out += ';';
 }
 
-// Appends s as UTF-8, encoding straight into the string's storage; an unpaired surrogate
-// has no UTF-8 form and is written as a character reference.
-void EncodeUtf8To(std::string& out, StringView s) {
-    size_t len = out.size();
-    auto room = [&](size_t need) {
-        if (out.size() - len < need) out.resize(std::max(out.size() * 2, len + need));
-    };
-    room(s.size() + s.size() / 8 + 16);
-    const char16_t* p = s.data();
-    const char16_t* const end = p + s.size();
-    while (p < end) {
-        const size_t chunk = std::min(size_t(end - p), size_t(4096));
-        room(chunk * 3 + 4); // a pair that starts in the chunk may end just after it
-        char* d = out.data() + len;
-        const char16_t* const ce = p + chunk;
-        while (p < ce) {
-            const size_t k = XmlNarrowAscii(p, size_t(ce - p), d);
-            p += k, d += k;
-            if (p == ce) break;
-            const char32_t c = *p;
-            if (c < 0x800) {
-                *d++ = char(0xC0 | (c >> 6));
-                *d++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c < 0xD800 || c > 0xDFFF) {
-                *d++ = char(0xE0 | (c >> 12));
-                *d++ = char(0x80 | ((c >> 6) & 0x3F));
-                *d++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
-                *d++ = char(0xF0 | (u >> 18));
-                *d++ = char(0x80 | ((u >> 12) & 0x3F));
-                *d++ = char(0x80 | ((u >> 6) & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
-                p += 2;
-            } else {
-                char ref[16];
-                const int n = std::snprintf(ref, sizeof ref, "&#%u;", unsigned(c));
-                len = size_t(d - out.data());
-                room(size_t(n) + size_t(ce - p) * 3 + 4);
-                d = out.data() + len;
-                std::memcpy(d, ref, size_t(n));
-                d += n;
-                ++p;
-            }
-        }
-        len = size_t(d - out.data());
-    }
-    out.resize(len);
-}
-
 // Appends the encoded text; what the target cannot hold is written as a character reference.
 void EncodeTextTo(std::string& out, StringView s, int cp) {
     if (cp == kCpUtf16) {
@@ -148,7 +97,7 @@ void EncodeTextTo(std::string& out, StringView s, int cp) {
         return;
     }
     if (cp == CP_UTF8) {
-        EncodeUtf8To(out, s);
+        XmlEncodeUtf8To(out, s);
         return;
     }
     out.reserve(out.size() + s.size() + s.size() / 8);
@@ -419,7 +368,10 @@ std::string TZRKXmlDocument::SaveToBytes() const {
     default:
         Unsupported();
     }
-    EncodeTextTo(out, Xml(), cp);
+    if (cp == CP_UTF8)
+        XmlWriteNodeUtf8(*this, out);
+    else
+        EncodeTextTo(out, Xml(), cp);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "XmlTestUtil.h"
 
 #include "platform/core/Stream.h"
+#include "xml/XmlWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,11 @@ TEST(XmlConformance, ValidStandaloneCasesParse) {
                 EXPECT_EQ(Shape(*back), Shape(*doc)) << c.id;
             });
             EXPECT_EQ(again, "<no exception>") << c.id;
+            // The UTF-8 writer gives the encoded text.
+            std::string direct, whole;
+            XmlWriteNodeUtf8(*doc, direct);
+            XmlEncodeUtf8To(whole, doc->Xml());
+            EXPECT_EQ(direct, whole) << c.id;
         } else if (c.type == "not-wf") {
             ++notWf;
             if (XmlErrorOf([&] { LoadFile(c.path); }) == "<no exception>") ++notWfAccepted;

@@ -2,9 +2,22 @@
 #include "XmlTestUtil.h"
 
 #include "platform/core/DateTime.h"
+#include "xml/XmlWriter.h"
 
 namespace zrk::test {
 namespace {
+
+std::string Utf8Direct(const TZRKXmlNode& n) {
+    std::string out;
+    XmlWriteNodeUtf8(n, out);
+    return out;
+}
+
+std::string Utf8OfText(const TZRKXmlNode& n) {
+    std::string out;
+    XmlEncodeUtf8To(out, n.Xml());
+    return out;
+}
 
 class XmlWriter : public ::testing::Test {
 protected:
@@ -159,6 +172,30 @@ TEST_F(XmlWriter, RoundTripMixedTrees) {
         for (size_t p; preserve && (p = got.find("t''")) != std::string::npos;) got.erase(p, 3);
         EXPECT_EQ(got, want);
         EXPECT_EQ(back->Xml(), text);
+        EXPECT_EQ(Utf8Direct(*d), Utf8OfText(*d));
+    }
+}
+
+// UTF-8 output is encoded piece by piece as the tree is written; it must equal encoding the
+// whole text, also where a surrogate pair is split between nodes or stands alone.
+TEST_F(XmlWriter, Utf8WrittenDirectlyEqualsTheEncodedText) {
+    const String hi(1, char16_t(0xD83D)), lo(1, char16_t(0xDE00));
+    for (bool preserve : {false, true}) {
+        IZRKXmlDocument d = NewXmlDocument();
+        d->SetPreserveWhiteSpace(preserve);
+        IZRKXmlElement root = d->AddElement(u"r");
+        root->AddText(u"a" + hi);
+        root->AddText(lo + u"b"); // joins the pair across two text nodes
+        root->AddText(u"c" + hi); // a high one before an element stays alone
+        root->AddElement(u"e")->PutAttrText(u"v", hi + u"\u00e9" + lo + lo + hi);
+        root->AddText(lo); // a low one after an element stays alone
+        root->AddElement(u"empty");
+        root->AddComment(u"x" + hi);
+        root->AddText(lo + u"\r\nline");
+        root->AddElement(u"f")->SetText(u"\u4e2d" + hi + lo);
+        SCOPED_TRACE(preserve);
+        EXPECT_EQ(Utf8Direct(*d), Utf8OfText(*d));
+        EXPECT_EQ(Utf8Direct(*root), Utf8OfText(*root));
     }
 }
 
