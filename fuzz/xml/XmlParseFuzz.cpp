@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Text parser: any bytes either load or raise the library's exception; what loads must
-// write, save in binary form and load back.
+// write, save in binary form and load back, and its UTF-8 form must be its text encoded.
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "xml/XmlWriter.h"
 #include "xml/ZRKXmlDocument.h"
 
 #include <cstdint>
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const String text = doc->Xml();
         IZRKXmlDocument again = NewXmlDocument(String(), u"1.0", String(), true, doc->NameTable());
         again->LoadXml(text);
+    } catch (const Exception&) {
+    }
+    try {
+        std::string direct, whole;
+        XmlWriteNodeUtf8(*doc, direct);
+        XmlEncodeUtf8To(whole, doc->Xml());
+        if (direct != whole) std::abort();
     } catch (const Exception&) {
     }
     try {

@@ -44,43 +44,90 @@ private:
     String& FS;
 };
 
+// UTF-16 is encoded in pieces of at most kUtf8Piece units; kUtf8PieceRoom bytes hold the
+// longest form of a piece: an 8-byte reference for each unit, or a pair that ends just after it.
+constexpr size_t kUtf8Piece = 1024;
+constexpr size_t kUtf8PieceRoom = kUtf8Piece * 8 + 8;
+
+// Encodes the units from p up to ce (a pair may take one unit past ce, up to end) into d;
+// advances p and returns the end of the bytes.  An unpaired surrogate has no UTF-8 form and
+// becomes a character reference.
+char* EncodeUtf8Piece(const char16_t*& p, const char16_t* ce, const char16_t* end, char* d) {
+    while (p < ce) {
+        const size_t k = XmlNarrowAscii(p, size_t(ce - p), d);
+        p += k, d += k;
+        if (p == ce) break;
+        const char32_t c = *p;
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+            ++p;
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+            ++p;
+        } else if (c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            *d++ = char(0xF0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3F));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+            p += 2;
+        } else {
+            d += std::snprintf(d, 9, "&#%u;", unsigned(c)); // at most "&#57343;"
+            ++p;
+        }
+    }
+    return d;
+}
+
 // The text encoded as UTF-8 on the way, as encoding the whole UTF-16 text would give: a high
-// surrogate at the end of a piece waits for the low one that may start the next.
+// surrogate at the end of a piece waits for the low one that may start the next.  Bytes are
+// stored through a cursor into the string, which is cut to length by Finish.
 class TUtf8Out {
 public:
-    explicit TUtf8Out(std::string& s) : FS(s) {}
+    explicit TUtf8Out(std::string& s) : FS(s), FLen(s.size()) {}
     // Positions count a waiting high surrogate as one unit at the end; they are only compared
     // and scanned for line breaks, which its encoding never holds.
-    size_t Size() const noexcept { return FS.size() + (FHigh ? 1 : 0); }
+    size_t Size() const noexcept { return FLen + (FHigh ? 1 : 0); }
     char16_t At(size_t i) const noexcept {
-        return FHigh && i == FS.size() ? FHigh : char16_t(static_cast<unsigned char>(FS[i]));
+        return FHigh && i == FLen ? FHigh : char16_t(static_cast<unsigned char>(FS[i]));
     }
     void SetBack(char16_t c) {
         Settle();
-        FS.back() = char(c);
+        FS[FLen - 1] = char(c);
     }
     void Put(char16_t c) {
         if (c >= 0x80) return Put(StringView(&c, 1));
         Settle();
-        FS += char(c);
+        *Room(1) = char(c);
+        ++FLen;
     }
     void Put(StringView v) {
         if (v.empty()) return;
+        // Names and short values are mostly ASCII: narrowed here, without the encoder's setup.
+        if (!FHigh && v.size() <= 32) {
+            char* d = Room(v.size());
+            size_t i = 0;
+            for (; i < v.size() && v[i] < 0x80; ++i) d[i] = char(v[i]);
+            if (i == v.size()) {
+                FLen += i;
+                return;
+            }
+        }
         if (FHigh) {
             const char16_t pair[2] = {FHigh, v.front()};
             FHigh = 0;
-            if (v.front() >= 0xDC00 && v.front() <= 0xDFFF) {
-                XmlEncodeUtf8To(FS, StringView(pair, 2));
-                v.remove_prefix(1);
-            } else {
-                XmlEncodeUtf8To(FS, StringView(pair, 1));
-            }
+            const bool joined = v.front() >= 0xDC00 && v.front() <= 0xDFFF;
+            Encode(StringView(pair, joined ? 2 : 1));
+            if (joined) v.remove_prefix(1);
         }
         if (!v.empty() && v.back() >= 0xD800 && v.back() <= 0xDBFF) {
             FHigh = v.back();
             v.remove_suffix(1);
         }
-        XmlEncodeUtf8To(FS, v);
+        Encode(v);
     }
     void PutEscaped(StringView v) {
         const char16_t* p = v.data();
@@ -90,24 +137,48 @@ public:
             Put(StringView(p, size_t(q - p)));
             if (q == end) return;
             Settle();
-            FS += *q == u'"' ? "&quot;" : *q == u'&' ? "&amp;" : *q == u'<' ? "&lt;" : "&gt;";
+            const char* e = *q == u'"' ? "&quot;" : *q == u'&' ? "&amp;" : *q == u'<' ? "&lt;" : "&gt;";
+            const size_t n = std::strlen(e);
+            std::memcpy(Room(n), e, n);
+            FLen += n;
             p = q + 1;
         }
     }
     bool HasLineBreak(size_t from) const noexcept {
-        return from < FS.size() && FS.find_first_of("\r\n", from) != std::string::npos;
+        if (from >= FLen) return false;
+        const char* p = FS.data() + from;
+        return std::memchr(p, '\n', FLen - from) || std::memchr(p, '\r', FLen - from);
+    }
+    // Writes a waiting high surrogate and cuts the string to what was written.
+    void Finish() {
+        Settle();
+        FS.resize(FLen);
     }
 
+private:
+    // Room for n more bytes; the string grows to twice its size, so filling it stays linear.
+    char* Room(size_t n) {
+        if (FS.size() - FLen < n) FS.resize(std::max(FS.size() * 2, FLen + n + 256));
+        return FS.data() + FLen;
+    }
+    void Encode(StringView v) {
+        const char16_t* p = v.data();
+        const char16_t* const end = p + v.size();
+        while (p < end) {
+            char* d = Room(kUtf8PieceRoom);
+            FLen = size_t(EncodeUtf8Piece(p, p + std::min(size_t(end - p), kUtf8Piece), end, d) - FS.data());
+        }
+    }
     // Writes a waiting high surrogate that no low one followed.
     void Settle() {
         if (!FHigh) return;
         const char16_t c = FHigh;
         FHigh = 0;
-        XmlEncodeUtf8To(FS, StringView(&c, 1));
+        Encode(StringView(&c, 1));
     }
 
-private:
     std::string& FS;
+    size_t FLen;
     char16_t FHigh = 0;
 };
 
@@ -302,53 +373,13 @@ void XmlAppendEscaped(String& out, StringView text) {
 
 // Encodes straight into the string's storage, in pieces so that the room it asks for stays small.
 void XmlEncodeUtf8To(std::string& out, StringView s) {
-    size_t len = out.size();
-    auto room = [&](size_t need) {
-        if (out.size() - len < need) out.resize(std::max(out.size() * 2, len + need));
-    };
-    room(s.size() + s.size() / 8 + 16);
+    char buf[kUtf8PieceRoom];
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();
     while (p < end) {
-        const size_t chunk = std::min(size_t(end - p), size_t(4096));
-        room(chunk * 3 + 4); // a pair that starts in the chunk may end just after it
-        char* d = out.data() + len;
-        const char16_t* const ce = p + chunk;
-        while (p < ce) {
-            const size_t k = XmlNarrowAscii(p, size_t(ce - p), d);
-            p += k, d += k;
-            if (p == ce) break;
-            const char32_t c = *p;
-            if (c < 0x800) {
-                *d++ = char(0xC0 | (c >> 6));
-                *d++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c < 0xD800 || c > 0xDFFF) {
-                *d++ = char(0xE0 | (c >> 12));
-                *d++ = char(0x80 | ((c >> 6) & 0x3F));
-                *d++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
-                *d++ = char(0xF0 | (u >> 18));
-                *d++ = char(0x80 | ((u >> 12) & 0x3F));
-                *d++ = char(0x80 | ((u >> 6) & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
-                p += 2;
-            } else {
-                char ref[16];
-                const int n = std::snprintf(ref, sizeof ref, "&#%u;", unsigned(c));
-                len = size_t(d - out.data());
-                room(size_t(n) + size_t(ce - p) * 3 + 4);
-                d = out.data() + len;
-                std::memcpy(d, ref, size_t(n));
-                d += n;
-                ++p;
-            }
-        }
-        len = size_t(d - out.data());
+        const char* d = EncodeUtf8Piece(p, p + std::min(size_t(end - p), kUtf8Piece), end, buf);
+        out.append(buf, size_t(d - buf));
     }
-    out.resize(len);
 }
 
 void XmlWriteNode(const TZRKXmlNode& node, String& out) {
@@ -359,7 +390,7 @@ void XmlWriteNode(const TZRKXmlNode& node, String& out) {
 void XmlWriteNodeUtf8(const TZRKXmlNode& node, std::string& out) {
     TUtf8Out o(out);
     Writer<TUtf8Out>(o, node.PreservesWhiteSpace()).Run(node);
-    o.Settle();
+    o.Finish();
 }
 
 void XmlWriteList(const TZRKXmlNodeList& list, String& out) {
