@@ -131,16 +131,16 @@ void TZRKBinXmlWriter::WriteSlot(const TZRKXmlSlot& aValue) {
     }
 }
 
-namespace {
-constexpr size_t kMinBuf = 16;
+void TZRKBinXmlWriter::Start(std::string& buf, size_t size) {
+    buf.resize(std::max(size, size_t(16)));
+    FBufCur = reinterpret_cast<Byte*>(buf.data());
+    FBufEnd = FBufCur + buf.size();
+    WriteHeader();
 }
 
 TZRKStmXmlWriter::TZRKStmXmlWriter(TStream& aStream, Cardinal anOptions, int aBufSize)
     : TZRKBinXmlWriter(anOptions), FStream(aStream) {
-    FBuf.resize(std::max(size_t(aBufSize < 0 ? 0 : aBufSize), kMinBuf));
-    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
-    FBufEnd = FBufCur + FBuf.size();
-    WriteHeader();
+    Start(FBuf, size_t(aBufSize < 0 ? 0 : aBufSize));
 }
 
 TZRKStmXmlWriter::~TZRKStmXmlWriter() {
@@ -160,21 +160,14 @@ void TZRKStmXmlWriter::Flush() {
 }
 
 void TZRKStmXmlWriter::Write(const void* aBuf, size_t aSize) {
-    if (aSize <= size_t(FBufEnd - FBufCur)) {
-        std::memcpy(FBufCur, aBuf, aSize);
-        FBufCur += aSize;
-        return;
-    }
+    if (TryBuffer(aBuf, aSize)) return;
     Flush();
     FStream.WriteBuffer(aBuf, Int64(aSize));
 }
 
 TZRKBytesXmlWriter::TZRKBytesXmlWriter(std::string& aOut, Cardinal anOptions)
     : TZRKBinXmlWriter(anOptions), FOut(aOut) {
-    FBuf.resize(65536);
-    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
-    FBufEnd = FBufCur + FBuf.size();
-    WriteHeader();
+    Start(FBuf, 65536);
 }
 
 void TZRKBytesXmlWriter::Flush() {
@@ -184,20 +177,13 @@ void TZRKBytesXmlWriter::Flush() {
 }
 
 void TZRKBytesXmlWriter::Write(const void* aBuf, size_t aSize) {
-    if (aSize <= size_t(FBufEnd - FBufCur)) {
-        std::memcpy(FBufCur, aBuf, aSize);
-        FBufCur += aSize;
-        return;
-    }
+    if (TryBuffer(aBuf, aSize)) return;
     Flush();
     FOut.append(static_cast<const char*>(aBuf), aSize);
 }
 
 TZRKStrXmlWriter::TZRKStrXmlWriter(Cardinal anOptions, int aBufSize) : TZRKBinXmlWriter(anOptions) {
-    FBuf.resize(std::max(size_t(aBufSize < 0 ? 0 : aBufSize), kMinBuf));
-    FBufCur = reinterpret_cast<Byte*>(FBuf.data());
-    FBufEnd = FBufCur + FBuf.size();
-    WriteHeader();
+    Start(FBuf, size_t(aBufSize < 0 ? 0 : aBufSize));
 }
 
 void TZRKStrXmlWriter::FlushBuf() {
@@ -210,11 +196,7 @@ void TZRKStrXmlWriter::FlushBuf() {
 }
 
 void TZRKStrXmlWriter::Write(const void* aBuf, size_t aSize) {
-    if (aSize <= size_t(FBufEnd - FBufCur)) {
-        std::memcpy(FBufCur, aBuf, aSize);
-        FBufCur += aSize;
-        return;
-    }
+    if (TryBuffer(aBuf, aSize)) return;
     FlushBuf();
     const auto* b = static_cast<const Byte*>(aBuf);
     const size_t old = FData.size();

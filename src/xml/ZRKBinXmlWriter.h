@@ -36,14 +36,18 @@ public:
 protected:
     explicit TZRKBinXmlWriter(Cardinal options) : FOptions(options) {}
     void WriteHeader();
+    // Makes buf (at least 16 bytes) the buffer and writes the header into it.
+    void Start(std::string& buf, size_t size);
+    // Copies the bytes into the buffer when they fit there; false when they do not.
+    bool TryBuffer(const void* aBuf, size_t aSize) noexcept {
+        if (aSize > size_t(FBufEnd - FBufCur)) return false;
+        if (aSize) std::memcpy(FBufCur, aBuf, aSize);
+        FBufCur += aSize;
+        return true;
+    }
     // Write, with the common case of bytes that fit the buffer inline.
     void Put(const void* aBuf, size_t aSize) {
-        if (aSize <= size_t(FBufEnd - FBufCur)) {
-            if (aSize) std::memcpy(FBufCur, aBuf, aSize);
-            FBufCur += aSize;
-        } else {
-            Write(aBuf, aSize);
-        }
+        if (!TryBuffer(aBuf, aSize)) Write(aBuf, aSize);
     }
     Cardinal FOptions;
     bool FLossy = false;
