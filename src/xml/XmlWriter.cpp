@@ -88,6 +88,8 @@ char* EncodeUtf8Piece(const char16_t*& p, const char16_t* ce, const char16_t* en
 class TUtf8Out {
 public:
     explicit TUtf8Out(std::string& s) : FS(s), FLen(s.size()) {}
+    // Cuts the string to what was written, also when writing stopped with an exception.
+    ~TUtf8Out() { FS.resize(FLen); }
     // Positions count a waiting high surrogate as one unit at the end; they are only compared
     // and scanned for line breaks, which its encoding never holds.
     size_t Size() const noexcept { return FLen + (FHigh ? 1 : 0); }
@@ -149,10 +151,12 @@ public:
         const char* p = FS.data() + from;
         return std::memchr(p, '\n', FLen - from) || std::memchr(p, '\r', FLen - from);
     }
-    // Writes a waiting high surrogate and cuts the string to what was written.
-    void Finish() {
-        Settle();
-        FS.resize(FLen);
+    // Writes a waiting high surrogate that no low one followed; the end of the text calls it.
+    void Settle() {
+        if (!FHigh) return;
+        const char16_t c = FHigh;
+        FHigh = 0;
+        Encode(StringView(&c, 1));
     }
 
 private:
@@ -168,13 +172,6 @@ private:
             char* d = Room(kUtf8PieceRoom);
             FLen = size_t(EncodeUtf8Piece(p, p + std::min(size_t(end - p), kUtf8Piece), end, d) - FS.data());
         }
-    }
-    // Writes a waiting high surrogate that no low one followed.
-    void Settle() {
-        if (!FHigh) return;
-        const char16_t c = FHigh;
-        FHigh = 0;
-        Encode(StringView(&c, 1));
     }
 
     std::string& FS;
@@ -390,7 +387,7 @@ void XmlWriteNode(const TZRKXmlNode& node, String& out) {
 void XmlWriteNodeUtf8(const TZRKXmlNode& node, std::string& out) {
     TUtf8Out o(out);
     Writer<TUtf8Out>(o, node.PreservesWhiteSpace()).Run(node);
-    o.Finish();
+    o.Settle();
 }
 
 void XmlWriteList(const TZRKXmlNodeList& list, String& out) {

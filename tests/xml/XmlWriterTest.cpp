@@ -131,6 +131,12 @@ TEST_F(XmlWriter, RefusesWhatWouldBeIllFormed) {
     // A lenient parse may keep "--" in a comment; writing it is refused rather than broken.
     IZRKXmlDocument lenient = ParseDoc("<r><!-- a -- b --></r>");
     EXPECT_EQ(XmlErrorOf([&] { lenient->Xml(); }), "Comment text cannot contain \"--\" or end with \"-\"");
+    // The UTF-8 writer leaves what it wrote before the refusal, and nothing else.
+    lenient->DocumentElement()->PutAttrText(u"a", String(300, u'x'));
+    std::string out = "head";
+    EXPECT_EQ(XmlErrorOf([&] { XmlWriteNodeUtf8(*lenient, out); }),
+              "Comment text cannot contain \"--\" or end with \"-\"");
+    EXPECT_EQ(out, "head\r\n<r a=\"" + std::string(300, 'x') + "\">");
 }
 
 TEST_F(XmlWriter, CyclesAreRefused) {
