@@ -49,29 +49,45 @@ TZRKXmlArena::~TZRKXmlArena() {
     }
 }
 
-void* TZRKXmlArena::AllocSlow(size_t size) {
-    // Large pieces get a block of their own, so the current block keeps its free tail.
+void* TZRKXmlArena::NewBlock(size_t size) {
     FBlocks.reserve(FBlocks.size() + 1);
     FSizes.reserve(FBlocks.size() + 1);
-    if (size > FNextBlock / 4) {
-        void* b = std::malloc(size);
-        if (!b) throw std::bad_alloc();
-        FBlocks.push_back(b);
-        FSizes.push_back(size);
-        return b;
-    }
-    // Blocks grow to 256 KB: small enough to come back from the heap when a document is freed
-    // and parsed again.
-    void* b = FNextBlock == kFullBlock ? TakeCachedBlock() : nullptr;
-    if (!b) b = std::malloc(FNextBlock);
+    void* b = size == kFullBlock ? TakeCachedBlock() : nullptr;
+    if (!b) b = std::malloc(size);
     if (!b) throw std::bad_alloc();
     FBlocks.push_back(b);
-    FSizes.push_back(FNextBlock);
-    FCur = static_cast<char*>(b);
+    FSizes.push_back(size);
+    return b;
+}
+
+void* TZRKXmlArena::AllocSlow(size_t size) {
+    // Blocks grow to 256 KB: small enough to come back from the heap when a document is freed
+    // and parsed again.
+    FCur = static_cast<char*>(NewBlock(FNextBlock));
     FEnd = FCur + FNextBlock;
     if (FNextBlock < kFullBlock) FNextBlock *= 2;
     void* p = FCur;
     FCur += size;
+    return p;
+}
+
+void* TZRKXmlArena::AllocBulk(size_t size) {
+    if (size <= size_t(FBulkEnd - FBulkCur)) {
+        void* p = FBulkCur;
+        FBulkCur += size;
+        return p;
+    }
+    // Pieces over a quarter of a full block get a block of their own, so the current one keeps
+    // its free tail.  Other blocks hold at least two of the piece that opens them and double
+    // in size each time, up to full blocks.
+    if (size > kFullBlock / 4) return NewBlock(size);
+    size_t next = FNextBulk;
+    while (next < size * 2) next *= 2;
+    FNextBulk = next < kFullBlock ? next * 2 : kFullBlock;
+    FBulkCur = static_cast<char*>(NewBlock(next));
+    FBulkEnd = FBulkCur + next;
+    void* p = FBulkCur;
+    FBulkCur += size;
     return p;
 }
 

@@ -23,6 +23,7 @@ public:
     // Storage aligned for any of the tree's objects; never freed on its own.
     void* Alloc(size_t size) {
         size = (size + 7) & ~size_t(7);
+        if (size >= kBulkFrom) return AllocBulk(size);
         if (size <= size_t(FEnd - FCur)) {
             void* p = FCur;
             FCur += size;
@@ -43,13 +44,23 @@ public:
     }
 
 private:
+    // Long pieces (text, mostly) come from blocks of their own, so the nodes stay close
+    // together and making or freeing the tree touches fewer cache lines.
+    static constexpr size_t kBulkFrom = 1024;
+
     void* AllocSlow(size_t size);
+    void* AllocBulk(size_t size);
+    // A block of `size` bytes, from the cache when it is a full one.
+    void* NewBlock(size_t size);
 
     std::vector<void*> FBlocks;
     std::vector<size_t> FSizes;
     char* FCur = nullptr;
     char* FEnd = nullptr;
+    char* FBulkCur = nullptr;
+    char* FBulkEnd = nullptr;
     size_t FNextBlock = 16384;
+    size_t FNextBulk = 16384;
 };
 
 using IZRKXmlArena = TZRKXmlRef<TZRKXmlArena>;
