@@ -56,7 +56,7 @@ inline TZRKXmlSlot ReadValue(TZRKBinXmlReader& r, TZRKXmlArena* arena) {
             const size_t n = p[1];
             char16_t* d = nullptr;
             if (n) {
-                d = static_cast<char16_t*>(arena->Alloc(n * 2));
+                d = arena->AllocText(n);
                 CopyShort(reinterpret_cast<Byte*>(d), p + 2, n * 2);
             }
             r.SkipInBlock(2 + n * 2);

@@ -236,7 +236,7 @@ private:
     // The run [p, stop) whose first "&" is at amp; false (nothing consumed) when an entity is
     // not one of the five named ones.
     bool BuildRun(const char16_t* p, const char16_t* amp, const char16_t* stop) {
-        auto* buf = static_cast<char16_t*>(FArena->Alloc(size_t(stop - p) * sizeof(char16_t)));
+        char16_t* buf = FArena->AllocText(size_t(stop - p));
         std::memcpy(buf, p, size_t(amp - p) * sizeof(char16_t));
         char16_t* w = buf + (amp - p);
         const char16_t* r = amp;

@@ -32,7 +32,7 @@ void TZRKBinXmlReader::ReadSlot(TZRKXmlSlot& aSlot, TZRKXmlArena* arena) {
         ++FBufCur;
         const std::int32_t n = ReadLongint();
         CheckCount(n, 2);
-        auto* d = static_cast<char16_t*>(n ? arena->Alloc(size_t(n) * 2) : nullptr);
+        char16_t* d = n ? arena->AllocText(size_t(n)) : nullptr;
         if (n) Read(d, size_t(n) * 2);
         if constexpr (std::endian::native == std::endian::big)
             for (std::int32_t i = 0; i < n; ++i) d[i] = char16_t((d[i] >> 8) | (d[i] << 8));

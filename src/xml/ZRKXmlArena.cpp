@@ -71,23 +71,18 @@ void* TZRKXmlArena::AllocSlow(size_t size) {
     return p;
 }
 
-void* TZRKXmlArena::AllocBulk(size_t size) {
-    if (size <= size_t(FBulkEnd - FBulkCur)) {
-        void* p = FBulkCur;
-        FBulkCur += size;
-        return p;
-    }
+void* TZRKXmlArena::AllocDataSlow(size_t size) {
     // Pieces over a quarter of a full block get a block of their own, so the current one keeps
     // its free tail.  Other blocks hold at least two of the piece that opens them and double
-    // in size each time, up to full blocks.
+    // in size each time, up to full blocks.  New blocks are aligned for anything.
     if (size > kFullBlock / 4) return NewBlock(size);
-    size_t next = FNextBulk;
+    size_t next = FNextData;
     while (next < size * 2) next *= 2;
-    FNextBulk = next < kFullBlock ? next * 2 : kFullBlock;
-    FBulkCur = static_cast<char*>(NewBlock(next));
-    FBulkEnd = FBulkCur + next;
-    void* p = FBulkCur;
-    FBulkCur += size;
+    FNextData = next < kFullBlock ? next * 2 : kFullBlock;
+    FDataCur = static_cast<char*>(NewBlock(next));
+    FDataEnd = FDataCur + next;
+    void* p = FDataCur;
+    FDataCur += size;
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "xml/ZRKXmlBase.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,7 +24,7 @@ public:
     // Storage aligned for any of the tree's objects; never freed on its own.
     void* Alloc(size_t size) {
         size = (size + 7) & ~size_t(7);
-        if (size >= kBulkFrom) return AllocBulk(size);
+        if (size >= kBulkFrom) return AllocData(size, 8);
         if (size <= size_t(FEnd - FCur)) {
             void* p = FCur;
             FCur += size;
@@ -31,10 +32,26 @@ public:
         }
         return AllocSlow(size);
     }
+    // Storage for what the objects point to (text, attribute records), aligned to align (a
+    // power of two up to 8).  It comes from blocks of its own, so the objects stay close
+    // together and freeing a tree touches only them.
+    void* AllocData(size_t size, size_t align) {
+        char* p = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(FDataCur) + (align - 1)) &
+                                          ~(align - 1));
+        if (FDataCur && size <= size_t(FDataEnd - p)) {
+            FDataCur = p + size;
+            return p;
+        }
+        return AllocDataSlow(size);
+    }
+    // Room for count UTF-16 units.
+    char16_t* AllocText(size_t count) {
+        return static_cast<char16_t*>(AllocData(count * sizeof(char16_t), 2));
+    }
     // A copy of the text; nullptr for an empty one.
     const char16_t* CopyText(const char16_t* text, size_t count) {
         if (count == 0) return nullptr;
-        auto* d = static_cast<char16_t*>(Alloc(count * sizeof(char16_t)));
+        char16_t* d = AllocText(count);
         if (count <= 8) {
             for (size_t i = 0; i < count; ++i) d[i] = text[i];
         } else {
@@ -44,12 +61,12 @@ public:
     }
 
 private:
-    // Long pieces (text, mostly) come from blocks of their own, so the nodes stay close
-    // together and making or freeing the tree touches fewer cache lines.
+    // Long pieces go with the data, whatever they are.
     static constexpr size_t kBulkFrom = 1024;
 
     void* AllocSlow(size_t size);
-    void* AllocBulk(size_t size);
+    // A new data block (or one of its own for a long piece); size is a multiple of 8 or less.
+    void* AllocDataSlow(size_t size);
     // A block of `size` bytes, from the cache when it is a full one.
     void* NewBlock(size_t size);
 
@@ -57,10 +74,10 @@ private:
     std::vector<size_t> FSizes;
     char* FCur = nullptr;
     char* FEnd = nullptr;
-    char* FBulkCur = nullptr;
-    char* FBulkEnd = nullptr;
+    char* FDataCur = nullptr;
+    char* FDataEnd = nullptr;
     size_t FNextBlock = 16384;
-    size_t FNextBulk = 16384;
+    size_t FNextData = 16384;
 };
 
 using IZRKXmlArena = TZRKXmlRef<TZRKXmlArena>;

@@ -25,7 +25,8 @@ void TZRKXmlAttrArray::reserve(size_t n, TZRKXmlArena* arena) {
     if (n <= capacity()) return;
     if (n > kCapMask) throw std::bad_alloc();
     const size_t bytes = n * sizeof(TZRKXmlAttrData);
-    auto* data = static_cast<TZRKXmlAttrData*>(arena ? arena->Alloc(bytes) : ::operator new(bytes));
+    auto* data = static_cast<TZRKXmlAttrData*>(arena ? arena->AllocData(bytes, alignof(TZRKXmlAttrData))
+                                                     : ::operator new(bytes));
     // A record is a name ID and a slot (bytes and a word), so it moves as plain bytes.
     if (FSize) std::memcpy(static_cast<void*>(data), FData, FSize * sizeof(TZRKXmlAttrData));
     if (!(FCap & kInArena)) ::operator delete(FData);
