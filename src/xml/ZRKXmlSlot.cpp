@@ -3,7 +3,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
-#include "xml/XmlWriter.h"
 
 namespace zrk {
 
@@ -71,13 +70,6 @@ String XmlValueText(const TZRKXmlSlot& v) {
     if (v.IsSlice()) return String(v.SliceView());
     const TVariant* var = v.VariantPtr();
     return var ? XmlValueText(*var) : String();
-}
-
-void XmlAppendSlotEscaped(String& out, const TZRKXmlSlot& v) {
-    if (v.IsSlice()) return XmlAppendEscaped(out, v.SliceView());
-    const TVariant* var = v.VariantPtr();
-    if (!var) return;
-    XmlAppendEscaped(out, var->IsString() ? var->ToString() : XmlValueText(*var));
 }
 
 } // namespace zrk

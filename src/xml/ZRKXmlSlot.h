@@ -109,7 +109,5 @@ private:
 
 // The writer's text form of a slot (see XmlValueText of a variant).
 String XmlValueText(const TZRKXmlSlot& v);
-// Appends the slot's text form escaped for XML.
-void XmlAppendSlotEscaped(String& out, const TZRKXmlSlot& v);
 
 } // namespace zrk
