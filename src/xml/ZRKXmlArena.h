@@ -65,7 +65,8 @@ private:
     static constexpr size_t kBulkFrom = 1024;
 
     void* AllocSlow(size_t size);
-    // A new data block (or one of its own for a long piece); size is a multiple of 8 or less.
+    // The data block a piece starts (or one of its own for a long piece); blocks come aligned
+    // for anything.
     void* AllocDataSlow(size_t size);
     // A block of `size` bytes, from the cache when it is a full one.
     void* NewBlock(size_t size);
