@@ -110,8 +110,7 @@ void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
         w.WriteLongint(node.AttrAt(i).NameID);
         w.WriteSlot(node.AttrAt(i).Value);
     }
-    const TZRKXmlNodeList* ch = node.ChildListOrNull();
-    w.WriteLongint(ch ? ch->Count() : 0);
+    w.WriteLongint(node.ChildCount());
 }
 
 } // namespace
@@ -119,25 +118,25 @@ void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
 void XmlReadNodeBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* names) {
     TBodyScratch scratch;
     const std::int32_t k = ReadBody(r, node, names, nullptr, scratch);
-    node.GetChilds().LoadBinXml(r, k, names);
+    XmlReadNodes(node.GetChilds(), r, k, names);
 }
 
 void XmlWriteNodeBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
     WriteBody(w, node);
-    if (const TZRKXmlNodeList* ch = node.ChildListOrNull()) ch->SaveBinXml(w);
+    XmlWriteNodes(node.Kids(), w);
 }
 
-void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlNameTable* aNames) {
+void XmlReadNodes(TZRKXmlChildren root, TZRKBinXmlReader& aReader, int aCount, TZRKXmlNameTable* aNames) {
     struct Frame {
-        TZRKXmlNodeList* list;
+        TZRKXmlChildren list;
         std::int32_t remaining;
     };
-    Clear();
+    root.Clear();
     aReader.CheckCount(aCount, 2);
-    SetCapacity(aCount);
+    root.Reserve(size_t(aCount));
     IZRKXmlArena arena = new TZRKXmlArena;
     TZRKXmlArena* a = arena.Get();
-    std::vector<Frame> stack{{this, aCount}};
+    std::vector<Frame> stack{{root, aCount}};
     TBodyScratch scratch;
     while (!stack.empty()) {
         Frame& f = stack.back();
@@ -146,34 +145,34 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
             continue;
         }
         --f.remaining;
-        TZRKXmlNodeList* list = f.list;
+        TZRKXmlChildren list = f.list;
         const Byte type = aReader.ReadByte();
         TZRKXmlNode* withBody = nullptr;
         switch (type) {
         case ELEMENT_NODE: {
             auto* e = XmlNew<TZRKXmlElement>(a, aNames, ReadNameId(aReader, aNames));
-            list->AppendNew(e);
+            list.AppendNew(e);
             e->SetDirectSlot(ReadValue(aReader, a));
             withBody = e;
             break;
         }
         case TEXT_NODE: {
-            list->AppendNew(XmlNew<TZRKXmlText>(a, aNames, ReadValue(aReader, a)));
+            list.AppendNew(XmlNew<TZRKXmlText>(a, aNames, ReadValue(aReader, a)));
             break;
         }
         case CDATA_SECTION_NODE:
-            list->AppendNew(XmlNew<TZRKXmlCDATASection>(a, aNames, aReader.ReadXmlString()));
+            list.AppendNew(XmlNew<TZRKXmlCDATASection>(a, aNames, aReader.ReadXmlString()));
             break;
         case PROCESSING_INSTRUCTION_NODE: {
             auto* p = XmlNew<TZRKXmlProcessingInstruction>(a, aNames, ReadNameId(aReader, aNames), String());
-            list->AppendNew(p);
+            list.AppendNew(p);
             p->SetDataRaw(aReader.ReadXmlString());
             withBody = p;
             break;
         }
         case COMMENT_NODE: {
             auto* c = XmlNew<TZRKXmlComment>(a, aNames, String());
-            list->AppendNew(c);
+            list.AppendNew(c);
             c->SetDataRaw(aReader.ReadXmlString());
             break;
         }
@@ -184,27 +183,27 @@ void TZRKXmlNodeList::LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlN
         const std::int32_t k = ReadBody(aReader, *withBody, aNames, a, scratch);
         if (k > 0) {
             if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
-            TZRKXmlNodeList& childs = withBody->GetChilds();
-            childs.UseArena(a);
-            childs.SetCapacity(childs.Count() + k);
-            stack.push_back({&childs, k});
+            TZRKXmlChildren childs = withBody->GetChilds();
+            childs.Reserve(size_t(childs.Count() + k), a);
+            stack.push_back({childs, k});
         }
     }
 }
 
-void TZRKXmlNodeList::SaveBinXml(TZRKBinXmlWriter& aWriter) const {
+void XmlWriteNodes(TZRKXmlChildren root, TZRKBinXmlWriter& aWriter) {
+    // The root list, then each node's own children.
     struct Frame {
-        const TZRKXmlNodeList* list;
+        const TZRKXmlNode* node;
         int next;
     };
-    std::vector<Frame> stack{{this, 0}};
+    std::vector<Frame> stack{{nullptr, 0}};
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next >= f.list->Count()) {
+        if (f.next >= (f.node ? f.node->ChildCount() : root.Count())) {
             stack.pop_back();
             continue;
         }
-        const TZRKXmlNode* n = f.list->At(f.next++);
+        const TZRKXmlNode* n = f.node ? f.node->ChildAt(f.next++) : root.At(f.next++);
         const int type = n->NodeType();
         switch (type) {
         case ELEMENT_NODE: {
@@ -238,7 +237,7 @@ void TZRKXmlNodeList::SaveBinXml(TZRKBinXmlWriter& aWriter) const {
             XmlError("BinaryXML write error: incorrect node type");
         }
         WriteBody(aWriter, *n);
-        if (n->HasChildNodes()) stack.push_back({n->ChildListOrNull(), 0});
+        if (n->HasChildNodes()) stack.push_back({n, 0});
     }
 }
 

@@ -63,7 +63,7 @@ char16_t NamedEntityAt(const char16_t* p, const char16_t* end, size_t& n) noexce
 
 class TParser {
 public:
-    TParser(TZRKXmlSource& src, TZRKXmlNameTable* names, bool preserve, TZRKXmlNodeList& root)
+    TParser(TZRKXmlSource& src, TZRKXmlNameTable* names, bool preserve, TZRKXmlChildren root)
         : FSrc(src), FNames(names), FPreserve(preserve), FRoot(root), FHashed(names->CaseSensitive()),
           FArena(new TZRKXmlArena) {}
 
@@ -176,8 +176,7 @@ private:
     void Close() {
         const TOpen o = FOpen.back();
         FOpen.pop_back();
-        TZRKXmlNodeList& list = o.element->GetChilds();
-        list.AppendOwned(FKids.data() + o.first, FKids.size() - o.first, FArena.Get());
+        o.element->GetChilds().AppendOwned(FKids.data() + o.first, FKids.size() - o.first, FArena.Get());
         FKids.resize(o.first);
     }
 
@@ -405,7 +404,7 @@ private:
     TZRKXmlSource& FSrc;
     TZRKXmlNameTable* FNames;
     bool FPreserve;
-    TZRKXmlNodeList& FRoot;
+    TZRKXmlChildren FRoot;
     bool FHashed;
     IZRKXmlArena FArena;
     std::vector<TOpen> FOpen;
@@ -418,8 +417,9 @@ private:
 
 } // namespace
 
-void TZRKXmlNodeList::ParseXML(TZRKXmlSource& aXML, TZRKXmlNameTable* aNames, bool aPreserveWhiteSpace) {
-    TParser(aXML, aNames, aPreserveWhiteSpace, *this).Run();
+void XmlParseInto(TZRKXmlChildren list, TZRKXmlSource& source, TZRKXmlNameTable* names,
+                  bool preserveWhiteSpace) {
+    TParser(source, names, preserveWhiteSpace, list).Run();
 }
 
 } // namespace zrk

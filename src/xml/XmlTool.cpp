@@ -70,18 +70,17 @@ String NodeText(const TZRKXmlNode& n) {
 
 void Dump(const TZRKXmlDocument& doc, std::ostream& out) {
     struct Step {
-        const TZRKXmlNodeList* list;
+        const TZRKXmlNode* node;
         int next;
     };
-    std::vector<Step> stack;
-    if (doc.ChildListOrNull()) stack.push_back({doc.ChildListOrNull(), 0});
+    std::vector<Step> stack{{&doc, 0}};
     while (!stack.empty()) {
         Step& s = stack.back();
-        if (s.next >= s.list->Count()) {
+        if (s.next >= s.node->ChildCount()) {
             stack.pop_back();
             continue;
         }
-        const TZRKXmlNode& n = *s.list->At(s.next++);
+        const TZRKXmlNode& n = *s.node->ChildAt(s.next++);
         std::string line = std::to_string(stack.size() - 1) + '\t' + std::to_string(n.NodeType()) + '\t' +
                            Escaped(n.NodeName());
         for (int i = 0; i < n.AttrCount(); ++i)
@@ -89,7 +88,7 @@ void Dump(const TZRKXmlDocument& doc, std::ostream& out) {
         const String text = NodeText(n);
         if (!text.empty()) line += '\t' + Escaped(text);
         out << line << '\n';
-        if (n.HasChildNodes()) stack.push_back({n.ChildListOrNull(), 0});
+        if (n.HasChildNodes()) stack.push_back({&n, 0});
     }
 }
 
@@ -100,8 +99,7 @@ int CountNodes(const TZRKXmlNode& root) {
         const TZRKXmlNode* n = stack.back();
         stack.pop_back();
         ++count;
-        if (const TZRKXmlNodeList* ch = n->ChildListOrNull())
-            for (int i = 0; i < ch->Count(); ++i) stack.push_back(ch->At(i));
+        for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->ChildAt(i));
     }
     return count - 1;
 }

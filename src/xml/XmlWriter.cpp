@@ -222,9 +222,8 @@ public:
         Open(root);
         while (!FStack.empty()) {
             Frame& f = FStack.back();
-            const TZRKXmlNodeList* ch = f.node->ChildListOrNull();
-            if (ch && f.next < ch->Count()) {
-                const TZRKXmlNode* c = ch->At(f.next++);
+            if (f.next < f.node->ChildCount()) {
+                const TZRKXmlNode* c = f.node->ChildAt(f.next++);
                 Open(*c);
                 continue;
             }

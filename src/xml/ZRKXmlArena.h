@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -90,31 +89,5 @@ template <class T, class... A> T* XmlNew(TZRKXmlArena* arena, A&&... args) {
     p->BindArena(arena);
     return p;
 }
-
-// Allocator of the tree's arrays: from the arena when there is one (freeing is then left to
-// the arena), else from the heap.
-template <class T> struct TZRKXmlArenaAlloc {
-    using value_type = T;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_copy_assignment = std::false_type;
-    using propagate_on_container_swap = std::true_type;
-
-    TZRKXmlArenaAlloc() noexcept = default;
-    explicit TZRKXmlArenaAlloc(TZRKXmlArena* arena) noexcept : Arena(arena) {}
-    template <class U> TZRKXmlArenaAlloc(const TZRKXmlArenaAlloc<U>& o) noexcept : Arena(o.Arena) {}
-
-    T* allocate(size_t n) {
-        if (Arena) return static_cast<T*>(Arena->Alloc(n * sizeof(T)));
-        return std::allocator<T>().allocate(n);
-    }
-    void deallocate(T* p, size_t n) noexcept {
-        if (!Arena) std::allocator<T>().deallocate(p, n);
-    }
-    template <class U> bool operator==(const TZRKXmlArenaAlloc<U>& o) const noexcept {
-        return Arena == o.Arena;
-    }
-
-    TZRKXmlArena* Arena = nullptr;
-};
 
 } // namespace zrk

@@ -149,10 +149,8 @@ IZRKXmlNode TZRKXmlDocument::CloneNode(bool deep) const {
 }
 
 IZRKXmlElement TZRKXmlDocument::DocumentElement() const {
-    if (FChilds)
-        for (int i = 0; i < FChilds->Count(); ++i)
-            if (FChilds->At(i)->NodeType() == ELEMENT_NODE)
-                return static_cast<TZRKXmlElement*>(FChilds->At(i));
+    for (int i = 0; i < ChildCount(); ++i)
+        if (ChildAt(i)->NodeType() == ELEMENT_NODE) return static_cast<TZRKXmlElement*>(ChildAt(i));
     return nullptr;
 }
 
@@ -179,7 +177,7 @@ IZRKXmlElement TZRKXmlDocument::NewDocumentById(const String& version, const Str
         FBOM = bomUTF8;
     else if (up == u"UTF-16" || up == u"UTF-16LE")
         FBOM = bomUTF16LE;
-    TZRKXmlNodeList& list = GetChilds();
+    TZRKXmlChildren list = GetChilds();
     IZRKXmlProcessingInstruction decl = new TZRKXmlProcessingInstruction(
         FNames.Get(), FNames->XmlID(), u"version=\"" + version + u"\" encoding=\"" + enc + u"\"");
     list.Insert(decl.Get(), 0);
@@ -254,7 +252,7 @@ void TZRKXmlDocument::LoadXml(const String& xml) {
     }
     ClearContent();
     TZRKXmlStrSource src(xml);
-    GetChilds().ParseXML(src, FNames.Get(), FPreserveWhiteSpace);
+    XmlParseInto(GetChilds(), src, FNames.Get(), FPreserveWhiteSpace);
     ApplyGlobalEncoding();
 }
 
@@ -314,7 +312,7 @@ void TZRKXmlDocument::Load(TStream& stream) {
     default:
         Unsupported();
     }
-    GetChilds().ParseXML(*src, FNames.Get(), FPreserveWhiteSpace);
+    XmlParseInto(GetChilds(), *src, FNames.Get(), FPreserveWhiteSpace);
     FBOM = bom;
     FCodePage = cp;
     ApplyGlobalEncoding();
@@ -335,9 +333,8 @@ void TZRKXmlDocument::LoadFromResource(int resourceType, const String& resourceN
 }
 
 String TZRKXmlDocument::DeclaredEncoding() const {
-    if (!FChilds) return {};
-    for (int i = 0; i < FChilds->Count(); ++i) {
-        const TZRKXmlNode* n = FChilds->At(i);
+    for (int i = 0; i < ChildCount(); ++i) {
+        const TZRKXmlNode* n = ChildAt(i);
         if (n->NodeType() != PROCESSING_INSTRUCTION_NODE || n->NodeNameId() != FNames->XmlID()) continue;
         const String attr = n->AttrTextOr(u"encoding", String());
         if (!attr.empty()) return attr;

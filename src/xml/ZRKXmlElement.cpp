@@ -32,16 +32,14 @@ void TZRKXmlElement::SetValue(const TZRKXmlValue& value) {
     FData.Assign(value);
 }
 
-TZRKXmlNodeList& TZRKXmlElement::GetChilds() {
-    TZRKXmlNodeList& list = TZRKXmlNode::GetChilds();
+void TZRKXmlElement::PrepareChilds() {
     if (!FData.IsEmpty() && !FData.IsNull()) {
         // In the same arena: a slice keeps pointing into storage the text node holds.
         auto* t = XmlNew<TZRKXmlText>(Arena(), FNames.Get(), TZRKXmlValue());
         t->SetSlot(std::move(FData));
         FData.Clear();
-        list.AppendNew(t);
+        Kids().AppendNew(t);
     }
-    return list;
 }
 
 IZRKXmlNode TZRKXmlElement::CloneNode(bool deep) const {
@@ -53,7 +51,7 @@ IZRKXmlNode TZRKXmlElement::CloneNode(bool deep) const {
 }
 
 void TZRKXmlElement::RemoveTextChildren() {
-    TZRKXmlNodeList& list = GetChilds();
+    TZRKXmlChildren list = GetChilds();
     for (int i = list.Count() - 1; i >= 0; --i) {
         const int t = list.At(i)->NodeType();
         if (t == TEXT_NODE || t == CDATA_SECTION_NODE) list.Delete(i);
@@ -62,7 +60,7 @@ void TZRKXmlElement::RemoveTextChildren() {
 
 void TZRKXmlElement::PutCDataText(const String& text) {
     RemoveTextChildren();
-    TZRKXmlNodeList& list = GetChilds();
+    TZRKXmlChildren list = Kids();
     StringView rest = text;
     for (;;) {
         // A section ends after the first "]" of "]]>"; the rest starts a new one.

@@ -19,7 +19,6 @@ public:
     void SetValue(const TZRKXmlValue& value) override;
     IZRKXmlNode CloneNode(bool deep) const override;
     IZRKXmlElement AsElement() override { return this; }
-    TZRKXmlNodeList& GetChilds() override;
     void SetNameId(std::int32_t id) override { FNameID = id; }
 
     // Removes the text and CDATA children, then appends the text as CDATA sections (split
@@ -31,6 +30,9 @@ public:
 
     const TZRKXmlSlot& DirectValue() const noexcept { return FData; }
     void SetDirectSlot(TZRKXmlSlot&& v) { FData = std::move(v); }
+
+protected:
+    void PrepareChilds() override;
 
 private:
     void RemoveTextChildren();

@@ -76,7 +76,7 @@ bool ValuesMatch(const TZRKXmlValue& a, const TZRKXmlValue& b) {
 TZRKXmlNode::TZRKXmlNode(TZRKXmlNameTable* names) : FNames(names) {}
 
 TZRKXmlNode::~TZRKXmlNode() {
-    if (FChilds) FChilds->ReleaseOwner();
+    Kids().Clear();
 }
 
 IZRKXmlNameTable TZRKXmlNode::NameTable() const {
@@ -104,17 +104,9 @@ bool TZRKXmlNode::PreservesWhiteSpace() const {
     return doc ? doc->PreserveWhiteSpace() : GlobalPreserveWhiteSpace;
 }
 
-TZRKXmlNodeList& TZRKXmlNode::GetChilds() {
-    if (!FChilds) FChilds = XmlNew<TZRKXmlNodeList>(Arena(), this);
-    return *FChilds;
-}
-
 IZRKXmlNodeList TZRKXmlNode::ChildNodes() {
-    return &GetChilds();
-}
-
-bool TZRKXmlNode::HasChildNodes() const noexcept {
-    return FChilds && FChilds->Count() > 0;
+    PrepareChilds();
+    return new TZRKXmlNodeList(this);
 }
 
 void TZRKXmlNode::SetNames(TZRKXmlNameTable* names) {
@@ -141,18 +133,18 @@ void TZRKXmlNode::AppendChild(const IZRKXmlNode& node) {
 }
 
 void TZRKXmlNode::InsertBefore(const IZRKXmlNode& node, const IZRKXmlNode& refNode) {
-    TZRKXmlNodeList& list = GetChilds();
+    TZRKXmlChildren list = GetChilds();
     list.Insert(node.Get(), refNode ? list.IndexOf(refNode.Get()) : -1);
 }
 
 void TZRKXmlNode::ReplaceChild(const IZRKXmlNode& newNode, const IZRKXmlNode& oldNode) {
-    TZRKXmlNodeList& list = GetChilds();
+    TZRKXmlChildren list = GetChilds();
     const int i = oldNode ? list.IndexOf(oldNode.Get()) : -1;
     if (i >= 0) list.Replace(i, newNode.Get());
 }
 
 int TZRKXmlNode::RemoveChild(const IZRKXmlNode& node) {
-    return FChilds ? FChilds->Remove(node.Get()) : -1;
+    return Kids().Remove(node.Get());
 }
 
 IZRKXmlElement TZRKXmlNode::AddElementById(std::int32_t nameId) {
@@ -196,19 +188,17 @@ IZRKXmlProcessingInstruction TZRKXmlNode::AddInstruction(const String& target, c
 }
 
 TZRKXmlNode* TZRKXmlNode::FirstChildById(std::int32_t nameId) const {
-    if (FChilds)
-        for (int i = 0; i < FChilds->Count(); ++i)
-            if (FChilds->At(i)->NodeNameId() == nameId) return FChilds->At(i);
+    for (int i = 0; i < ChildCount(); ++i)
+        if (ChildAt(i)->NodeNameId() == nameId) return ChildAt(i);
     return nullptr;
 }
 
 TZRKXmlElement* TZRKXmlNode::FirstElementById(std::int32_t nameId) const {
-    if (FChilds)
-        for (int i = 0; i < FChilds->Count(); ++i) {
-            TZRKXmlNode* n = FChilds->At(i);
-            if (n->NodeType() == ELEMENT_NODE && n->NodeNameId() == nameId)
-                return static_cast<TZRKXmlElement*>(n);
-        }
+    for (int i = 0; i < ChildCount(); ++i) {
+        TZRKXmlNode* n = ChildAt(i);
+        if (n->NodeType() == ELEMENT_NODE && n->NodeNameId() == nameId)
+            return static_cast<TZRKXmlElement*>(n);
+    }
     return nullptr;
 }
 
@@ -254,18 +244,17 @@ IZRKXmlNode TZRKXmlNode::ChildOrNew(const String& name) {
 }
 
 void TZRKXmlNode::ClearChildren() {
-    if (FChilds) FChilds->Clear();
+    Kids().Clear();
 }
 
 IZRKXmlNodeList TZRKXmlNode::ChildrenNamed(const String& name) const {
     if (!IsXmlName(name)) NotPlainName();
     const std::int32_t id = NameId(name);
     IZRKXmlNodeList list = new TZRKXmlNodeList(nullptr);
-    if (FChilds)
-        for (int i = 0; i < FChilds->Count(); ++i) {
-            TZRKXmlNode* n = FChilds->At(i);
-            if (n->NodeType() == ELEMENT_NODE && n->NodeNameId() == id) list->Insert(n);
-        }
+    for (int i = 0; i < ChildCount(); ++i) {
+        TZRKXmlNode* n = ChildAt(i);
+        if (n->NodeType() == ELEMENT_NODE && n->NodeNameId() == id) list->Insert(n);
+    }
     return list;
 }
 
@@ -276,11 +265,11 @@ IZRKXmlElement TZRKXmlNode::FirstChildNamed(const String& name) const {
 
 IZRKXmlElement TZRKXmlNode::FindChild(const String& name, const String& attrName,
                                       const TZRKXmlValue& attrValue) const {
-    if (!FChilds) return nullptr;
+    if (!HasChildNodes()) return nullptr;
     const std::int32_t id = NameId(name);
     const std::int32_t attrId = attrName.empty() ? -1 : NameId(attrName);
-    for (int i = 0; i < FChilds->Count(); ++i) {
-        TZRKXmlNode* n = FChilds->At(i);
+    for (int i = 0; i < ChildCount(); ++i) {
+        TZRKXmlNode* n = ChildAt(i);
         if (n->NodeType() != ELEMENT_NODE || n->NodeNameId() != id) continue;
         if (attrId < 0) return static_cast<TZRKXmlElement*>(n);
         const int a = n->FindAttr(attrId);
@@ -301,12 +290,11 @@ IZRKXmlNodeList TZRKXmlNode::DescendantsNamed(const String& name) const {
     std::vector<Step> stack{{this, 0}};
     while (!stack.empty()) {
         Step& s = stack.back();
-        const TZRKXmlNodeList* ch = s.node->FChilds.Get();
-        if (!ch || s.next >= ch->Count()) {
+        if (s.next >= s.node->ChildCount()) {
             stack.pop_back();
             continue;
         }
-        TZRKXmlNode* n = ch->At(s.next++);
+        TZRKXmlNode* n = s.node->ChildAt(s.next++);
         if (n->NodeType() == ELEMENT_NODE && n->NodeNameId() == id) {
             list->Insert(n);
             stack.push_back({n, 0});
@@ -321,21 +309,20 @@ String TZRKXmlNode::JoinedChildText() const {
     // trees off the call stack.
     String out;
     struct Step {
-        const TZRKXmlNodeList* list;
+        const TZRKXmlNode* node;
         int next;
     };
-    std::vector<Step> stack;
-    if (FChilds) stack.push_back({FChilds.Get(), 0});
+    std::vector<Step> stack{{this, 0}};
     while (!stack.empty()) {
         Step& s = stack.back();
-        if (s.next >= s.list->Count()) {
+        if (s.next >= s.node->ChildCount()) {
             stack.pop_back();
             continue;
         }
-        const TZRKXmlNode* n = s.list->At(s.next++);
+        const TZRKXmlNode* n = s.node->ChildAt(s.next++);
         const int t = n->NodeType();
         if (t == ELEMENT_NODE && n->HasChildNodes()) {
-            stack.push_back({n->FChilds.Get(), 0});
+            stack.push_back({n, 0});
             continue;
         }
         if (t != ELEMENT_NODE && t != TEXT_NODE && t != CDATA_SECTION_NODE) continue;
@@ -352,12 +339,12 @@ void TZRKXmlNode::CloneChildrenFrom(const TZRKXmlNode& src) {
     while (!stack.empty()) {
         const auto [from, to] = stack.back();
         stack.pop_back();
-        const TZRKXmlNodeList* kids = from->FChilds.Get();
-        if (!kids || kids->Count() == 0) continue;
-        TZRKXmlNodeList& list = to->GetChilds();
-        list.SetCapacity(list.Count() + kids->Count());
-        for (int i = 0; i < kids->Count(); ++i) {
-            const TZRKXmlNode* child = kids->At(i);
+        const int count = from->ChildCount();
+        if (count == 0) continue;
+        TZRKXmlChildren list = to->GetChilds();
+        list.Reserve(size_t(list.Count() + count));
+        for (int i = 0; i < count; ++i) {
+            const TZRKXmlNode* child = from->ChildAt(i);
             IZRKXmlNode copy = child->CloneNode(false);
             list.AppendNew(copy.Get());
             if (child->HasChildNodes()) stack.push_back({child, copy.Get()});

@@ -7,6 +7,7 @@
 #include "xml/ZRKXmlArena.h"
 #include "xml/ZRKXmlAttrArray.h"
 #include "xml/ZRKXmlBase.h"
+#include "xml/ZRKXmlChildren.h"
 #include "xml/ZRKXmlNameTable.h"
 #include "xml/ZRKXmlSlot.h"
 #include "xml/ZRKXmlValue.h"
@@ -51,10 +52,13 @@ public:
     IZRKXmlNode ParentNode() const { return FParentNode; }
     TZRKXmlNode* ParentPtr() const noexcept { return FParentNode; }
     virtual TZRKXmlDocument* OwnerDocument() const;
+    // A view of the children that keeps this node alive (an element first turns its direct
+    // value into a text child).
     IZRKXmlNodeList ChildNodes();
-    // The child list if it exists, without creating it or converting a direct value.
-    TZRKXmlNodeList* ChildListOrNull() const noexcept { return FChilds.Get(); }
-    bool HasChildNodes() const noexcept;
+    // The children as they are, without converting a direct value.
+    int ChildCount() const noexcept { return FKids ? int(FKids->Count) : 0; }
+    TZRKXmlNode* ChildAt(int index) const noexcept { return FKids->Items()[index]; }
+    bool HasChildNodes() const noexcept { return FKids && FKids->Count > 0; }
 
     void AppendChild(const IZRKXmlNode& node);
     void InsertBefore(const IZRKXmlNode& node, const IZRKXmlNode& refNode);
@@ -138,9 +142,17 @@ public:
     IZRKXmlNodeList DescendantsNamed(const String& name) const;
 
     // --- implementation surface shared by the parser, the writers and the binary form ---
-    // The child list, created on first use (an element first turns its direct value into a
-    // text child).
-    virtual TZRKXmlNodeList& GetChilds();
+    // The children, for changing them: an element first turns its direct value into a text
+    // child.
+    TZRKXmlChildren GetChilds() {
+        PrepareChilds();
+        return Kids();
+    }
+    // The children as they are.
+    TZRKXmlChildren Kids() const noexcept {
+        auto* self = const_cast<TZRKXmlNode*>(this);
+        return TZRKXmlChildren(&self->FKids, self);
+    }
     virtual void SetNameId(std::int32_t id) {}
     // Attribute storage for the parser and the binary reader: no name checks.
     void SetAttrRaw(std::int32_t nameId, TZRKXmlValue&& value) {
@@ -167,6 +179,7 @@ public:
 
 protected:
     explicit TZRKXmlNode(TZRKXmlNameTable* names);
+    virtual void PrepareChilds() {}
     int FindAttr(std::int32_t nameId) const noexcept {
         const TZRKXmlAttrArray& attrs = FAttrs;
         for (size_t i = 0; i < attrs.size(); ++i)
@@ -186,9 +199,7 @@ protected:
     TZRKXmlNode* FParentNode = nullptr;
     IZRKXmlNameTable FNames;
     TZRKXmlAttrArray FAttrs;
-    IZRKXmlNodeList FChilds;
-
-    friend class TZRKXmlNodeList;
+    TZRKXmlKids* FKids = nullptr;
 };
 
 // Raises the general exception with the message, as every XML failure does.

@@ -225,5 +225,49 @@ TEST_F(XmlAccessors, NodeListBookkeeping) {
     EXPECT_EQ(c->OwnerDocument(), nullptr);
 }
 
+TEST(XmlChildList, IsALiveViewThatKeepsItsNodeAlive) {
+    IZRKXmlDocument d = ParseDoc("<r><a/>t<b/></r>");
+    IZRKXmlElement r = d->DocumentElement();
+    IZRKXmlNodeList kids = r->ChildNodes();
+    IZRKXmlNode a = kids->Item(0);
+    d = nullptr;
+    r = nullptr;
+    // The list holds the element, which holds its children and stays their parent.
+    ASSERT_EQ(kids->Count(), 3);
+    ASSERT_TRUE(a->ParentNode());
+    EXPECT_EQ(kids->OwnerNode(), a->ParentNode().Get());
+    // Changes through the list are the element's, and the other way round.
+    IZRKXmlElement n = kids->OwnerNode()->AddElement(u"n");
+    EXPECT_EQ(kids->Count(), 4);
+    kids->Delete(0);
+    EXPECT_FALSE(a->ParentNode());
+    EXPECT_EQ(Shape(*kids->OwnerNode()), "e:r{t't'e:b{}e:n{}}");
+    kids->Insert(a.Get(), 1);
+    EXPECT_EQ(a->ParentNode().Get(), kids->OwnerNode());
+    EXPECT_EQ(Shape(*kids->OwnerNode()), "e:r{t't'e:a{}e:b{}e:n{}}");
+    EXPECT_EQ(XmlErrorOf([&] { kids->Insert(kids->OwnerNode(), 0); }),
+              "Cannot insert a node into itself or its descendants");
+    // Asking for the list turns a direct value into a text child first.
+    IZRKXmlElement v = NewXmlDocument()->CreateElement(u"v");
+    v->SetValue(TVariant(5));
+    EXPECT_EQ(v->ChildNodes()->Count(), 1);
+    EXPECT_EQ(v->ChildNodes()->Item(0)->NodeType(), TEXT_NODE);
+}
+
+TEST(XmlChildList, FreeStandingListsHoldTheirItemsWithoutAdoptingThem) {
+    IZRKXmlDocument d = ParseDoc("<r><s/><s/><x/></r>");
+    IZRKXmlNodeList found = d->DocumentElement()->ChildrenNamed(u"s");
+    ASSERT_EQ(found->Count(), 2);
+    EXPECT_EQ(found->OwnerNode(), nullptr);
+    IZRKXmlNode first = found->Item(0);
+    d = nullptr;
+    EXPECT_EQ(found->Item(1)->NodeName(), u"s");
+    found->Delete(0);
+    EXPECT_EQ(found->Count(), 1);
+    EXPECT_FALSE(first->ParentNode()); // the list kept the items, not the element they were in
+    found->Clear();
+    EXPECT_EQ(found->Count(), 0);
+}
+
 } // namespace
 } // namespace zrk::test

@@ -59,8 +59,7 @@ inline std::string Shape(const TZRKXmlNode& n) {
     };
     auto kids = [&](const TZRKXmlNode& x) {
         s += '{';
-        if (const TZRKXmlNodeList* l = x.ChildListOrNull())
-            for (int i = 0; i < l->Count(); ++i) s += Shape(*l->At(i));
+        for (int i = 0; i < x.ChildCount(); ++i) s += Shape(*x.ChildAt(i));
         // A direct value is written, and read back, as a text child.
         if (x.NodeType() == ELEMENT_NODE && !x.HasChildNodes()) {
             const String v = XmlValueText(static_cast<const TZRKXmlElement&>(x).DirectValue());
