@@ -183,7 +183,11 @@ void XmlReadNodes(TZRKXmlChildren root, TZRKBinXmlReader& aReader, int aCount, T
         const std::int32_t k = ReadBody(aReader, *withBody, aNames, a, scratch);
         if (k > 0) {
             if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
-            TZRKXmlChildren childs = withBody->GetChilds();
+            // An element's direct value, if any, becomes its first child.
+            TZRKXmlChildren childs =
+                type == ELEMENT_NODE && static_cast<TZRKXmlElement*>(withBody)->DirectValue().IsEmpty()
+                    ? withBody->Kids()
+                    : withBody->GetChilds();
             childs.Reserve(size_t(childs.Count() + k), a);
             stack.push_back({childs, k});
         }

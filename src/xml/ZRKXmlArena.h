@@ -82,6 +82,11 @@ private:
 
 using IZRKXmlArena = TZRKXmlRef<TZRKXmlArena>;
 
+void TZRKXmlBase::BindArena(TZRKXmlArena* arena) noexcept {
+    FArena = arena;
+    arena->AddRef();
+}
+
 // A counted object made in the arena (or on the heap without one); it keeps the arena alive.
 template <class T, class... A> T* XmlNew(TZRKXmlArena* arena, A&&... args) {
     if (!arena) return new T(std::forward<A>(args)...);

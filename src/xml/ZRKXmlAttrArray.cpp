@@ -8,8 +8,9 @@
 
 namespace zrk {
 
-TZRKXmlAttrArray::~TZRKXmlAttrArray() {
-    clear();
+void TZRKXmlAttrArray::Destroy() noexcept {
+    if (FCap & kOwners)
+        for (size_t i = 0; i < FSize; ++i) FData[i].~TZRKXmlAttrData();
     if (!(FCap & kInArena)) ::operator delete(FData);
 }
 

@@ -25,7 +25,10 @@ public:
     TZRKXmlAttrArray() noexcept = default;
     TZRKXmlAttrArray(const TZRKXmlAttrArray&) = delete;
     TZRKXmlAttrArray& operator=(const TZRKXmlAttrArray& o);
-    ~TZRKXmlAttrArray();
+    ~TZRKXmlAttrArray() {
+        // A parsed node's array lies in the arena and owns nothing: nothing to do.
+        if ((FCap & kOwners) || (FData && !(FCap & kInArena))) Destroy();
+    }
 
     size_t size() const noexcept { return FSize; }
     bool empty() const noexcept { return FSize == 0; }
@@ -52,6 +55,8 @@ public:
     void clear() noexcept;
 
 private:
+    void Destroy() noexcept;
+
     static constexpr std::uint32_t kInArena = 0x80000000u;
     // Some value may own storage; without it, clearing has nothing to free and does not
     // touch the records, which keeps freeing a parsed tree cheap.

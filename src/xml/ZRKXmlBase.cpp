@@ -17,11 +17,6 @@ thread_local int tDepth = 0;
 constexpr int kMaxNestedFrees = 48;
 } // namespace
 
-void TZRKXmlBase::BindArena(TZRKXmlArena* arena) noexcept {
-    FArena = arena;
-    arena->AddRef();
-}
-
 void TZRKXmlBase::Free() noexcept {
     if (TZRKXmlArena* arena = FArena) {
         this->~TZRKXmlBase();

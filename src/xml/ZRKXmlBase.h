@@ -29,7 +29,7 @@ public:
     TZRKXmlBase* ImplementingObject() noexcept { return this; }
     // Marks an object placed in an arena: freeing it runs the destructor and lets go of the
     // arena instead of returning the memory.
-    void BindArena(TZRKXmlArena* arena) noexcept;
+    inline void BindArena(TZRKXmlArena* arena) noexcept; // defined with the arena
     TZRKXmlArena* Arena() const noexcept { return FArena; }
 
 private:

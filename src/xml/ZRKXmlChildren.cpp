@@ -92,12 +92,6 @@ TZRKXmlKids* TZRKXmlChildren::Grow() {
     return *FKids;
 }
 
-void TZRKXmlChildren::AppendUnchecked(TZRKXmlKids* k, TZRKXmlNode* node) noexcept {
-    k->Items()[k->Count++] = node;
-    node->AddRef();
-    if (FOwner) node->SetParentPtr(FOwner);
-}
-
 void TZRKXmlChildren::AppendOwned(TZRKXmlNode* const* nodes, size_t count, TZRKXmlArena* arena) {
     if (count == 0) return;
     Reserve(size_t(Count()) + count, arena);
@@ -109,7 +103,8 @@ void TZRKXmlChildren::AppendOwned(TZRKXmlNode* const* nodes, size_t count, TZRKX
 }
 
 void TZRKXmlChildren::Dropped(TZRKXmlNode* node) const noexcept {
-    if (FOwner && node->ParentPtr() == FOwner) node->SetParentPtr(nullptr);
+    // A node that goes with this link keeps its parent pointer: nothing reads it again.
+    if (FOwner && node->RefCount() > 1 && node->ParentPtr() == FOwner) node->SetParentPtr(nullptr);
     node->Release();
 }
 

@@ -50,16 +50,12 @@ public:
     void Reserve(size_t count, TZRKXmlArena* arena = nullptr);
     // Appends a node just made by the parser or the binary reader: no cycle, table or depth
     // checks.
-    void AppendNew(TZRKXmlNode* node) {
-        TZRKXmlKids* k = *FKids;
-        if (!k || k->Count == k->Capacity()) k = Grow();
-        AppendUnchecked(k, node);
-    }
+    inline void AppendNew(TZRKXmlNode* node); // defined with the node
     // Appends nodes that each already hold the one reference the array keeps.
     void AppendOwned(TZRKXmlNode* const* nodes, size_t count, TZRKXmlArena* arena);
 
 private:
-    void AppendUnchecked(TZRKXmlKids* k, TZRKXmlNode* node) noexcept;
+    inline void AppendUnchecked(TZRKXmlKids* k, TZRKXmlNode* node) noexcept;
     TZRKXmlKids* Grow();
     void Adopt(TZRKXmlNode* node) const;
     void Dropped(TZRKXmlNode* node) const noexcept;

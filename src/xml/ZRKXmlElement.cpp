@@ -7,9 +7,6 @@
 
 namespace zrk {
 
-TZRKXmlElement::TZRKXmlElement(TZRKXmlNameTable* names, std::int32_t nameId)
-    : TZRKXmlNode(names), FNameID(nameId) {}
-
 String TZRKXmlElement::Text() const {
     return HasChildNodes() ? JoinedChildText() : XmlValueText(FData);
 }

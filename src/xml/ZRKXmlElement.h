@@ -8,7 +8,7 @@ namespace zrk {
 
 class TZRKXmlElement : public TZRKXmlNode {
 public:
-    TZRKXmlElement(TZRKXmlNameTable* names, std::int32_t nameId);
+    TZRKXmlElement(TZRKXmlNameTable* names, std::int32_t nameId) : TZRKXmlNode(names), FNameID(nameId) {}
 
     std::int32_t NodeNameId() const override { return FNameID; }
     int NodeType() const override { return ELEMENT_NODE; }

@@ -73,8 +73,6 @@ bool ValuesMatch(const TZRKXmlValue& a, const TZRKXmlValue& b) {
 
 } // namespace
 
-TZRKXmlNode::TZRKXmlNode(TZRKXmlNameTable* names) : FNames(names) {}
-
 TZRKXmlNode::~TZRKXmlNode() {
     Kids().Clear();
 }

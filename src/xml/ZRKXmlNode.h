@@ -178,7 +178,7 @@ public:
     bool PreservesWhiteSpace() const;
 
 protected:
-    explicit TZRKXmlNode(TZRKXmlNameTable* names);
+    explicit TZRKXmlNode(TZRKXmlNameTable* names) : FNames(names) {}
     virtual void PrepareChilds() {}
     int FindAttr(std::int32_t nameId) const noexcept {
         const TZRKXmlAttrArray& attrs = FAttrs;
@@ -201,6 +201,18 @@ protected:
     TZRKXmlAttrArray FAttrs;
     TZRKXmlKids* FKids = nullptr;
 };
+
+void TZRKXmlChildren::AppendUnchecked(TZRKXmlKids* k, TZRKXmlNode* node) noexcept {
+    k->Items()[k->Count++] = node;
+    node->AddRef();
+    if (FOwner) node->SetParentPtr(FOwner);
+}
+
+void TZRKXmlChildren::AppendNew(TZRKXmlNode* node) {
+    TZRKXmlKids* k = *FKids;
+    if (!k || k->Count == k->Capacity()) k = Grow();
+    AppendUnchecked(k, node);
+}
 
 // Raises the general exception with the message, as every XML failure does.
 [[noreturn]] void XmlError(const String& message);

@@ -38,9 +38,6 @@ public:
     void LoadBinXml(TZRKBinXmlReader& aReader, int aCount, TZRKXmlNameTable* aNames);
     void SaveBinXml(TZRKBinXmlWriter& aWriter) const;
 
-    // Appends a node just made: no cycle, table or depth checks.
-    void AppendNew(TZRKXmlNode* aNode) { Items().AppendNew(aNode); }
-
 private:
     TZRKXmlChildren Items() const noexcept;
 
