@@ -12,6 +12,7 @@
 #include "xml/ZRKXmlProcessingInstruction.h"
 #include "xml/ZRKXmlText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -104,6 +105,87 @@ std::int32_t ReadBody(TZRKBinXmlReader& r, TZRKXmlNode& node, TZRKXmlNameTable* 
     return k;
 }
 
+// The common shape of a body, decoded in place: a record that lies whole in the reader's
+// block, with up to 8 attributes of one-byte name IDs and empty or short wide-string values,
+// and one-byte counts.  Anything else goes to ReadBody, which reads it (and raises) as usual.
+class TFastBodies {
+public:
+    TFastBodies(TZRKBinXmlReader& r, TZRKXmlNameTable* names, TZRKXmlArena* arena) : FR(r), FArena(arena) {
+        // No name is added while reading, so each one's validity is looked up once.
+        FValid.resize(size_t(std::min(names->Count(), 0x80)));
+        for (size_t i = 0; i < FValid.size(); ++i) FValid[i] = names->IsValidXmlNameId(std::int32_t(i));
+    }
+
+    // False, with nothing consumed, when the body is not of that shape.
+    bool Read(TZRKXmlNode& node, std::int32_t& k) {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        const Byte* const begin = FR.BlockCur();
+        const Byte* p = begin;
+        const Byte* const end = p + FR.BlockLeft();
+        if (p == end || *p > 8 || node.AttrCount() > 0) return false;
+        const size_t a = *p++;
+        size_t n = 0;
+        if (a) {
+            // Records left behind by a bail-out below are not counted, and own nothing.
+            TZRKXmlAttrData* recs = node.SliceAttrStorage(a, FArena);
+            for (size_t i = 0; i < a; ++i) {
+                if (end - p < 2 || p[0] >= FValid.size() || !FValid[p[0]]) return false;
+                const std::int32_t id = p[0];
+                TZRKXmlSlot v;
+                if (p[1] == varOleStr) {
+                    if (end - p < 3 || p[2] >= 0x80 || size_t(end - p - 3) < size_t(p[2]) * 2) return false;
+                    const size_t len = p[2];
+                    char16_t* d = nullptr;
+                    if (len) {
+                        d = Text(len);
+                        CopyShort(reinterpret_cast<Byte*>(d), p + 3, len * 2);
+                    }
+                    v = TZRKXmlSlot::Slice(d, len, varOleStr);
+                    p += 3 + len * 2;
+                } else if (p[1] == varEmpty) {
+                    p += 2;
+                } else {
+                    return false;
+                }
+                // A repeated name keeps its first place and takes the later value.
+                size_t at = 0;
+                while (at < n && recs[at].NameID != id) ++at;
+                if (at == n) {
+                    new (recs + n) TZRKXmlAttrData{id, std::move(v)};
+                    ++n;
+                } else {
+                    recs[at].Value = std::move(v);
+                }
+            }
+        }
+        if (p == end || *p >= 0x80) return false;
+        k = *p++;
+        if (Int64(k) * 2 > FR.RestSize() - Int64(p - begin)) return false;
+        node.SetSliceAttrCount(n);
+        FR.SkipInBlock(size_t(p - begin));
+        return true;
+    }
+
+private:
+    // Short strings are cut from runs of arena text.
+    char16_t* Text(size_t n) {
+        if (size_t(FTextEnd - FTextCur) < n) {
+            constexpr size_t kRun = 2048;
+            FTextCur = FArena->AllocText(kRun);
+            FTextEnd = FTextCur + kRun;
+        }
+        char16_t* d = FTextCur;
+        FTextCur += n;
+        return d;
+    }
+
+    TZRKBinXmlReader& FR;
+    TZRKXmlArena* FArena;
+    std::vector<Byte> FValid;
+    char16_t* FTextCur = nullptr;
+    char16_t* FTextEnd = nullptr;
+};
+
 void WriteBody(TZRKBinXmlWriter& w, const TZRKXmlNode& node) {
     w.WriteLongint(node.AttrCount());
     for (int i = 0; i < node.AttrCount(); ++i) {
@@ -138,6 +220,7 @@ void XmlReadNodes(TZRKXmlChildren root, TZRKBinXmlReader& aReader, int aCount, T
     TZRKXmlArena* a = arena.Get();
     std::vector<Frame> stack{{root, aCount}};
     TBodyScratch scratch;
+    TFastBodies fast(aReader, aNames, a);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.remaining == 0) {
@@ -180,7 +263,8 @@ void XmlReadNodes(TZRKXmlChildren root, TZRKBinXmlReader& aReader, int aCount, T
             XmlError("BinaryXML read error: incorrect node type");
         }
         if (!withBody) continue;
-        const std::int32_t k = ReadBody(aReader, *withBody, aNames, a, scratch);
+        std::int32_t k;
+        if (!fast.Read(*withBody, k)) k = ReadBody(aReader, *withBody, aNames, a, scratch);
         if (k > 0) {
             if (stack.size() >= size_t(XmlMaxDepth)) XmlError("XML nesting is too deep");
             // An element's direct value, if any, becomes its first child.

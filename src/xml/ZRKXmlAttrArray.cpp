@@ -30,7 +30,7 @@ void TZRKXmlAttrArray::reserve(size_t n, TZRKXmlArena* arena) {
                                                      : ::operator new(bytes));
     // A record is a name ID and a slot (bytes and a word), so it moves as plain bytes.
     if (FSize) std::memcpy(static_cast<void*>(data), FData, FSize * sizeof(TZRKXmlAttrData));
-    if (!(FCap & kInArena)) ::operator delete(FData);
+    if (FData && !(FCap & kInArena)) ::operator delete(FData);
     FData = data;
     FCap = std::uint32_t(n) | (arena ? kInArena : 0) | (FCap & kOwners);
 }

@@ -51,6 +51,13 @@ public:
     // Fills an empty array with copies of the bytes of n attributes whose values are all
     // slices (which own nothing), in storage from the arena.
     void AssignSlices(const TZRKXmlAttrData* src, size_t n, TZRKXmlArena* arena);
+    // Room for n records in an empty array, from the arena, for the caller to fill with
+    // values that own nothing; SetSliceCount then says how many it wrote.
+    TZRKXmlAttrData* SliceStorage(size_t n, TZRKXmlArena* arena) {
+        reserve(n, arena);
+        return FData;
+    }
+    void SetSliceCount(size_t n) noexcept { FSize = std::uint32_t(n); }
     void erase(size_t index);
     void clear() noexcept;
 

@@ -26,8 +26,7 @@ void TZRKXmlBase::Free() noexcept {
     }
 }
 
-void TZRKXmlBase::Release() noexcept {
-    if (--FRefCount > 0) return;
+void TZRKXmlBase::LastReleased() noexcept {
     if (tDepth >= kMaxNestedFrees) {
         tPending.push_back(this);
         return;

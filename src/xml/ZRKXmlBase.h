@@ -24,7 +24,9 @@ public:
     void AddRef() noexcept { ++FRefCount; }
     // Frees the object when the last reference goes.  Nested frees are queued and run in a
     // loop, so releasing a very deep tree never recurses.
-    void Release() noexcept;
+    void Release() noexcept {
+        if (--FRefCount <= 0) LastReleased();
+    }
     int RefCount() const noexcept { return FRefCount; }
     TZRKXmlBase* ImplementingObject() noexcept { return this; }
     // Marks an object placed in an arena: freeing it runs the destructor and lets go of the
@@ -33,6 +35,7 @@ public:
     TZRKXmlArena* Arena() const noexcept { return FArena; }
 
 private:
+    void LastReleased() noexcept;
     void Free() noexcept;
 
     int FRefCount = 0;

@@ -168,6 +168,10 @@ public:
     void AssignSliceAttrs(const TZRKXmlAttrData* attrs, size_t count, TZRKXmlArena* arena) {
         FAttrs.AssignSlices(attrs, count, arena);
     }
+    TZRKXmlAttrData* SliceAttrStorage(size_t count, TZRKXmlArena* arena) {
+        return FAttrs.SliceStorage(count, arena);
+    }
+    void SetSliceAttrCount(size_t count) noexcept { FAttrs.SetSliceCount(count); }
     TZRKXmlSlot& AttrSlotAt(int index) noexcept { return FAttrs[size_t(index)].Value; }
     // Room for count attributes; with an arena (the one the node lives in), from it.
     void ReserveAttrs(int count, TZRKXmlArena* arena = nullptr) { FAttrs.reserve(size_t(count), arena); }

@@ -178,6 +178,9 @@ TEST(XmlBinary, RepeatedAttributeNames) {
         const char* expect;
     } cases[] = {
         {"short", {{5, wide("x")}, {6, std::string("\x03\x07\x00\x00\x00", 5)}, {5, wide("y")}}, "n0=y n1=7"},
+        {"short strings only",
+         {{5, wide("x")}, {6, wide("")}, {5, wide("yy")}, {6, wide("z")}},
+         "n0=yy n1=z"},
         {"short, other value replaced",
          {{6, std::string("\x03\x07\x00\x00\x00", 5)}, {6, wide("")}, {7, wide(longText)}},
          "n1= n2=q200"},
@@ -289,6 +292,11 @@ TEST(XmlBinary, HostileCountsAndIds) {
         {"attribute named #text", Header() + table + std::string("\x01\x00\x00\x00", 4), "Read data error"},
         {"element id beyond table", Header() + table + std::string("\x00\x01\x01\x33\x00\x00\x00", 7),
          "Read data error"},
+        {"element attribute named #text",
+         Header() + FreshTable({"a"}) + std::string("\x00\x01\x01\x05\x00\x01\x00\x08\x01x\x00\x00", 12),
+         "Read data error"},
+        {"element child count beyond the data",
+         Header() + FreshTable({"a"}) + std::string("\x00\x01\x01\x05\x00\x00\x7F", 7), "Read data error"},
         {"bad value type", Header() + FreshTable({"a"}) + std::string("\x01\x05\x7E\x00", 4),
          "Read value error: Invalid type"},
         {"bad node type", Header() + table + std::string("\x00\x01\x09\x00", 4),
