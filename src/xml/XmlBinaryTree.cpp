@@ -43,28 +43,45 @@ inline void CopyShort(Byte* d, const Byte* s, size_t n) {
     }
 }
 
-// A value record.  Short wide strings that lie whole in the reader's block are copied
-// straight into the arena; everything else takes the reader's general path.
+// An empty value or a wide string of fewer than 128 units, decoded in place from [p, end)
+// when its record lies there whole: the bytes it takes, or 0 for a record of another shape.
+// The text goes into storage from alloc(units).
+template <class Alloc>
+inline size_t ShortValueAt(const Byte* p, const Byte* end, TZRKXmlSlot& out, Alloc&& alloc) {
+    if (end - p < 2 || p[0] != varOleStr || p[1] >= 0x80 || size_t(end - p - 2) < size_t(p[1]) * 2) {
+        if (p == end || p[0] != varEmpty) return 0;
+        out = TZRKXmlSlot();
+        return 1;
+    }
+    const size_t n = p[1];
+    char16_t* d = nullptr;
+    if (n) {
+        d = alloc(n);
+        CopyShort(reinterpret_cast<Byte*>(d), p + 2, n * 2);
+    }
+    out = TZRKXmlSlot::Slice(d, n, varOleStr);
+    return 2 + n * 2;
+}
+
+// A value record: the common short ones in place, into the arena; everything else takes the
+// reader's general path.
 inline TZRKXmlSlot ReadValue(TZRKBinXmlReader& r, TZRKXmlArena* arena) {
+    TZRKXmlSlot v;
     if constexpr (std::endian::native == std::endian::little) {
         const Byte* p = r.BlockCur();
-        const size_t left = r.BlockLeft();
-        if (left >= 1 && p[0] == varEmpty) {
+        // Most element values are empty; most attribute values are strings.
+        if (r.BlockLeft() && *p == varEmpty) {
             r.SkipInBlock(1);
-            return TZRKXmlSlot();
+            return v;
         }
-        if (arena && left >= 2 && p[0] == varOleStr && p[1] < 0x80 && size_t(p[1]) * 2 <= left - 2) {
-            const size_t n = p[1];
-            char16_t* d = nullptr;
-            if (n) {
-                d = arena->AllocText(n);
-                CopyShort(reinterpret_cast<Byte*>(d), p + 2, n * 2);
+        if (arena) {
+            if (const size_t took = ShortValueAt(p, p + r.BlockLeft(), v,
+                                                 [arena](size_t n) { return arena->AllocText(n); })) {
+                r.SkipInBlock(took);
+                return v;
             }
-            r.SkipInBlock(2 + n * 2);
-            return TZRKXmlSlot::Slice(d, n, varOleStr);
         }
     }
-    TZRKXmlSlot v;
     r.ReadSlot(v, arena);
     return v;
 }
@@ -129,24 +146,12 @@ public:
             // Records left behind by a bail-out below are not counted, and own nothing.
             TZRKXmlAttrData* recs = node.SliceAttrStorage(a, FArena);
             for (size_t i = 0; i < a; ++i) {
-                if (end - p < 2 || p[0] >= FValid.size() || !FValid[p[0]]) return false;
-                const std::int32_t id = p[0];
+                if (p == end || p[0] >= FValid.size() || !FValid[p[0]]) return false;
+                const std::int32_t id = *p++;
                 TZRKXmlSlot v;
-                if (p[1] == varOleStr) {
-                    if (end - p < 3 || p[2] >= 0x80 || size_t(end - p - 3) < size_t(p[2]) * 2) return false;
-                    const size_t len = p[2];
-                    char16_t* d = nullptr;
-                    if (len) {
-                        d = Text(len);
-                        CopyShort(reinterpret_cast<Byte*>(d), p + 3, len * 2);
-                    }
-                    v = TZRKXmlSlot::Slice(d, len, varOleStr);
-                    p += 3 + len * 2;
-                } else if (p[1] == varEmpty) {
-                    p += 2;
-                } else {
-                    return false;
-                }
+                const size_t took = ShortValueAt(p, end, v, [this](size_t units) { return Text(units); });
+                if (!took) return false;
+                p += took;
                 // A repeated name keeps its first place and takes the later value.
                 size_t at = 0;
                 while (at < n && recs[at].NameID != id) ++at;
