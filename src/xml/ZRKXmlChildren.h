@@ -36,7 +36,6 @@ public:
 
     int Count() const noexcept { return *FKids ? int((*FKids)->Count) : 0; }
     TZRKXmlNode* At(int index) const noexcept { return (*FKids)->Items()[index]; }
-    TZRKXmlNode* Owner() const noexcept { return FOwner; }
 
     int IndexOf(const TZRKXmlNode* node) const noexcept;
     // -1 means at the end; raises "Getting element error: Index is out of range" for a bad
