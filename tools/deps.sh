@@ -6,7 +6,7 @@ PKGS=(cmake ninja-build ccache g++ pkg-config git
       libicu-dev zlib1g-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
       libsdl2-dev libpng-dev libcairo2-dev
       fonts-wine fonts-liberation fonts-dejavu-core
-      clang-14 libclang-rt-14-dev libfuzzer-14-dev libpugixml-dev libxml2-dev
+      clang-14 clang-format libclang-rt-14-dev libfuzzer-14-dev libpugixml-dev libxml2-dev
       libspng-dev libstb-dev libdeflate-dev
       xvfb xdotool x11-apps imagemagick)
 missing=()

@@ -23,8 +23,14 @@ bool IsCorrupt(const std::string& name) {
     return name[0] == 'x' && name != "xcsn0g01.png" && name != "xhdn0g08.png";
 }
 
+bool HaveSuite() {
+    return fs::is_directory(SuiteDir());
+}
+
+// Empty without the suite, so the parameterised tests simply have no instances.
 std::vector<std::string> SuiteFiles(bool corrupt) {
     std::vector<std::string> names;
+    if (!HaveSuite()) return names;
     for (auto& e : fs::directory_iterator(SuiteDir()))
         if (e.path().extension() == ".png" && IsCorrupt(e.path().filename().string()) == corrupt)
             names.push_back(e.path().filename().string());
@@ -84,6 +90,7 @@ TEST_P(PngSuite, SavesWhatLibpngReadsBack) {
     EXPECT_EQ(FirstDifference(Decode(again, saved), before, ref.Width), "");
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngSuite);
 INSTANTIATE_TEST_SUITE_P(All, PngSuite, testing::ValuesIn(SuiteFiles(false)),
                          [](const auto& info) { return info.param.substr(0, info.param.size() - 4); });
 
@@ -125,6 +132,7 @@ TEST(PngFilters, EveryTypeAtEveryPixelSize) {
 }
 
 TEST(PngSuiteCorrupt, RejectedWithTheirErrors) {
+    if (!HaveSuite()) GTEST_SKIP() << "no PNG suite at " << SuiteDir();
     ASSERT_EQ(SuiteFiles(false).size() + SuiteFiles(true).size(), 175u);
     const std::map<std::string, const TMetaClass*> expected{
         {"xc1n0g08.png", &EZRKPNGInvalidIHDR::StaticClass()},
@@ -158,6 +166,7 @@ TEST(PngSuiteCorrupt, RejectedWithTheirErrors) {
 
 // The two files whose only fault is a CRC load, since CRCs are not checked.
 TEST(PngSuiteCorrupt, CrcOnlyFaultsLoad) {
+    if (!HaveSuite()) GTEST_SKIP() << "no PNG suite at " << SuiteDir();
     for (const char* name : {"xcsn0g01.png", "xhdn0g08.png"}) {
         TZRKPNGObject png;
         EXPECT_NO_THROW(Decode(png, pngtest::ReadFile(SuiteDir() + "/" + name))) << name;

@@ -31,7 +31,9 @@ Int64 TStream::Size() {
     return end;
 }
 
-void TStream::SetSize(Int64) { throw EStreamError(u"Stream size cannot be changed"); }
+void TStream::SetSize(Int64) {
+    throw EStreamError(u"Stream size cannot be changed");
+}
 
 void TStream::ReadBuffer(void* buffer, Int64 count) {
     if (count < 0 || (count != 0 && Read(buffer, count) != count)) throw EReadError(u"Stream read error");
@@ -118,7 +120,9 @@ Int64 TCustomMemoryStream::Read(void* buffer, Int64 count) {
 }
 
 Int64 TCustomMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
-    Int64 base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : FSize;
+    Int64 base = origin == TSeekOrigin::soBeginning ? 0
+                 : origin == TSeekOrigin::soCurrent ? FPosition
+                                                    : FSize;
     Int64 p = base + offset;
     if (p < 0) p = 0;
     FPosition = p;
@@ -134,7 +138,9 @@ void TCustomMemoryStream::SaveToFile(const String& fileName) {
     SaveToStream(f);
 }
 
-TMemoryStream::TMemoryStream(std::string_view initial) { WriteBytes(initial), FPosition = 0; }
+TMemoryStream::TMemoryStream(std::string_view initial) {
+    WriteBytes(initial), FPosition = 0;
+}
 
 Int64 TMemoryStream::Write(const void* buffer, Int64 count) {
     if (count <= 0) return 0;
@@ -197,7 +203,9 @@ void TStringStream::WriteString(const String& s) {
 
 // --- file stream ------------------------------------------------------------------------------
 
-std::string PathToNative(const String& fileName) { return StringToUtf8(fileName); }
+std::string PathToNative(const String& fileName) {
+    return StringToUtf8(fileName);
+}
 
 TFileStream::TFileStream(const String& fileName, unsigned mode, unsigned rights) : FFileName(fileName) {
     std::string path = PathToNative(fileName);
@@ -250,7 +258,9 @@ Int64 TFileStream::Write(const void* buffer, Int64 count) {
 }
 
 Int64 TFileStream::Seek(Int64 offset, TSeekOrigin origin) {
-    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                 : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                    : SEEK_END;
     off_t r = ::lseek(FHandle, off_t(offset), whence);
     return r < 0 ? -1 : Int64(r);
 }
@@ -280,8 +290,10 @@ void WriteFileAtomic(const String& fileName, std::string_view bytes, unsigned mo
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += size_t(n);
     }
     ok = ok && ::fsync(fd) == 0;
     int err = errno;
@@ -298,8 +310,8 @@ void WriteFileAtomic(const String& fileName, std::string_view bytes, unsigned mo
 namespace {
 struct ResKey {
     int type;
-    int id;       // -1 when named
-    String name;  // upper-cased
+    int id;      // -1 when named
+    String name; // upper-cased
     bool operator<(const ResKey& o) const {
         if (type != o.type) return type < o.type;
         if (id != o.id) return id < o.id;
@@ -356,7 +368,8 @@ std::pair<const void*, size_t> MustFind(TResourceType type, const String& name) 
 std::pair<const void*, size_t> MustFind(TResourceType type, int id) {
     const void* d;
     size_t n;
-    if (!FindResourceData(type, id, d, n)) throw EResNotFound(u"Resource " + U(std::to_string(id)) + u" not found");
+    if (!FindResourceData(type, id, d, n))
+        throw EResNotFound(u"Resource " + U(std::to_string(id)) + u" not found");
     return {d, n};
 }
 } // namespace

@@ -148,7 +148,7 @@ public:
 };
 
 // Whole-file helpers.
-std::string ReadFileBytes(const String& fileName);          // raises EFOpenError / EReadError
+std::string ReadFileBytes(const String& fileName);                   // raises EFOpenError / EReadError
 void WriteFileBytes(const String& fileName, std::string_view bytes); // raises EFCreateError / EWriteError
 // Writes a temporary file beside fileName and renames it over on success, so a failed
 // save never destroys an existing file.  mode is the new file's permission bits.

@@ -75,20 +75,32 @@ std::atomic<int> gAnsiCodePage{1252};
 
 const char16_t* HighTable(int cp) {
     switch (cp) {
-    case 1250: return kCp1250High;
-    case 1251: return kCp1251High;
-    case 1252: return kCp1252High;
-    case 1253: return kCp1253High;
-    case 1254: return kCp1254High;
-    case 1255: return kCp1255High;
-    case 1256: return kCp1256High;
-    case 1257: return kCp1257High;
-    case 1258: return kCp1258High;
-    default: return nullptr;
+    case 1250:
+        return kCp1250High;
+    case 1251:
+        return kCp1251High;
+    case 1252:
+        return kCp1252High;
+    case 1253:
+        return kCp1253High;
+    case 1254:
+        return kCp1254High;
+    case 1255:
+        return kCp1255High;
+    case 1256:
+        return kCp1256High;
+    case 1257:
+        return kCp1257High;
+    case 1258:
+        return kCp1258High;
+    default:
+        return nullptr;
     }
 }
 
-int ResolvePage(int cp) { return cp == 0 ? gAnsiCodePage.load() : cp; }
+int ResolvePage(int cp) {
+    return cp == 0 ? gAnsiCodePage.load() : cp;
+}
 
 // Reverse lookup for one page: a small sorted-free linear table is fine (128 entries),
 // but encoding long texts goes through this for every non-ASCII unit, so cache it.
@@ -159,7 +171,9 @@ std::string StringToUtf8(StringView s) {
     return r;
 }
 
-int AnsiCodePage() noexcept { return gAnsiCodePage.load(); }
+int AnsiCodePage() noexcept {
+    return gAnsiCodePage.load();
+}
 
 bool IsSupportedCodePage(int cp) noexcept {
     return HighTable(cp) != nullptr || cp == CP_LATIN1 || cp == CP_UTF8;
@@ -275,12 +289,24 @@ TBomKind DetectBom(const void* data, size_t n, size_t& len) noexcept {
     return TBomKind::None;
 }
 
-bool IsLetter(char16_t c) noexcept { return u_isalpha(c); }
-bool IsUpper(char16_t c) noexcept { return u_isupper(c); }
-bool IsLower(char16_t c) noexcept { return u_islower(c); }
-bool IsDigit(char16_t c) noexcept { return u_isdigit(c); }
-bool IsLetterOrDigit(char16_t c) noexcept { return u_isalnum(c); }
-bool IsWhiteSpace(char16_t c) noexcept { return u_isUWhiteSpace(c); }
+bool IsLetter(char16_t c) noexcept {
+    return u_isalpha(c);
+}
+bool IsUpper(char16_t c) noexcept {
+    return u_isupper(c);
+}
+bool IsLower(char16_t c) noexcept {
+    return u_islower(c);
+}
+bool IsDigit(char16_t c) noexcept {
+    return u_isdigit(c);
+}
+bool IsLetterOrDigit(char16_t c) noexcept {
+    return u_isalnum(c);
+}
+bool IsWhiteSpace(char16_t c) noexcept {
+    return u_isUWhiteSpace(c);
+}
 
 char16_t ToUpper(char16_t c) noexcept {
     if (c < 0x80) return AsciiUpper(c);
@@ -329,7 +355,9 @@ int CompareText(StringView a, StringView b) noexcept {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(StringView a, StringView b) noexcept { return a.size() == b.size() && CompareText(a, b) == 0; }
+bool SameText(StringView a, StringView b) noexcept {
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
 
 int CompareStr(StringView a, StringView b) noexcept {
     int c = a.compare(b);

@@ -17,8 +17,12 @@ String Utf8ToString(std::string_view bytes);
 // Encode; an unpaired surrogate is written as its 3-byte form so nothing after it is lost.
 std::string StringToUtf8(StringView s);
 // Short-hands for literals and std::string at API edges.
-inline String U(std::string_view utf8) { return Utf8ToString(utf8); }
-inline std::string ToUtf8(StringView s) { return StringToUtf8(s); }
+inline String U(std::string_view utf8) {
+    return Utf8ToString(utf8);
+}
+inline std::string ToUtf8(StringView s) {
+    return StringToUtf8(s);
+}
 
 // --- 8-bit code pages ----------------------------------------------------------------
 // Supported: 1250..1258 (windows-125x), 28591 (ISO-8859-1), 65001 (UTF-8).
@@ -26,8 +30,8 @@ inline std::string ToUtf8(StringView s) { return StringToUtf8(s); }
 // so that every byte round-trips; units a page cannot hold become '?'.
 constexpr int CP_UTF8 = 65001;
 constexpr int CP_LATIN1 = 28591;
-int AnsiCodePage() noexcept;           // the process "system ANSI code page"
-void SetAnsiCodePage(int codePage);     // raises EConvertError for an unknown page
+int AnsiCodePage() noexcept;        // the process "system ANSI code page"
+void SetAnsiCodePage(int codePage); // raises EConvertError for an unknown page
 bool IsSupportedCodePage(int codePage) noexcept;
 // Code page of an encoding name ("windows-1252", "ISO-8859-1", "UTF-8", "cp1250"); 0 if unknown.
 int CodePageFromName(StringView name);
@@ -60,8 +64,12 @@ String AnsiUpperCase(StringView s); // Unicode simple mapping per unit
 String AnsiLowerCase(StringView s);
 
 // ASCII-only forms: plain CharCase, search, format letters, base-36 digits.
-inline char16_t AsciiUpper(char16_t c) noexcept { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-inline char16_t AsciiLower(char16_t c) noexcept { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t AsciiUpper(char16_t c) noexcept {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+inline char16_t AsciiLower(char16_t c) noexcept {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 String UpperCase(StringView s);
 String LowerCase(StringView s);
 

@@ -625,11 +625,25 @@ int GetThemedDetailOrd(const TThemedElementDetails& details) noexcept;
 
 // The sixteen typed enumerations, converted through the same table.  Every list of them
 // (draw overloads, renderer slots) expands this one, in this order.
-#define ZRK_THEMED_TYPES(X)                                                                                  \
-    X(TThemedButton)                                                                                         \
-    X(TThemedComboBox) X(TThemedEdit) X(TThemedExplorerBar) X(TThemedProgress) X(TThemedScrollBar)           \
-        X(TThemedSpin) X(TThemedStatus) X(TThemedTab) X(TThemedToolBar) X(TThemedToolTip) X(TThemedTrackBar) \
-            X(TThemedWindow) X(TThemedListview) X(TThemedHeader) X(TThemedTreeview)
+// clang-format off
+#define ZRK_THEMED_TYPES(X) \
+    X(TThemedButton) \
+    X(TThemedComboBox) \
+    X(TThemedEdit) \
+    X(TThemedExplorerBar) \
+    X(TThemedProgress) \
+    X(TThemedScrollBar) \
+    X(TThemedSpin) \
+    X(TThemedStatus) \
+    X(TThemedTab) \
+    X(TThemedToolBar) \
+    X(TThemedToolTip) \
+    X(TThemedTrackBar) \
+    X(TThemedWindow) \
+    X(TThemedListview) \
+    X(TThemedHeader) \
+    X(TThemedTreeview)
+// clang-format on
 #define ZRK_DECLARE_THEMED_DETAILS(Type) TThemedElementDetails GetThemedDetails(Type v) noexcept;
 ZRK_THEMED_TYPES(ZRK_DECLARE_THEMED_DETAILS)
 #undef ZRK_DECLARE_THEMED_DETAILS
