@@ -47,11 +47,10 @@ Decimal ToDecimal(long double v, int sig, int frac = std::numeric_limits<int>::m
     if (up) {
         long i = keep - 1;
         for (; i >= 0 && all[size_t(i)] == '9'; --i) all[size_t(i)] = '0';
-        if (i < 0) {
+        if (i < 0) { // all nines: 99.9 becomes 100, one digit further left
+            if (!all.empty()) all.pop_back();
             all.insert(all.begin(), '1');
-            all.pop_back();
             ++d.exp;
-            if (keep == 0) all = "1";
         } else {
             ++all[size_t(i)];
         }
