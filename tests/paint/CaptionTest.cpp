@@ -519,6 +519,53 @@ TEST(Caption, TurnedLinesStepAcrossTheBaseline) {
     EXPECT_EQ(InkPixels(cv.S), InkPixels(ref.S));
 }
 
+TEST(Caption, CentredOrRightAlignedLinesMoveTheirStartPoint) {
+    // Centred: the start moves half the larger side of R along the baseline and the lines
+    // are centred on it; right-aligned plain traced text moves the whole width of R.
+    struct Case {
+        bool Effect;
+        int Angle;
+        Cardinal Flags, Align;
+        TRect R;
+        int X, Y; // start point worked out by hand
+    } cases[] = {
+        // R 40 x 100: half sizes (20, 50), m = 50, at 90 degrees the start rises by 50.
+        {true, 90, DT_CENTER, TA_CENTER, {0, 0, 40, 100}, 10, 80 - 50},
+        // At 0 degrees with tracing: R 100 x 116, m = 58 along the baseline.
+        {true, 0, DT_CENTER, TA_CENTER, {0, 0, 100, 116}, 10 + 58, 80},
+        // A plain caption moves by R's width.
+        {false, 0, DT_RIGHT, TA_RIGHT, {0, 0, 100, 110}, 0 + 100, 0},
+    };
+    for (const Case& c : cases) {
+        TCanvasOn cv(120, 120, u"Arial", -14), ref(120, 120, u"Arial", -14);
+        SetTextAlign(cv.S.Dc, TA_BASELINE);
+        TZRKFxCaption fx;
+        TZRK3DCaption plain(nullptr);
+        TZRK3DCaption* cap = &plain;
+        if (c.Effect) {
+            fx.SetAngle(c.Angle);
+            fx.SetPosXY(10, 80);
+            cap = &fx;
+        }
+        cap->SetTracing(1);
+        DrawCaptionText(cv.C, u"Illl\nIl", cap, c.R, c.Flags, kEnabled);
+        EXPECT_EQ(GetTextAlign(cv.S.Dc), TA_BASELINE);
+        ref.C.Font().SetOrientation(c.Angle * 10);
+        ref.C.Brush().SetStyle(TBrushStyle::bsClear);
+        SetTextCharacterExtra(ref.S.Dc, 1);
+        HDC dc = ref.C.Handle();
+        SetTextAlign(dc, c.Align);
+        const int lh = ref.C.TextHeight(u"Il");
+        TRect clip = c.R;
+        ExtTextOut(dc, c.X, c.Y, ETO_CLIPPED, &clip, u"Illl", nullptr);
+        // The next line one line height further across the baseline.
+        ExtTextOut(dc, c.X + (c.Angle == 90 ? lh : 0), c.Y + (c.Angle == 90 ? 0 : lh), ETO_CLIPPED, &clip,
+                   u"Il", nullptr);
+        EXPECT_FALSE(InkPixels(ref.S).empty());
+        EXPECT_EQ(InkPixels(cv.S), InkPixels(ref.S)) << c.Angle << " " << c.Flags;
+    }
+}
+
 TEST(Caption, OutlineStrokesTheGlyphsWithoutFillingThem) {
     TCanvasOn cv(80, 60, u"Arial", -40), ref(80, 60, u"Arial", -40);
     TZRK3DCaption cap(nullptr);
