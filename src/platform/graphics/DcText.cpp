@@ -207,6 +207,14 @@ int DrawTextEx(HDC dc, StringView text, TRect& r, UINT format, const TDrawTextPa
              layout.Rect.Bottom - o.Y};
         return layout.Height;
     }
+    if (dc->Recording()) {
+        // Inside a path the laid-out runs add their glyph outlines, as ExtTextOut does.
+        if (!layout.PrefixOnly)
+            for (const TTextLayoutLine& line : layout.Lines)
+                for (const TTextLayoutRun& run : line.Runs)
+                    RecordOutline(*dc, font, run.X - o.X, line.Y - o.Y, run.Text, nullptr);
+        return layout.Height;
+    }
     WithTarget(*dc, [&](const TBgraTarget& t, const std::vector<TTextRect>& clip) {
         TTextLayoutStyle st;
         st.Color = dc->S.TextColor;

@@ -124,6 +124,35 @@ TEST(Text, TextOutlinesGoIntoThePath) {
     DeleteObject(SelectObject(s.Dc, old));
 }
 
+TEST(Text, DrawTextOutlinesGoIntoThePathAtTheirLayoutPlaces) {
+    // The same text laid out by DrawText and put by TextOut at the place the layout gives
+    // (centred in 60 pixels, second line one cell lower) records the same figures; nothing
+    // is drawn while recording.
+    TSurface s(60, 50, 0xFFFFFF);
+    HGDIOBJ old = SelectObject(s.Dc, Font(u"Arial", -14));
+    TSize a, b;
+    GetTextExtentPoint32(s.Dc, u"Ab", &a);
+    GetTextExtentPoint32(s.Dc, u"c", &b);
+    std::vector<std::vector<TPoint>> viaLayout, viaTextOut;
+    std::vector<bool> closed;
+    TRect r = Rect(0, 4, 60, 50);
+    BeginPath(s.Dc);
+    DrawText(s.Dc, u"Ab\nc", r, DT_CENTER);
+    EndPath(s.Dc);
+    GetPathFigures(s.Dc, viaLayout, closed);
+    AbortPath(s.Dc);
+    EXPECT_EQ(InkBox(s, 0xFFFFFF).Width(), -(1 << 20) - 1);
+    BeginPath(s.Dc);
+    TextOut(s.Dc, (60 - a.cx) / 2, 4, u"Ab");
+    TextOut(s.Dc, (60 - b.cx) / 2, 4 + a.cy, u"c");
+    EndPath(s.Dc);
+    GetPathFigures(s.Dc, viaTextOut, closed);
+    AbortPath(s.Dc);
+    EXPECT_GE(viaLayout.size(), 3u);
+    EXPECT_EQ(viaLayout, viaTextOut);
+    DeleteObject(SelectObject(s.Dc, old));
+}
+
 TEST(Text, CanvasTextHeightIsTheCellHeight) {
     TBitmap b(10, 10);
     b.Canvas()->Font().SetName(u"MS Sans Serif");
