@@ -40,6 +40,8 @@ TZRKApplication::TShowExceptionProc GShowException = &DefaultShowException;
 TZRKApplication::TZRKApplication(TComponent* owner) : TZRKApplication(owner, TZRKApplicationSetup{}) {}
 
 TZRKApplication::TZRKApplication(TComponent* owner, const TZRKApplicationSetup& setup) : TComponent(owner) {
+    static std::uint64_t serials = 0;
+    FSerial = ++serials;
     using O = TZRKApplicationOption;
     FOptions = {O::aoMouseCtrlActive, O::aoLogAlwaysClear, O::aoLogHeader, O::aoLogNr};
     FTitle = ChangeFileExt(ExeFileName(), u"");

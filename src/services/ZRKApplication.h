@@ -97,6 +97,9 @@ public:
     void RemoveTimer(Word ident);
     TZRKTimerItem* GetTimer(Word ident) const;
     TZRKTimerPool& Timers() const noexcept { return *FTimerPool; }
+    // Differs between any two application objects of the process, even when one is built at
+    // the address of another that was freed: what a timer identifier's holder compares.
+    std::uint64_t Serial() const noexcept { return FSerial; }
 
     // --- Edit mode -------------------------------------------------------------------------
     TZRKEditModes EditMode() const noexcept { return FEditMode; }
@@ -229,6 +232,7 @@ private:
     TColor FLastColor = clNone;
     int FBrushRepaints = 0;
     std::unique_ptr<TZRKTimerPool> FTimerPool;
+    std::uint64_t FSerial = 0;
     std::array<bool, TimerSlots> FTimerSlots{};
     TZRKPathPrefix FLogPrefix = TZRKPathPrefix::ppWindows;
     String FLogName;

@@ -255,14 +255,21 @@ void TZRKTimer::Start() {
     Word id = ZRKApplication()->AddTimer(GlobalInterval(FInterval), TNotifyEvent(this, &TZRKTimer::DoTimer));
     if (id == 0) throw EOutOfResources(u"Not enough timers available");
     FTimerID = id;
-    FApp = ZRKApplication();
+    FAppSerial = ZRKApplication()->Serial();
     if (TZRKTimerItem* item = ZRKApplication()->GetTimer(id)) item->SetEnabled(FEnabled);
+}
+
+// The application object that handed out FTimerID, when it still exists: a later one may
+// hand out the same identifier to somebody else.
+TZRKApplication* TZRKTimer::IdentOwner() const {
+    TZRKApplication* app = ZRKApplicationIfExists();
+    return app && app->Serial() == FAppSerial ? app : nullptr;
 }
 
 void TZRKTimer::Stop() {
     if (FGlobalTimer && FTimerID != 0) {
         // The identifier belongs to the application object that handed it out.
-        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp) {
+        if (TZRKApplication* app = IdentOwner()) {
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) {
                 item->SetEnabled(false);
                 item->OnTimer = nullptr;
@@ -270,7 +277,7 @@ void TZRKTimer::Stop() {
             app->RemoveTimer(FTimerID);
         }
         FTimerID = 0;
-        FApp = nullptr;
+        FAppSerial = 0;
     }
     if (FTimer) {
         DeallocateHWnd(FTimer); // also kills its timer
@@ -282,7 +289,7 @@ void TZRKTimer::SetEnabled(bool v) {
     if (v == FEnabled) return;
     FEnabled = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp)
+        if (TZRKApplication* app = IdentOwner())
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetEnabled(v);
     } else {
         UpdateOwnTimer();
@@ -293,7 +300,7 @@ void TZRKTimer::SetInterval(Word v) {
     if (v == FInterval) return;
     FInterval = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app == FApp)
+        if (TZRKApplication* app = IdentOwner())
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetInterval(GlobalInterval(v));
     } else {
         UpdateOwnTimer();

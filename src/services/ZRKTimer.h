@@ -124,7 +124,8 @@ private:
 
     HWND FTimer = 0; // own mode: the window of the platform timer
     Word FTimerID = 0;
-    TZRKApplication* FApp = nullptr; // the owner of FTimerID
+    std::uint64_t FAppSerial = 0; // the application object that handed out FTimerID
+    TZRKApplication* IdentOwner() const;
     bool FGlobalTimer;
     bool FEnabled;
     Word FInterval;
