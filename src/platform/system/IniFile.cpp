@@ -118,8 +118,10 @@ TIniDocument TIniFile::Load() const {
 }
 
 void TIniFile::Save(const TIniDocument& doc) const {
-    bool existed = FileExists(FileName());
-    bool utf8 = !existed || doc.WasUtf8() || !CanEncode(doc.Text(), 0);
+    // Only a file that held 8-bit text which is not UTF-8 stays in the ANSI code page; a new
+    // file, a plain ASCII one and a UTF-8 one are written as UTF-8, so other programs that read
+    // ini files as UTF-8 still read them after a non-ASCII value is added.
+    bool utf8 = !doc.WasAnsi() || !CanEncode(doc.Text(), 0);
     WriteFileAtomic(NormalizePath(FileName()), doc.Encode(utf8), 0600);
 }
 
