@@ -5,6 +5,16 @@
 // as Python's configparser, would read differently) are refused with a message rather than
 // written: line breaks, a "=" or ":" inside a key name, a key name that starts like a comment
 // or a section header, and blanks at either end of a name or a value.
+//
+// Files written here read the same in configparser (RawConfigParser, strict off, names kept)
+// and the reverse, except where the two readers differ by design:
+//  - of duplicate keys the first wins here, the last there; section names ignore case here;
+//  - only "=" separates a key here ("k: v" is no entry) and only ";" starts a comment
+//    ("# a=b" is the key "# a");
+//  - an indented continuation line is not part of the previous value here (the value is its
+//    first line; a continuation holding "=" is a key of its own);
+//  - [DEFAULT] is an ordinary section here, not defaults for the other sections;
+//  - a file in an 8-bit code page is read here; configparser must be told its encoding.
 #include "tools/ToolCommand.h"
 
 #include "platform/core/Exceptions.h"

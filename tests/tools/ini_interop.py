@@ -94,7 +94,7 @@ got = read_py(path)["Main"]
 expect("non-ASCII into a file", got.get("Plain"), "naïve")
 expect("deleted key", "Hash" in got, False)
 
-# 4. Known differences, documented in the ini tool's notes.
+# 4. Known differences, listed atop src/tools/IniCommand.cpp.
 path = os.path.join(work, "differences.ini")
 cp = configparser.RawConfigParser()
 cp["DEFAULT"] = {"Shared": "1"}
