@@ -41,6 +41,7 @@ VALUES = [  # (section, key, value) that both sides must agree on
     ("Main", "Hash", "1 # not a comment"),
     ("Main", "Empty", ""),
     ("Main", "Percent", "100% sure"),
+    ("Main", "Quotes", 'say "hi"\tthen go'),
     ("Ünïcode", "Clé", "çà 一 ✓"),
     ("Ünïcode", "Brackets", "[x] y"),
 ]
@@ -60,6 +61,7 @@ want = {
         "Hash": "1 # not a comment",
         "Empty": "",
         "Percent": "100% sure",
+        "Quotes": 'say "hi"\tthen go',
     },
     "Ünïcode": {"Clé": "çà 一 ✓", "Brackets": "[x] y"},
 }
@@ -73,12 +75,15 @@ for s, k, v in VALUES:
     if not cp.has_section(s):
         cp.add_section(s)
     cp.set(s, k, v)
+cp.set("Main", "Padded", "  x  ")  # both readers drop the blanks at the ends
 with open(path, "w", encoding="utf-8") as f:
     cp.write(f)
-for s, k, v in VALUES:
+for s, k, v in VALUES + [("Main", "Padded", "x")]:
     expect(f"zrktool get {s}/{k}", zrk("get", path, s.upper(), k.lower()), (0, v + "\n"))
+    expect(f"Python's own {s}/{k}", read_py(path)[s][k], v)
 expect("zrktool sections", zrk("sections", path), (0, "Main\nÜnïcode\n"))
 expect("zrktool keys", zrk("keys", path, "Ünïcode"), (0, "Clé\nBrackets\n"))
+expect("zrktool keys", zrk("keys", path, "main")[1].split(), [k for s, k, v in VALUES if s == "Main"] + ["Padded"])
 
 # 3. An ASCII file from Python takes a non-ASCII value and stays readable as UTF-8; a
 #    deletion shows in Python too.
