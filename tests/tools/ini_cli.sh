@@ -78,5 +78,11 @@ check 0 "A" sections "$dir/dup.ini"
 check 0 "k" keys "$dir/dup.ini" A
 check 1 "" get "$dir/dup.ini" A only
 
+# zrktool about lists every ini usage.
+for usage in "ini sections FILE" "ini keys FILE SECTION" "ini get FILE SECTION IDENT" \
+    "ini set FILE SECTION IDENT VALUE" "ini delete FILE SECTION [IDENT]"; do
+    "$tool" about | grep -qxF "  zrktool $usage" || { echo "FAIL: about lacks '$usage'"; fails=$((fails + 1)); }
+done
+
 [ "$fails" = 0 ] || { echo "$fails failures"; exit 1; }
 echo "all ini checks passed"
