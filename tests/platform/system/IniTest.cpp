@@ -111,6 +111,19 @@ TEST(IniFile, RewriteKeepsEightBitFilesOnlyWhenTheyWereNotUtf8) {
     }
 }
 
+TEST(IniFile, RewritingThroughASymbolicLinkKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "real");
+    WriteFileBytes(dir.File("real/a.ini"), "[s]\nk=1\n");
+    std::filesystem::create_symlink("real/a.ini", dir.path / "link.ini");
+    TIniFile(dir.File("link.ini")).WriteString(u"s", u"k", u"2");
+    TMemIniFile mem(dir.File("link.ini"));
+    mem.WriteString(u"s", u"m", u"3");
+    mem.UpdateFile();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.ini"));
+    EXPECT_EQ(ReadFileBytes(dir.File("real/a.ini")), "[s]\r\nk=2\r\nm=3\r\n");
+}
+
 TEST(IniFile, MemIniKeepsChangesUntilUpdateFile) {
     TempDir dir;
     String file = dir.File("m.ini");
