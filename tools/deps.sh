@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on Debian 12; quiet and idempotent.
 set -euo pipefail
-PKGS=(cmake ninja-build ccache g++ pkg-config git
+PKGS=(cmake ninja-build ccache g++ pkg-config git python3
       libgtest-dev libgmock-dev libbenchmark-dev
       libicu-dev zlib1g-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev
       libsdl2-dev libpng-dev libcairo2-dev

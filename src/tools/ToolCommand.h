@@ -20,5 +20,6 @@ inline constexpr int ExitFailure = 1; // bad input, I/O error
 inline constexpr int ExitUsage = 2;
 
 int RunFormCommand(const std::vector<std::string>& args);
+int RunIniCommand(const std::vector<std::string>& args);
 
 } // namespace zrk::tool

@@ -22,6 +22,11 @@ int RunXmlCommand(const std::vector<std::string>& args) {
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
     {"form", "form check FILE\nform bin2text IN OUT\nform text2bin IN OUT", &RunFormCommand},
+    {"ini",
+     "ini sections FILE\nini keys FILE SECTION\nini get FILE SECTION IDENT\nini set FILE SECTION IDENT "
+     "VALUE\n"
+     "ini delete FILE SECTION [IDENT]",
+     &RunIniCommand},
     {"png",
      "png info FILE\npng decode IN.png OUT.pam\n"
      "png encode IN.pam OUT.png [--level N] [--filters none,sub,up,average,paeth] [--interlace]\n"
@@ -47,7 +52,8 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams), PNG pictures and XML documents.");
+              "(text and binary component streams), PNG pictures and XML documents, and reads and\n"
+              "writes ini files.");
     PrintCommands(stdout);
     return ExitOk;
 }

@@ -23,6 +23,7 @@ void TIniDocument::Parse(std::string_view bytes) {
     TBomKind kind = DetectBom(bytes.data(), bytes.size(), bom);
     String text;
     FUtf8 = false;
+    FAnsi = false;
     if (kind == TBomKind::Utf16LE) {
         text = Utf16LEToString(bytes.data() + bom, bytes.size() - bom);
     } else if (kind == TBomKind::Utf8) {
@@ -36,6 +37,7 @@ void TIniDocument::Parse(std::string_view bytes) {
             }
     } else {
         text = AnsiToString(bytes);
+        FAnsi = true;
     }
     SetText(text);
 }

@@ -50,12 +50,15 @@ public:
     bool Empty() const noexcept { return FSections.empty(); }
     // Whether the text read last was UTF-8 (a mark, or valid UTF-8 with non-ASCII bytes).
     bool WasUtf8() const noexcept { return FUtf8; }
+    // Whether the text read last was not UTF-8 and was decoded in the ANSI code page.
+    bool WasAnsi() const noexcept { return FAnsi; }
 
 private:
     // Lines before the first section header live in a section with an empty name that is
     // never reported as a section.
     std::vector<Section> FSections;
     bool FUtf8 = false;
+    bool FAnsi = false;
 };
 
 } // namespace zrk

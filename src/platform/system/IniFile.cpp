@@ -8,6 +8,8 @@
 #include "platform/core/Unicode.h"
 #include "platform/system/Paths.h"
 
+#include <filesystem>
+
 namespace zrk {
 
 ZRK_CLASS_IMPL(TCustomIniFile, TObject, nullptr)
@@ -109,6 +111,20 @@ void TCustomIniFile::ReadSectionValues(const String& section, TStrings& values) 
     values.EndUpdate();
 }
 
+namespace {
+// The file a rewrite replaces: for a symbolic link its target, so the link stays in place
+// (a settings file linked into a dotfiles folder keeps being the linked file).
+String WriteTarget(const String& fileName) {
+    namespace fs = std::filesystem;
+    String path = NormalizePath(fileName);
+    std::error_code ec;
+    fs::path native(PathToNative(path));
+    if (!fs::is_symlink(fs::symlink_status(native, ec))) return path;
+    fs::path target = fs::weakly_canonical(native, ec);
+    return ec ? path : Utf8ToString(target.string());
+}
+} // namespace
+
 // --- TIniFile ---------------------------------------------------------------------------------
 
 TIniDocument TIniFile::Load() const {
@@ -118,9 +134,11 @@ TIniDocument TIniFile::Load() const {
 }
 
 void TIniFile::Save(const TIniDocument& doc) const {
-    bool existed = FileExists(FileName());
-    bool utf8 = !existed || doc.WasUtf8() || !CanEncode(doc.Text(), 0);
-    WriteFileAtomic(NormalizePath(FileName()), doc.Encode(utf8), 0600);
+    // Only a file that held 8-bit text which is not UTF-8 stays in the ANSI code page; a new
+    // file, a plain ASCII one and a UTF-8 one are written as UTF-8, so other programs that read
+    // ini files as UTF-8 still read them after a non-ASCII value is added.
+    bool utf8 = !doc.WasAnsi() || !CanEncode(doc.Text(), 0);
+    WriteFileAtomic(WriteTarget(FileName()), doc.Encode(utf8), 0600);
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& def) {
@@ -190,7 +208,7 @@ void TMemIniFile::DeleteKey(const String& section, const String& ident) {
 
 void TMemIniFile::UpdateFile() {
     if (FCurrentFile.empty()) return;
-    WriteFileAtomic(NormalizePath(FCurrentFile), FDoc.Encode(FUtf8), 0600);
+    WriteFileAtomic(WriteTarget(FCurrentFile), FDoc.Encode(FUtf8), 0600);
 }
 
 void TMemIniFile::GetStrings(TStrings& list) const {

@@ -88,6 +88,42 @@ TEST(IniFile, RereadsAndWritesPerCallWithPrivateMode) {
     EXPECT_EQ(ReadFileBytes(file), "");
 }
 
+TEST(IniFile, RewriteKeepsEightBitFilesOnlyWhenTheyWereNotUtf8) {
+    struct Case {
+        const char* before;
+        const char16_t* value;
+        const char* after;
+    } cases[] = {
+        // Plain ASCII is UTF-8 too: a new non-ASCII value is written as UTF-8.
+        {"[s]\nk=a\n", u"\u00E9", "[s]\r\nk=a\r\nv=\xC3\xA9\r\n"},
+        {"[s]\nk=\xC3\xA8\n", u"\u00E9", "[s]\r\nk=\xC3\xA8\r\nv=\xC3\xA9\r\n"},
+        // Windows-1252 text stays so while the new value fits...
+        {"[s]\nk=\xE8\n", u"\u00E9", "[s]\r\nk=\xE8\r\nv=\xE9\r\n"},
+        // ...and becomes UTF-8 when it does not.
+        {"[s]\nk=\xE8\n", u"\u4E00", "[s]\r\nk=\xC3\xA8\r\nv=\xE4\xB8\x80\r\n"},
+    };
+    TempDir dir;
+    String file = dir.File("enc.ini");
+    for (const Case& c : cases) {
+        WriteFileBytes(file, c.before);
+        TIniFile(file).WriteString(u"s", u"v", c.value);
+        EXPECT_EQ(ReadFileBytes(file), c.after) << c.before;
+    }
+}
+
+TEST(IniFile, RewritingThroughASymbolicLinkKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "real");
+    WriteFileBytes(dir.File("real/a.ini"), "[s]\nk=1\n");
+    std::filesystem::create_symlink("real/a.ini", dir.path / "link.ini");
+    TIniFile(dir.File("link.ini")).WriteString(u"s", u"k", u"2");
+    TMemIniFile mem(dir.File("link.ini"));
+    mem.WriteString(u"s", u"m", u"3");
+    mem.UpdateFile();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.ini"));
+    EXPECT_EQ(ReadFileBytes(dir.File("real/a.ini")), "[s]\r\nk=2\r\nm=3\r\n");
+}
+
 TEST(IniFile, MemIniKeepsChangesUntilUpdateFile) {
     TempDir dir;
     String file = dir.File("m.ini");
