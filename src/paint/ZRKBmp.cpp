@@ -106,6 +106,57 @@ void MapColors(TBitmap* source, const TRect& r, TBitmap* target, TPoint tp, cons
     });
 }
 
+// The rotation's source coordinates advance linearly along a row, so they are stepped in
+// 32.32 fixed point; a value within a hair of a half is decided by the extended-precision
+// products the mapping is defined by.
+template <int N>
+void RotateRows(TBitmap& dest, const std::vector<const Byte*>& src, const Byte* back, int W, int H, int W2,
+                int H2, long double s, long double c) {
+    constexpr double kOne = 4294967296.0; // 2^32
+    constexpr std::int64_t kHalf = std::int64_t(1) << 31, kMask = (std::int64_t(1) << 32) - 1;
+    const std::int64_t du = std::llround(double(2 * c) * kOne), dv = std::llround(double(2 * s) * kOne);
+    // Each step may add half a unit of error; the band around a half covers all of them.
+    const std::int64_t kNear = 8192 + std::int64_t(W2) + std::int64_t(H2);
+    auto exactRound = [](long double v) { return (long long)nearbyintl(v); };
+    // u = x2 c - y2 s and v = x2 s + y2 c at each row's first pixel.
+    std::vector<std::int64_t> u0(static_cast<size_t>(H2)), v0(static_cast<size_t>(H2));
+    std::vector<Byte*> rows(static_cast<size_t>(H2));
+    for (int y = 0; y < H2; ++y) {
+        const int y2 = 2 * y - H2 + 1, x20 = 1 - W2;
+        u0[size_t(y)] = std::llround(double(x20 * c - y2 * s) * kOne);
+        v0[size_t(y)] = std::llround(double(x20 * s + y2 * c) * kOne);
+        rows[size_t(y)] = static_cast<Byte*>(dest.ScanLine(y));
+    }
+    // Square blocks keep the source reads of a turned picture within a few cache lines.
+    constexpr int kBlock = 64;
+    for (int yb = 0; yb < H2; yb += kBlock)
+        for (int xb = 0; xb < W2; xb += kBlock) {
+            const int xe = std::min(W2, xb + kBlock);
+            for (int y = yb; y < std::min(H2, yb + kBlock); ++y) {
+                const int y2 = 2 * y - H2 + 1;
+                Byte* d = rows[size_t(y)] + size_t(xb) * N;
+                std::int64_t u = u0[size_t(y)] + std::int64_t(xb) * du,
+                             v = v0[size_t(y)] + std::int64_t(xb) * dv;
+                for (int x = xb; x < xe; ++x, d += N, u += du, v += dv) {
+                    long long ru, rv;
+                    std::int64_t fu = u & kMask, fv = v & kMask;
+                    if (fu > kHalf - kNear && fu < kHalf + kNear)
+                        ru = exactRound((2 * x - W2 + 1) * c - y2 * s);
+                    else
+                        ru = (u + kHalf) >> 32;
+                    if (fv > kHalf - kNear && fv < kHalf + kNear)
+                        rv = exactRound((2 * x - W2 + 1) * s + y2 * c);
+                    else
+                        rv = (v + kHalf) >> 32;
+                    const long long sx = (ru + W - 1) / 2, sy = (rv + H - 1) / 2;
+                    const Byte* p =
+                        sx >= 0 && sx < W && sy >= 0 && sy < H ? src[size_t(sy)] + size_t(sx) * N : back;
+                    std::memcpy(d, p, N);
+                }
+            }
+        }
+}
+
 } // namespace
 
 void FlipBitmapVertical(TBitmap* source, const TRect& sourceRect, TBitmap* target, TPoint targetPoint) {
@@ -243,24 +294,19 @@ void RotateBitmap(TBitmap* source, TBitmap* dest, double angle) {
     for (int y = 0; y < H; ++y) src[size_t(y)] = static_cast<const Byte*>(source->ScanLine(y));
     Byte back[4] = {0, 0, 0, 0};
     std::memcpy(back, src[size_t(H - 1)], size_t(n));
-    // Double precision decides every pixel except those within a hair of a half, which take
-    // the extended-precision products the mapping is defined by.
-    const double sd = double(s), cd = double(c);
-    auto nearHalf = [](double v) { return std::fabs(v - std::floor(v) - 0.5) < 1e-6; };
-    for (int y = 0; y < H2; ++y) {
-        Byte* d = static_cast<Byte*>(dest->ScanLine(y));
-        const int y2 = 2 * y - H2 + 1;
-        const double ys = y2 * sd, yc = y2 * cd;
-        for (int x = 0; x < W2; ++x, d += n) {
-            const int x2 = 2 * x - W2 + 1;
-            double ud = x2 * cd - ys, vd = x2 * sd + yc;
-            long long u = nearHalf(ud) ? (long long)nearbyintl(x2 * c - y2 * s) : std::llrint(ud);
-            long long v = nearHalf(vd) ? (long long)nearbyintl(x2 * s + y2 * c) : std::llrint(vd);
-            long long sx = (u + W - 1) / 2, sy = (v + H - 1) / 2;
-            const Byte* p =
-                sx >= 0 && sx < W && sy >= 0 && sy < H ? src[size_t(sy)] + size_t(sx) * size_t(n) : back;
-            std::memcpy(d, p, size_t(n));
-        }
+    switch (n) {
+    case 4:
+        RotateRows<4>(*dest, src, back, W, H, W2, H2, s, c);
+        break;
+    case 3:
+        RotateRows<3>(*dest, src, back, W, H, W2, H2, s, c);
+        break;
+    case 2:
+        RotateRows<2>(*dest, src, back, W, H, W2, H2, s, c);
+        break;
+    default:
+        RotateRows<1>(*dest, src, back, W, H, W2, H2, s, c);
+        break;
     }
 }
 

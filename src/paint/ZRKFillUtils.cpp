@@ -9,6 +9,9 @@
 #include "platform/graphics/Raster.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <memory>
 
@@ -444,7 +447,26 @@ namespace {
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, bool constant, unsigned alpha) noexcept {
     if (constant) {
         const std::uint32_t a = alpha, na = 256 - alpha;
-        for (int x = 0; x < n; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, each channel widened to 16 bits: a x s + (256 - a) x d is at
+        // most 255 x 256 and fits.
+        const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a)),
+                      na16 = _mm_set1_epi16(short(na));
+        const __m128i keep = _mm_set1_epi32(int(0xFF000000u));
+        for (; x + 4 <= n; x += 4) {
+            __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), a16),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), na16));
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), a16),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), na16));
+            __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+            r = _mm_or_si128(_mm_andnot_si128(keep, r), _mm_and_si128(keep, dp));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), r);
+        }
+#endif
+        for (; x < n; ++x) {
             std::uint32_t sp = s[x], dp = d[x];
             // Blue and red in one word, green in another: each product fits in 16 bits.
             std::uint32_t rb = ((sp & 0xFF00FF) * a + (dp & 0xFF00FF) * na) >> 8;

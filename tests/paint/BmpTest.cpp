@@ -2,11 +2,13 @@
 // The pixel routines on 24- and 32-bit rows: mirrors, grey values, inversion, brightness,
 // blending and rotation, each area cut to the bitmaps it touches.
 #include "paint/ZRKBmp.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <numbers>
 
 using namespace zrk;
@@ -26,9 +28,10 @@ void Put(TBitmap& b, int x, int y, Px v) {
     Byte* p = static_cast<Byte*>(b.ScanLine(y)) + x * Bytes(b);
     for (int i = 0; i < Bytes(b); ++i) p[i] = Byte(v[size_t(i)]);
 }
-// Pixel (x, y) = (x + 10 y, 100 + x, 200 - y, 7 + x) - every pixel distinct.
+// Pixel (x, y) = (x + 10 y, 100 + x, 200 - y, 7 + x), each kept to a byte - every pixel of
+// pictures up to 25 x 25 distinct.
 Px Pattern(int x, int y) {
-    return {x + 10 * y, 100 + x, 200 - y, 7 + x};
+    return {(x + 10 * y) & 0xFF, (100 + x) & 0xFF, (200 - y) & 0xFF, (7 + x) & 0xFF};
 }
 // The pattern as a 24-bit pixel reads back (no fourth byte).
 Px Pattern3(int x, int y) {
@@ -307,4 +310,29 @@ TEST(RotateBitmap, SmallTurnsCopyAndCornersTakeTheBottomLeftPixel) {
     RotateBitmap(src.get(), src.get(), std::numbers::pi / 2);
     EXPECT_EQ(src->Width(), 2);
     EXPECT_EQ(Get(*src, 0, 0), Pattern3(2, 0));
+}
+
+// The rotation steps its source coordinates along each row; every pixel must still be the
+// one the mapping names: sx = (Round(x2 c - y2 s) + W - 1) div 2, sy likewise, computed here
+// pixel by pixel in extended precision.
+TEST(RotateBitmap, EveryPixelFollowsTheMappingAtAnyAngle) {
+    auto src = Picture(37, 23, TPixelFormat::pf32bit);
+    for (double angle : {0.7, 2.0, -1.3, std::numbers::pi / 3, 5.5, std::numbers::pi / 4}) {
+        TBitmap d;
+        RotateBitmap(src.get(), &d, angle);
+        const long double s = sinl(angle), c = cosl(angle);
+        const int W = 37, H = 23, W2 = d.Width(), H2 = d.Height();
+        ASSERT_EQ(W2, int(std::abs(Round(H * s)) + std::abs(Round(W * c))));
+        int wrong = 0;
+        for (int y = 0; y < H2; ++y)
+            for (int x = 0; x < W2; ++x) {
+                long long x2 = 2 * x - W2 + 1, y2 = 2 * y - H2 + 1;
+                long long sx = (Round(x2 * c - y2 * s) + W - 1) / 2,
+                          sy = (Round(x2 * s + y2 * c) + H - 1) / 2;
+                Px want =
+                    sx >= 0 && sx < W && sy >= 0 && sy < H ? Pattern(int(sx), int(sy)) : Pattern(0, H - 1);
+                wrong += Get(d, x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << angle;
+    }
 }
