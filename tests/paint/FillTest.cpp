@@ -5,6 +5,7 @@
 #include "paint/ZRKFillObject.h"
 #include "paint/ZRKFillUtils.h"
 #include "paint/ZRKGradient.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
@@ -439,4 +440,22 @@ TEST(FillObject, WithoutAPngCodecThePictureIsAbsent) {
     f.SetTileMode(TM::tmNone);
     Canvas cv(2, 2);
     EXPECT_FALSE(f.FillCanvas(cv.C, {0, 0, 2, 2}, TColor(kOrg)));
+}
+
+TEST(FillObject, PublishedPropertiesAndTheirDefaults) {
+    TZRKFillObject f;
+    const TPropInfo& style = *GetPropInfo(&f, u"Style");
+    EXPECT_EQ(GetEnumProp(&f, style), u"sfNone");
+    EXPECT_TRUE(style.HasDefault);
+    EXPECT_EQ(style.Default, 0); // the fill object's own default, not the shape fill's sfBrush
+    EXPECT_EQ(GetSetProp(&f, *GetPropInfo(&f, u"Options")), u"[foFillInner,foGrUseBitmap]");
+    EXPECT_EQ(GetPropInfo(&f, u"Options")->Default, 5);
+    SetOrdProp(&f, u"OffsetY", -3);
+    EXPECT_EQ(f.OffsetY(), -3);
+    SetEnumProp(&f, *GetPropInfo(&f, u"TileMode"), u"tmHorizontalTile");
+    EXPECT_EQ(f.TileMode(), TM::tmHorizontalTile);
+    EXPECT_EQ(GetObjectProp(&f, u"Gradient"), f.Gradient());
+    EXPECT_EQ(GetOrdProp(&f, u"Gradient.ColorCount"), 16);
+    EXPECT_EQ(GetEnumProp(f.Gradient(), *GetPropInfo(f.Gradient(), u"Style")), u"gstVertical");
+    EXPECT_EQ(GetOrdProp(&f, u"AlphaLevel"), 255);
 }

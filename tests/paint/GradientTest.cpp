@@ -4,6 +4,9 @@
 #include "../platform/graphics/Surface.h"
 #include "paint/ZRKFillUtils.h"
 #include "paint/ZRKGradient.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
@@ -43,7 +46,23 @@ struct ChangeCounter : TObject {
     void Changed(TObject*) { ++Count; }
 };
 
+// A component that stores a gradient, as a control stores its fill.
+class TGradientHolder : public TComponent {
+    ZRK_CLASS(TGradientHolder)
+public:
+    using TComponent::TComponent;
+    TZRKGradient* Gradient() noexcept { return &FGradient; }
+    void SetGradient(TZRKGradient* v) { FGradient.Assign(v); }
+
+private:
+    TZRKGradient FGradient{this};
+};
+
 } // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TGradientHolder, TComponent, nullptr) {
+    P.Prop<&TGradientHolder::Gradient, &TGradientHolder::SetGradient>(u"Gradient");
+}
 
 TEST(ColorRamp, ChannelsStepByRoundedMulDiv) {
     TZRKColorList l{RGB(9, 9, 9)};
@@ -290,4 +309,23 @@ TEST(GradientShapes, TwoColourGradientWithAPaletteBuildsItsOwnRamp) {
     EXPECT_EQ(cv.S.At(1, 0), RGB(255, 255, 255));
     EXPECT_EQ(cv.S.At(1, 2), RGB(127, 127, 127)); // 255 + (-127.5 rounded away from zero)
     EXPECT_EQ(cv.S.At(1, 5), RGB(0, 0, 0));
+}
+
+TEST(Gradient, KeyColoursTravelInTheStoredFormOnlyWhenThereAreAny) {
+    TGradientHolder a(nullptr);
+    a.SetName(u"Holder");
+    std::string plain = WriteFormText(&a);
+    EXPECT_EQ(plain.find("ColorList"), std::string::npos) << plain;
+    a.Gradient()->SetTwoColors(false);
+    a.Gradient()->SetColors({clRed, clNone, TColor(RGB(1, 2, 3))});
+    std::string text = WriteFormText(&a);
+    EXPECT_NE(text.find("Gradient.ColorList = (\n    255\n    536870911\n    197121)"), std::string::npos)
+        << text;
+    TGradientHolder b(nullptr);
+    ChangeCounter n;
+    b.Gradient()->SetOnChange(TNotifyEvent(&n, &ChangeCounter::Changed));
+    ReadForm(text, &b);
+    EXPECT_EQ(b.Gradient()->Colors(), (std::vector<TColor>{clRed, clNone, TColor(RGB(1, 2, 3))}));
+    EXPECT_FALSE(b.Gradient()->TwoColors());
+    EXPECT_EQ(b.Gradient()->ColorList(), a.Gradient()->ColorList());
 }
