@@ -371,11 +371,10 @@ void Blit(TCanvas& canvas, const TRect& d, HDC src, const TRect& s, HDC mask, TC
             for (int x = 0; x < sw; ++x)
                 if ((p[x] & 0xFFFFFF) == key) p[x] = with;
         }
-        TRect whole{0, 0, sw, sh};
         if (same)
             BitBlt(dc, d.Left, d.Top, dw, dh, t, 0, 0, SRCCOPY);
         else
-            StretchBlt(dc, d.Left, d.Top, dw, dh, t, whole.Left, whole.Top, sw, sh, SRCCOPY);
+            StretchBlt(dc, d.Left, d.Top, dw, dh, t, 0, 0, sw, sh, SRCCOPY);
     } else {
         copy(src, DWORD(canvas.CopyMode()));
     }

@@ -60,7 +60,7 @@ void TZRKShapeFill::SetBitmap(TBitmap* v) {
 }
 
 void TZRKShapeFill::SetPng(TGraphic* v) {
-    if (FPng) FPng->Assign(v);
+    if (FPng && v) FPng->Assign(v);
 }
 
 void TZRKShapeFill::SetGradient(TZRKGradient* v) {
