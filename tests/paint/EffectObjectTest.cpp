@@ -288,3 +288,57 @@ TEST(EffectObject, CutRectMirrorsTheCopyAndBlendsOnlyTheTargetRectangle) {
     EXPECT_EQ(Get(target, 1, 1), Inverted(Get(*src, 2, 2)));
     EXPECT_EQ(Get(target, 2, 0), Get(*src, 3, 3));
 }
+
+TEST(EffectObject, CopyingEntryPointsPlaceTheProcessedPicture) {
+    auto src = Picture(4, 3);
+    TZRKBitmapEffectObject e;
+    e.SetFlipHorizontal(true);
+    {
+        // Copy then Draw: the whole target mirrored.
+        TBitmap t;
+        t.SetPixelFormat(TPixelFormat::pf24bit);
+        t.SetSize(4, 3);
+        e.DrawCopy(src.get(), &t);
+        EXPECT_EQ(Get(t, 0, 1), Get(*src, 3, 1));
+        e.DrawCopyFromRect(src.get(), {1, 0, 3, 3}, &t);
+        EXPECT_EQ(Get(t, 3, 2), Get(*src, 1, 2)); // (1..2) copied to (0..1), then the 4 columns mirrored
+    }
+    {
+        // Only the copied area at (1, 1) is mirrored; the blend is left out.
+        e.AlphaBlend()->FillObject()->SetStyle(FS::sfBrush);
+        e.AlphaBlend()->SetStrength(0);
+        TBitmap t;
+        t.SetPixelFormat(TPixelFormat::pf24bit);
+        t.SetSize(5, 5);
+        Put(t, 0, 0, {1, 2, 3});
+        e.DrawCopyRect(src.get(), {0, 0, 2, 2}, &t, {1, 1});
+        EXPECT_EQ(Get(t, 1, 1), Get(*src, 1, 0));
+        EXPECT_EQ(Get(t, 2, 2), Get(*src, 0, 1));
+        EXPECT_EQ(Get(t, 0, 0), (Px{1, 2, 3}));
+    }
+    {
+        // The effect shows only inside the target rectangle; the rest is a plain copy.
+        TZRKBitmapEffectObject inv;
+        inv.SetInvert(true);
+        TBitmap t;
+        t.SetPixelFormat(TPixelFormat::pf24bit);
+        t.SetSize(4, 3);
+        inv.DrawCutRect(src.get(), {0, 0, 4, 3}, &t, {2, 0, 4, 3});
+        EXPECT_EQ(Get(t, 1, 1), Get(*src, 1, 1));
+        EXPECT_EQ(Get(t, 3, 2), Inverted(Get(*src, 3, 2)));
+    }
+}
+
+TEST(AlphaObject, ControlBlendBlendsAnAreaAndCopiesItOut) {
+    auto back = Picture(4, 4);
+    TZRKAlphaObject a;
+    a.FillObject()->SetStyle(FS::sfBrush);
+    a.FillObject()->Brush()->SetColor(clBlack);
+    a.SetStrength(0.5f);
+    TBitmap out;
+    out.SetPixelFormat(TPixelFormat::pf24bit);
+    out.SetSize(3, 3);
+    a.ControlBlend(back.get(), {1, 1, 3, 3}, {1, 1, 3, 3}, out.Canvas(), {0, 0, 2, 2});
+    // Pixel (2, 2) of the back, (20, 20, 100), half over black.
+    EXPECT_EQ(Get(out, 2, 2), (Px{10, 10, 50}));
+}
