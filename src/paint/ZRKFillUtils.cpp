@@ -263,7 +263,10 @@ void PaintGradientList(TCanvas& canvas, const TRect& r, TZRKGradientStyle style,
                     c->Rectangle(box.Left, box.Top, box.Right + 1, box.Bottom + 1);
             }
         } else {
+            // Raw spans: the canvas brackets them as it brackets its own drawing.
+            c->Changing();
             PaintNestedShapes(*dc, shapes, *list);
+            c->Changed();
             c->Brush().SetColor(color(0));
         }
     }
