@@ -5,6 +5,7 @@
 // neither turns nor spaces characters apart.
 #include "paint/ZRKCaptions.h"
 #include "paint/ZRKColorUtils.h"
+#include "paint/ZRKFillUtils.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/graphics/Canvas.h"
 

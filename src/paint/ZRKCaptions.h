@@ -8,7 +8,7 @@
 #pragma once
 
 #include "foundation/ZRKObject.h"
-#include "paint/ZRKAlignment.h"
+#include "paint/ZRKGraph.h"
 #include "platform/classes/Set.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"

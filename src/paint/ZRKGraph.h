@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The enumerations of bevels and borders; their ordinals are the values stored in forms.
+// The enumerations of bevels, borders, fills and gradients; their ordinals are the values
+// stored in forms.
 #pragma once
 
 #include "platform/classes/Set.h"
@@ -53,5 +54,36 @@ constexpr TZRKFrameSides AllFrameSides{TZRKFrameSide::fsBottom, TZRKFrameSide::f
                                        TZRKFrameSide::fsTop};
 using TZRKBevelWidth = Byte;  // 0..50
 using TZRKBorderWidth = Byte; // 0..255
+
+// Fills and gradients.
+enum class TZRKFillStyle : Byte { sfNone, sfBrushBitmap, sfBrush, sfBitmap, sfBitmapList, sfGradient, sfPng };
+enum class TZRKTileMode : Byte { tmNone, tmCenter, tmStretch, tmTile, tmVerticalTile, tmHorizontalTile };
+enum class TZRKGradientStyle : Byte {
+    gstHorizontal,
+    gstVertical,
+    gstSquare,
+    gstElliptic,
+    gstTopLeft,
+    gstTopRight,
+    gstBottomLeft,
+    gstBottomRight,
+    gstTopLeftDiagonal,
+    gstTopRightDiagonal
+};
+enum class TZRKAlignment : Byte {
+    agTopLeft,
+    agTopCenter,
+    agTopRight,
+    agCenterLeft,
+    agCenter,
+    agCenterRight,
+    agBottomLeft,
+    agBottomCenter,
+    agBottomRight
+};
+// Stored as one byte: foFillInner 1, foQuickDraw 2, foGrUseBitmap 4.
+enum class TZRKFillOption : Byte { foFillInner, foQuickDraw, foGrUseBitmap };
+using TZRKFillOptions = TSet<TZRKFillOption>;
+using TZRKColorCount = Word; // 2..65535
 
 } // namespace zrk
