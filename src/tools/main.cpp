@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zrktool: the project's command-line tool.
+#include "images/ContainerTool.h"
 #include "images/PngTool.h"
 #include "tools/ToolCommand.h"
 #include "xml/XmlTool.h"
@@ -15,12 +16,18 @@ int RunAbout(const std::vector<std::string>& args);
 int RunPngCommand(const std::vector<std::string>& args) {
     return RunPngTool(args);
 }
+int RunContainerCommand(const std::vector<std::string>& args) {
+    return RunContainerTool(args);
+}
 int RunXmlCommand(const std::vector<std::string>& args) {
     return RunXmlTool(args);
 }
 
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
+    {"container",
+     "container list FILE\ncontainer extract FILE INDEX OUT.bmp\ncontainer pack OUT FILE... [--compress]",
+     &RunContainerCommand},
     {"form", "form check FILE\nform bin2text IN OUT\nform text2bin IN OUT", &RunFormCommand},
     {"png",
      "png info FILE\npng decode IN.png OUT.pam\n"
@@ -47,7 +54,7 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams), PNG pictures and XML documents.");
+              "(text and binary component streams), image containers, PNG pictures and XML documents.");
     PrintCommands(stdout);
     return ExitOk;
 }
