@@ -110,8 +110,10 @@ void DecompressBlock(std::string_view block, std::string& out) {
         return;
     }
     if (in[0] != CodedBlock) Bad(u"Compressed block has the unknown type %d", {int(in[0])});
+    // No item yields more than a run: 4111 bytes from four.
+    const size_t room = std::min(BlockDecodeLimit, (n / 4 + 1) * (MinRun + 0xFFF));
     const size_t base = out.size();
-    out.resize(base + BlockDecodeLimit);
+    out.resize(base + room);
     Byte* dst = reinterpret_cast<Byte*>(out.data() + base);
     size_t o = 0, p = 1;
     while (p < n) {
@@ -124,7 +126,7 @@ void DecompressBlock(std::string_view block, std::string& out) {
                 break;
             }
             if (!(bits & 0x8000)) {
-                if (o == BlockDecodeLimit)
+                if (o == room)
                     Bad(u"Compressed block decodes to more than %d bytes", {int(BlockDecodeLimit)});
                 dst[o++] = in[p++];
                 continue;
@@ -134,7 +136,7 @@ void DecompressBlock(std::string_view block, std::string& out) {
             if (d == 0) {
                 if (n - p < 4) Bad(u"Compressed block ends inside a run item at %d", {p});
                 const size_t len = (size_t(in[p + 1]) << 8 | in[p + 2]) + MinRun;
-                if (len > BlockDecodeLimit - o)
+                if (len > room - o)
                     Bad(u"Run of %d bytes at %d overflows the block limit of %d",
                         {len, o, int(BlockDecodeLimit)});
                 std::memset(dst + o, in[p + 3], len);
@@ -143,7 +145,7 @@ void DecompressBlock(std::string_view block, std::string& out) {
             }
             const size_t len = (in[p + 1] & 15u) + MinCopy;
             if (d > o) Bad(u"Copy distance %d at %d reaches before the start of the block", {d, o});
-            if (len > BlockDecodeLimit - o)
+            if (len > room - o)
                 Bad(u"Copy of %d bytes at %d overflows the block limit of %d",
                     {len, o, int(BlockDecodeLimit)});
             // Byte by byte: an overlapping copy repeats what it has just written.

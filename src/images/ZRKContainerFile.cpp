@@ -229,8 +229,7 @@ void TZRKContainerFile::ReadItems(TStream& in, Cardinal count, const std::vector
     const Int64 minRecord = ContainerHoldsStrips(Kind) ? MinStripRecord : MinRecord;
     if (Int64(count) > r.Remaining() / minRecord)
         Bad(u"%d items cannot fit in the %d bytes that remain", {count, r.Remaining()});
-    std::vector<TZRKContainerItem> items;
-    items.reserve(count);
+    std::vector<TZRKContainerItem> items; // grown as records arrive, not trusted to the count
     for (Cardinal i = 0; i < count; ++i) {
         try {
             const Int64 start = r.Position();
