@@ -73,7 +73,14 @@ TEST(ZRKContainerFile, BitmapListLayoutAndReadBack) {
     const Cardinal third = Byte(bytes[21]) | Byte(bytes[22]) << 8;
     EXPECT_EQ(bytes.substr(third), Bytes({0x02, 7, 'n', 'o', 't', 'h', 'i', 'n', 'g'}));
 
-    const TZRKContainerFile back = ReadFile(bytes);
+    // A bitmap list is no image list.
+    try {
+        ReadFile(bytes, K::icImageList);
+        ADD_FAILURE() << "a bitmap list read as an image list";
+    } catch (const EZRKContainerError& e) {
+        EXPECT_STREQ(e.what(), "signature ZRKIML30 expected (image list)");
+    }
+    const TZRKContainerFile back = ReadFile(bytes, K::icBitmap);
     EXPECT_EQ(back.Kind, K::icBitmap);
     ASSERT_EQ(back.Items.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(back.Items[i], file.Items[i]) << "item " << i;
@@ -206,23 +213,29 @@ TEST(ZRKContainerFile, DamagedFilesAreRefused) {
 }
 
 TEST(ZRKContainerFile, DecodedSizeIsBounded) {
-    TZRKContainerFile file(K::icStringList);
-    TZRKContainerItem item;
-    item.HasPayload = true;
-    item.Data = std::string(5000, 'a');
-    file.Items.push_back(item);
-    item.Compressed = true;
-    file.Items.push_back(item);
-    const std::string bytes = FileForm(file);
-    for (int ceiling : {4999, 5000}) {
+    // 5000 bytes, plain and compressed, against ceilings of 4999 and 5000.
+    for (bool compressed : {false, true}) {
+        TZRKContainerFile file(K::icStringList);
+        TZRKContainerItem item;
+        item.HasPayload = true;
+        item.Compressed = compressed;
+        item.Data = std::string(5000, 'a');
+        file.Items.push_back(item);
+        const std::string bytes = FileForm(file);
         TZRKContainerFile back;
-        back.MaxDecoded = size_t(ceiling);
+        back.MaxDecoded = 5000;
         TPointerStream s(bytes.data(), Int64(bytes.size()));
-        if (ceiling == 5000) {
+        back.ReadFileForm(s);
+        EXPECT_EQ(back.Items, file.Items);
+        back.MaxDecoded = 4999;
+        s.SetPosition(0);
+        try {
             back.ReadFileForm(s);
-            EXPECT_EQ(back.Items, file.Items);
-        } else {
-            EXPECT_THROW(back.ReadFileForm(s), EZRKContainerError);
+            ADD_FAILURE() << "5000 bytes passed a ceiling of 4999";
+        } catch (const EZRKContainerError& e) {
+            EXPECT_STREQ(e.what(), compressed
+                                       ? "Item 0: Compressed data decodes to more than the 4999 bytes allowed"
+                                       : "Item 0: block of 5000 bytes exceeds the 4999 bytes allowed");
         }
     }
 }
