@@ -148,9 +148,11 @@ void DecompressBlock(std::string_view block, std::string& out) {
             if (len > room - o)
                 Bad(u"Copy of %d bytes at %d overflows the block limit of %d",
                     {len, o, int(BlockDecodeLimit)});
-            // Byte by byte: an overlapping copy repeats what it has just written.
             const Byte* src = dst + o - d;
-            for (size_t k = 0; k < len; ++k) dst[o + k] = src[k];
+            if (d >= len)
+                std::memcpy(dst + o, src, len);
+            else // byte by byte: an overlapping copy repeats what it has just written
+                for (size_t k = 0; k < len; ++k) dst[o + k] = src[k];
             o += len, p += 2;
         }
     }
