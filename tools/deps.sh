@@ -7,7 +7,7 @@ PKGS=(cmake ninja-build ccache g++ pkg-config git python3
       libsdl2-dev libpng-dev libcairo2-dev
       fonts-wine fonts-liberation fonts-dejavu-core
       clang-14 clang-format libclang-rt-14-dev libfuzzer-14-dev libpugixml-dev libxml2-dev
-      libspng-dev libstb-dev libdeflate-dev
+      libspng-dev libstb-dev libdeflate-dev liblz4-dev
       xvfb xdotool x11-apps imagemagick)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zrktool: the project's command-line tool.
+#include "images/ContainerTool.h"
 #include "images/PngTool.h"
 #include "tools/ToolCommand.h"
 #include "xml/XmlTool.h"
@@ -15,12 +16,18 @@ int RunAbout(const std::vector<std::string>& args);
 int RunPngCommand(const std::vector<std::string>& args) {
     return RunPngTool(args);
 }
+int RunContainerCommand(const std::vector<std::string>& args) {
+    return RunContainerTool(args);
+}
 int RunXmlCommand(const std::vector<std::string>& args) {
     return RunXmlTool(args);
 }
 
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
+    {"container",
+     "container list FILE\ncontainer extract FILE INDEX OUT.bmp\ncontainer pack OUT FILE... [--compress]",
+     &RunContainerCommand},
     {"form", "form check FILE\nform bin2text IN OUT\nform text2bin IN OUT", &RunFormCommand},
     {"ini",
      "ini sections FILE\nini keys FILE SECTION\nini get FILE SECTION IDENT\nini set FILE SECTION IDENT "
@@ -52,8 +59,8 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams), PNG pictures and XML documents, and reads and\n"
-              "writes ini files.");
+              "(text and binary component streams), image containers, PNG pictures and XML documents,\n"
+              "and reads and writes ini files.");
     PrintCommands(stdout);
     return ExitOk;
 }
