@@ -6,10 +6,9 @@
 namespace zrk {
 
 namespace {
-std::unique_ptr<TZRKXGlyphCache>& TheCache() {
-    static std::unique_ptr<TZRKXGlyphCache> cache;
-    return cache;
-}
+// A plain pointer, not a static object: glyphs that outlive static destruction still find
+// their strips, and the last glyph destroyed frees the cache.
+TZRKXGlyphCache* gCache = nullptr;
 } // namespace
 
 TZRKXGlyphList* TZRKXGlyphCache::GetList(int width, int height) {
@@ -25,18 +24,19 @@ void TZRKXGlyphCache::FreeList(TZRKXGlyphList* list) {
 }
 
 TZRKXGlyphCache* GlyphCache() noexcept {
-    return TheCache().get();
+    return gCache;
 }
 
 TZRKXGlyphCache& NeedGlyphCache() {
-    auto& c = TheCache();
-    if (!c) c = std::make_unique<TZRKXGlyphCache>();
-    return *c;
+    if (!gCache) gCache = new TZRKXGlyphCache;
+    return *gCache;
 }
 
 void ReleaseGlyphCacheIfEmpty() noexcept {
-    auto& c = TheCache();
-    if (c && c->Empty()) c.reset();
+    if (gCache && gCache->Empty()) {
+        delete gCache;
+        gCache = nullptr;
+    }
 }
 
 } // namespace zrk
