@@ -4,7 +4,6 @@
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/Menus.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
@@ -433,13 +432,13 @@ void TControl::WndProc(TMessage& m) {
         if (m.WParam) FFont->SetHandle(reinterpret_cast<HFONT>(m.WParam));
         return;
     case WM_CONTEXTMENU:
-        if (auto* menu = dynamic_cast<TPopupMenu*>(FPopupMenu); menu && menu->AutoPopup()) {
+        if (TContextMenu* menu = ContextMenu()) {
             TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
             if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
-            menu->SetPopupComponent(this);
-            menu->Popup(p.X, p.Y);
-            m.Result = 1;
-            return;
+            if (menu->ContextPopup(this, p)) {
+                m.Result = 1;
+                return;
+            }
         }
         break;
     case CM_MOUSEENTER:

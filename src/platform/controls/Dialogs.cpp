@@ -14,6 +14,17 @@
 
 namespace zrk {
 
+namespace {
+// Exceptions that escape a handler are shown in an error box from the moment the program
+// starts (the widgets library is linked whole, so this runs in every program using it).
+const bool GExceptionDisplayInstalled = [] {
+    Application().ExceptionDisplay = [](const String& msg) {
+        MessageDlg(msg, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    };
+    return true;
+}();
+} // namespace
+
 TModalResult ModalResultOf(TMsgDlgBtn b) noexcept {
     switch (b) {
     case TMsgDlgBtn::mbYes:
