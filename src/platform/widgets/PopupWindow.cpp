@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/PopupWindow.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"

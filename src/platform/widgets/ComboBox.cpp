@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/ComboBox.h"
+#include "platform/widgets/ComboBox.h"
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <algorithm>
 

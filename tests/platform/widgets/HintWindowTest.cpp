@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/controls/ControlText.h"
-#include "platform/controls/HintWindow.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/HintWindow.h"
 
 #include <functional>
 

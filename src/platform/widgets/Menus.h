@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 // input manager's seams and serves the application's CancelHint and ActivateHint.
 #pragma once
 
-#include "platform/controls/PopupWindow.h"
+#include "platform/widgets/PopupWindow.h"
 
 namespace zrk {
 

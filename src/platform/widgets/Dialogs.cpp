@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/Label.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 #include <algorithm>
 #include <memory>

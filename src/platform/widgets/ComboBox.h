@@ -14,7 +14,7 @@
 // reports the choice.  Up/Down in an open list report each move at once, as when closed.
 #pragma once
 
-#include "platform/controls/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <algorithm>
 #include <cstdlib>

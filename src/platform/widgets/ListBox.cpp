@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include "platform/controls/Clock.h"
 #include "platform/controls/ControlText.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Menus.h"
+#include "platform/widgets/Menus.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"

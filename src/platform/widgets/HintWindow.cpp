@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/HintWindow.h"
+#include "platform/widgets/HintWindow.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
