@@ -13,10 +13,6 @@
 
 namespace zrk {
 
-class TDeviceContext;
-using HDC = TDeviceContext*;
-class TFont;
-
 // A control's context menu as the runtime sees it: it may pop up for the control and it
 // answers the short cuts of its items.  The menu classes implement it.
 class TContextMenu {

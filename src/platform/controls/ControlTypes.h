@@ -9,10 +9,6 @@
 
 namespace zrk {
 
-class TControl;
-class TWinControl;
-class TCustomForm;
-
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
