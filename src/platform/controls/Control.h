@@ -221,7 +221,12 @@ protected:
 
 private:
     friend class TWinControl;
+    // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
+    void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT
+    void FontMessage(TMessage& m); // WM_GETFONT, WM_SETFONT
+    bool WMContextMenu(TMessage& m);
+    void ParentPropertyChanged(TMessage& m); // the CM_PARENT...CHANGED messages
     void InheritFromParent();
     void UpdateAnchorRules();
 
