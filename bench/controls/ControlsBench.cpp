@@ -3,14 +3,14 @@
 // that shows its effect in the headless backend.
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,6 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
@@ -308,7 +307,7 @@ void TSdlBackend::Handle(const SDL_Event& e) {
             // that move stays inside the program.
             if (form) {
                 SDL_Window* k = SDL_GetKeyboardFocus();
-                if (!k || !TopOfWindow(SDL_GetWindowID(k))) TPopupWindow::FormDeactivated(form);
+                if (!k || !TopOfWindow(SDL_GetWindowID(k))) Screen().FormDeactivated(form);
             }
             break;
         case SDL_WINDOWEVENT_MOVED: {

@@ -3,7 +3,6 @@
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
-#include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 namespace zrk {
@@ -163,7 +163,31 @@ void TApplication::ShowException(const Exception& e) {
         ExceptionBox(msg);
         return;
     }
-    MessageDlg(msg, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    if (ExceptionDisplay) {
+        ExceptionDisplay(msg);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", ToUtf8(msg).c_str());
+}
+
+void TApplication::CancelHint() {
+    if (FHintHandler) FHintHandler->CancelHint();
+}
+
+void TApplication::ActivateHint(TPoint cursorPos) {
+    if (FHintHandler) FHintHandler->ActivateHint(cursorPos);
+}
+
+void TApplication::SetShowHint(bool v) {
+    if (v == FShowHint) return;
+    FShowHint = v;
+    if (!v) CancelHint();
+}
+
+void TApplication::SetHint(const String& v) {
+    if (v == FHint) return;
+    FHint = v;
+    OnHint(nullptr);
 }
 
 bool TApplication::ProcessMessage() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The application object: the message loop, the main form, termination and the reporting
-// of exceptions that escape a handler (shown in a message box; the loop goes on).
+// The application object: the message loop, the main form, termination, the hint settings
+// and the reporting of exceptions that escape a handler (shown by the installed exception
+// display, a message box once the dialogs are linked in; the loop goes on).
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
@@ -13,6 +14,15 @@
 namespace zrk {
 
 using TExceptionEvent = TEvent<TObject*, const Exception&>;
+
+// What shows the hints (the hint window's unit installs one); without it there are none.
+class THintHandler {
+public:
+    virtual ~THintHandler() = default;
+    virtual void CancelHint() = 0;
+    // The hint of the control under a screen point, now.
+    virtual void ActivateHint(TPoint cursorPos) = 0;
+};
 
 class TApplication {
 public:
@@ -51,9 +61,13 @@ public:
 
     // Exceptions escaping a handler end here.
     void HandleException(const std::exception& e);
+    // Shows the message (with a full stop) in ExceptionBox, else in ExceptionDisplay, else
+    // on stderr.
     void ShowException(const Exception& e);
     TExceptionEvent OnException;
-    // Message box used for exceptions; replaceable by tests.
+    // The message box for exceptions; the dialogs' unit installs it.
+    std::function<void(const String& text)> ExceptionDisplay;
+    // Takes the place of ExceptionDisplay (tests).
     std::function<void(const String& text)> ExceptionBox;
 
     // Called while idle, innermost loop first; answers true when it did something.  The
@@ -63,7 +77,9 @@ public:
     // Runs when Run's loop has ended, while the forms still exist (final screenshots).
     std::function<void()> AfterRun;
 
-    // Hints (their timing lives with the hint window, HintWindow.cpp).  Times in ms.
+    // Hints: the settings live here, the timing with the installed hint handler.  Times in ms.
+    THintHandler* HintHandler() const noexcept { return FHintHandler; }
+    void SetHintHandler(THintHandler* handler) noexcept { FHintHandler = handler; }
     void CancelHint();
     // Shows the hint of the control under a screen point now, without the pause.
     void ActivateHint(TPoint cursorPos);
@@ -109,6 +125,7 @@ private:
     bool FShowHint = true;
     TColor FHintColor = clInfoBk;
     String FHint;
+    THintHandler* FHintHandler = nullptr;
     struct TLoopWatch {
         int Id, Fd;
         std::function<void()> Proc;

@@ -9,9 +9,6 @@
 
 namespace zrk {
 
-struct TGdiBitmap;
-using HBITMAP = TGdiBitmap*;
-
 class TBackend {
 public:
     virtual ~TBackend() = default;

@@ -14,9 +14,6 @@
 
 namespace zrk {
 
-struct TGdiBitmap;
-using HBITMAP = TGdiBitmap*;
-
 struct TCaretState {
     HWND Owner = 0;
     HBITMAP Bitmap = nullptr; // as passed to CreateCaret: not owned, never read after it

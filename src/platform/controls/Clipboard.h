@@ -6,6 +6,7 @@
 // the desktop; inside an Open/Close bracket the formats put together stay together.
 #pragma once
 
+#include "platform/controls/ControlsFwd.h"
 #include "platform/core/Types.h"
 
 #include <map>
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace zrk {
-
-class TBitmap;
-struct TGdiObject;
-using HGDIOBJ = TGdiObject*;
 
 enum : Word { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8, CF_PALETTE = 9, CF_UNICODETEXT = 13 };
 

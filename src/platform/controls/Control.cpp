@@ -4,7 +4,6 @@
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/Menus.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
@@ -390,6 +389,7 @@ void TControl::Dispatch(TMessage& m) {
         WndProc(m);
 }
 
+// Handlers that finish a message return from WndProc; the others go on to DefaultHandler.
 void TControl::WndProc(TMessage& m) {
     switch (m.Msg) {
     case WM_MOUSEMOVE:
@@ -402,45 +402,19 @@ void TControl::WndProc(TMessage& m) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
-        MouseMessage(m);
-        return;
+        return MouseMessage(m);
     case WM_SETTEXT:
-        SetText(m.LParam ? String(reinterpret_cast<const char16_t*>(m.LParam)) : String());
-        m.Result = 1;
-        return;
     case WM_GETTEXTLENGTH:
-        m.Result = LRESULT(FText.size());
-        return;
-    case WM_GETTEXT: {
-        // WParam = buffer size in units including the terminator.
-        if (!m.LParam || m.WParam == 0) return;
-        size_t n = std::min<size_t>(FText.size(), m.WParam - 1);
-        auto* dst = reinterpret_cast<char16_t*>(m.LParam);
-        std::copy_n(FText.data(), n, dst);
-        dst[n] = 0;
-        m.Result = LRESULT(n);
-        return;
-    }
+    case WM_GETTEXT:
+        return TextMessage(m);
     case WM_CANCELMODE:
         if (MouseCapture()) SetMouseCapture(false);
         return;
     case WM_GETFONT:
-        m.Result = LRESULT(FFont->Handle());
-        return;
     case WM_SETFONT:
-        // The font's values are taken over, as from SetFont; LParam asks for a repaint, which
-        // the font change brings anyway.
-        if (m.WParam) FFont->SetHandle(reinterpret_cast<HFONT>(m.WParam));
-        return;
+        return FontMessage(m);
     case WM_CONTEXTMENU:
-        if (auto* menu = dynamic_cast<TPopupMenu*>(FPopupMenu); menu && menu->AutoPopup()) {
-            TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-            if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
-            menu->SetPopupComponent(this);
-            menu->Popup(p.X, p.Y);
-            m.Result = 1;
-            return;
-        }
+        if (WMContextMenu(m)) return;
         break;
     case CM_MOUSEENTER:
         OnMouseEnter(this);
@@ -449,41 +423,11 @@ void TControl::WndProc(TMessage& m) {
         OnMouseLeave(this);
         return;
     case CM_PARENTCOLORCHANGED:
-        if (FParentColor && FParent && FParent->Color() != FColor) {
-            FColor = FParent->Color();
-            Perform(CM_COLORCHANGED);
-            FParentColor = true;
-        }
-        return;
     case CM_PARENTCTL3DCHANGED:
-        if (FParentCtl3D && FParent && FParent->Ctl3D() != FCtl3D) {
-            FCtl3D = FParent->Ctl3D();
-            Perform(CM_CTL3DCHANGED);
-        }
-        return;
     case CM_PARENTBIDIMODECHANGED:
-        if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
-            FBiDiMode = FParent->BiDiMode();
-            Perform(CM_BIDIMODECHANGED);
-        }
-        return;
     case CM_PARENTSHOWHINTCHANGED:
-        if (FParentShowHint && FParent && FParent->ShowHint() != FShowHint) {
-            FShowHint = FParent->ShowHint();
-            Perform(CM_SHOWHINTCHANGED);
-        }
-        return;
     case CM_PARENTFONTCHANGED:
-        // The parent's font is taken over (a change only when a value differs) and
-        // ParentFont stays True.  WParam != 0 hands the font to take in LParam.
-        if (FParentFont) {
-            TFont* from = m.WParam && m.LParam ? reinterpret_cast<TFont*>(m.LParam)
-                          : FParent            ? FParent->Font()
-                                               : nullptr;
-            if (from) FFont->Assign(from);
-            FParentFont = true;
-        }
-        return;
+        return ParentPropertyChanged(m);
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:
     case CM_TEXTCHANGED:
@@ -497,6 +441,96 @@ void TControl::WndProc(TMessage& m) {
         break;
     }
     DefaultHandler(m);
+}
+
+void TControl::TextMessage(TMessage& m) {
+    switch (m.Msg) {
+    case WM_SETTEXT:
+        SetText(m.LParam ? String(reinterpret_cast<const char16_t*>(m.LParam)) : String());
+        m.Result = 1;
+        break;
+    case WM_GETTEXTLENGTH:
+        m.Result = LRESULT(FText.size());
+        break;
+    case WM_GETTEXT: {
+        // WParam = buffer size in units including the terminator.
+        if (!m.LParam || m.WParam == 0) return;
+        size_t n = std::min<size_t>(FText.size(), m.WParam - 1);
+        auto* dst = reinterpret_cast<char16_t*>(m.LParam);
+        std::copy_n(FText.data(), n, dst);
+        dst[n] = 0;
+        m.Result = LRESULT(n);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TControl::FontMessage(TMessage& m) {
+    if (m.Msg == WM_GETFONT) {
+        m.Result = LRESULT(FFont->Handle());
+        return;
+    }
+    // WM_SETFONT: the font's values are taken over, as from SetFont; LParam asks for a
+    // repaint, which the font change brings anyway.
+    if (m.WParam) FFont->SetHandle(reinterpret_cast<HFONT>(m.WParam));
+}
+
+// False when the control's menu does not pop up by itself: the message goes on (to the
+// parent, from DefaultHandler).
+bool TControl::WMContextMenu(TMessage& m) {
+    TContextMenu* menu = ContextMenu();
+    if (!menu) return false;
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
+    if (!menu->ContextPopup(this, p)) return false;
+    m.Result = 1;
+    return true;
+}
+
+// A parent's property changed: the control takes it over while its Parent... flag is set.
+void TControl::ParentPropertyChanged(TMessage& m) {
+    switch (m.Msg) {
+    case CM_PARENTCOLORCHANGED:
+        if (FParentColor && FParent && FParent->Color() != FColor) {
+            FColor = FParent->Color();
+            Perform(CM_COLORCHANGED);
+            FParentColor = true;
+        }
+        break;
+    case CM_PARENTCTL3DCHANGED:
+        if (FParentCtl3D && FParent && FParent->Ctl3D() != FCtl3D) {
+            FCtl3D = FParent->Ctl3D();
+            Perform(CM_CTL3DCHANGED);
+        }
+        break;
+    case CM_PARENTBIDIMODECHANGED:
+        if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
+            FBiDiMode = FParent->BiDiMode();
+            Perform(CM_BIDIMODECHANGED);
+        }
+        break;
+    case CM_PARENTSHOWHINTCHANGED:
+        if (FParentShowHint && FParent && FParent->ShowHint() != FShowHint) {
+            FShowHint = FParent->ShowHint();
+            Perform(CM_SHOWHINTCHANGED);
+        }
+        break;
+    case CM_PARENTFONTCHANGED:
+        // The parent's font is taken over (a change only when a value differs) and
+        // ParentFont stays True.  WParam != 0 hands the font to take in LParam.
+        if (FParentFont) {
+            TFont* from = m.WParam && m.LParam ? reinterpret_cast<TFont*>(m.LParam)
+                          : FParent            ? FParent->Font()
+                                               : nullptr;
+            if (from) FFont->Assign(from);
+            FParentFont = true;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void TControl::DefaultHandler(TMessage& m) {

@@ -13,9 +13,16 @@
 
 namespace zrk {
 
-class TDeviceContext;
-using HDC = TDeviceContext*;
-class TFont;
+// A control's context menu as the runtime sees it: it may pop up for the control and it
+// answers the short cuts of its items.  The menu classes implement it.
+class TContextMenu {
+public:
+    virtual ~TContextMenu() = default;
+    // Pops up for `control` at a screen point; false when the menu does not pop up by itself.
+    virtual bool ContextPopup(TControl* control, TPoint screen) = 0;
+    // Runs the item this short cut belongs to; false when there is none.
+    virtual bool IsShortCut(TShortCut shortCut) = 0;
+};
 
 class TControl : public TComponent {
     ZRK_CLASS(TControl)
@@ -113,6 +120,8 @@ public:
     bool IsShowHintStored() const noexcept { return !FParentShowHint; }
     TComponent* PopupMenu() const noexcept { return FPopupMenu; }
     void SetPopupMenu(TComponent* menu);
+    // The popup menu when it is a context menu, else nullptr.
+    TContextMenu* ContextMenu() const noexcept { return dynamic_cast<TContextMenu*>(FPopupMenu); }
     TCursor Cursor() const noexcept { return FCursor; }
     void SetCursor(TCursor v);
     int HelpContext() const noexcept { return FHelpContext; }
@@ -212,7 +221,12 @@ protected:
 
 private:
     friend class TWinControl;
+    // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
+    void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT
+    void FontMessage(TMessage& m); // WM_GETFONT, WM_SETFONT
+    bool WMContextMenu(TMessage& m);
+    void ParentPropertyChanged(TMessage& m); // the CM_PARENT...CHANGED messages
     void InheritFromParent();
     void UpdateAnchorRules();
 

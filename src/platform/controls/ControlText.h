@@ -8,9 +8,6 @@
 
 namespace zrk {
 
-class TDeviceContext;
-using HDC = TDeviceContext*;
-class TFont;
 class TTextFont;
 
 // The text-layer font of a TFont.  Recently used fonts are remembered by their values, so

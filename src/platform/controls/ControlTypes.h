@@ -9,10 +9,6 @@
 
 namespace zrk {
 
-class TControl;
-class TWinControl;
-class TCustomForm;
-
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
@@ -71,6 +67,18 @@ enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRig
 enum class TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateFlag>;
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// A key with modifier bits, as in "Ctrl+S".
+using TShortCut = Word;
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
+inline TShortCut ShortCut(Word key, TShiftState shift) {
+    if (key & 0xFF00) return scNone;
+    TShortCut s = key;
+    if (shift.Contains(TShiftStateFlag::ssShift)) s |= scShift;
+    if (shift.Contains(TShiftStateFlag::ssCtrl)) s |= scCtrl;
+    if (shift.Contains(TShiftStateFlag::ssAlt)) s |= scAlt;
+    return s;
+}
 enum class TDockOrientation { doNoOrient, doHorizontal, doVertical };
 
 using TCursor = int;

@@ -8,8 +8,6 @@
 
 namespace zrk {
 
-class TCanvas;
-
 class TCustomControl : public TWinControl {
     ZRK_CLASS(TCustomControl)
 public:

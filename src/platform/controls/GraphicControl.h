@@ -9,8 +9,6 @@
 
 namespace zrk {
 
-class TCanvas;
-
 class TGraphicControl : public TControl {
     ZRK_CLASS(TGraphicControl)
 public:

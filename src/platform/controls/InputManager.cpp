@@ -4,12 +4,11 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/HintWindow.h"
-#include "platform/controls/Menus.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
+#include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zrk {
@@ -23,10 +22,62 @@ void TInputManager::Reset() noexcept {
     auto at = std::move(WindowAtPoint);
     auto active = std::move(ActiveWindow);
     auto accepts = std::move(AcceptsInput);
+    auto filters = std::move(FFilters);
+    auto observers = std::move(FMoveObservers);
     *this = TInputManager();
     WindowAtPoint = std::move(at);
     ActiveWindow = std::move(active);
     AcceptsInput = std::move(accepts);
+    FFilters = std::move(filters);
+    FMoveObservers = std::move(observers);
+}
+
+void TInputManager::AddInputFilter(TInputFilter* filter, int order) {
+    if (!filter) throw EInvalidArgument(u"No input filter to add");
+    RemoveInputFilter(filter);
+    auto at = std::find_if(FFilters.begin(), FFilters.end(),
+                           [order](const TFilterEntry& e) { return e.Order > order; });
+    FFilters.insert(at, {filter, order});
+}
+
+void TInputManager::RemoveInputFilter(TInputFilter* filter) noexcept {
+    std::erase_if(FFilters, [filter](const TFilterEntry& e) { return e.Filter == filter; });
+}
+
+void TInputManager::AddMouseMoveObserver(TMouseMoveObserver* observer) {
+    if (!observer) throw EInvalidArgument(u"No mouse move observer to add");
+    if (std::find(FMoveObservers.begin(), FMoveObservers.end(), observer) == FMoveObservers.end())
+        FMoveObservers.push_back(observer);
+}
+
+void TInputManager::RemoveMouseMoveObserver(TMouseMoveObserver* observer) noexcept {
+    std::erase(FMoveObservers, observer);
+}
+
+// Every filter sees the press, in order, until one swallows it.  A filter may add or remove
+// filters (a popup opening or closing): the walk goes over a copy and skips the removed.
+bool TInputManager::FilterMouseDown(TMouseButton button, TPoint screen) {
+    if (FFilters.empty()) return false;
+    std::vector<TFilterEntry> filters = FFilters;
+    for (const TFilterEntry& e : filters) {
+        if (std::none_of(FFilters.begin(), FFilters.end(),
+                         [&](const TFilterEntry& f) { return f.Filter == e.Filter; }))
+            continue;
+        if (e.Filter->MouseDown(button, screen)) return true;
+    }
+    return false;
+}
+
+bool TInputManager::FilterKeyDown(Word vk) {
+    if (FFilters.empty()) return false;
+    std::vector<TFilterEntry> filters = FFilters;
+    for (const TFilterEntry& e : filters) {
+        if (std::none_of(FFilters.begin(), FFilters.end(),
+                         [&](const TFilterEntry& f) { return f.Filter == e.Filter; }))
+            continue;
+        if (e.Filter->KeyDown(vk, ShiftState())) return true;
+    }
+    return false;
 }
 
 TShiftState TInputManager::ShiftState() const noexcept {
@@ -166,7 +217,13 @@ void TInputManager::MouseMove(TPoint screen) {
     UpdateHover(under);
     TControl* to = FCapture ? FCapture : under;
     if (to) SendMouse(to, WM_MOUSEMOVE, screen);
-    HintMouseMoved(FCapture ? nullptr : TargetAt(screen), screen);
+    if (FMoveObservers.empty()) return;
+    // The move may have changed what lies under the cursor.
+    TControl* now = FCapture ? nullptr : TargetAt(screen);
+    std::vector<TMouseMoveObserver*> observers = FMoveObservers;
+    for (TMouseMoveObserver* o : observers)
+        if (std::find(FMoveObservers.begin(), FMoveObservers.end(), o) != FMoveObservers.end())
+            o->MouseMoved(now, screen);
 }
 
 void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
@@ -176,9 +233,7 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     int b = int(button);
     if (down) {
         FKeys[vks[b]] = true;
-        HintInputPressed();
-        // Open popups see the press first and close when it is outside them.
-        FSwallowed[b] = TPopupWindow::OpenCount() > 0 && TPopupWindow::PressFilter(screen);
+        FSwallowed[b] = FilterMouseDown(button, screen);
         if (FSwallowed[b]) return;
         TControl* target = FCapture ? FCapture : TargetAt(screen);
         if (!target) return;
@@ -319,14 +374,14 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     FKeys[vk] = true;
     if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
-    HintInputPressed();
+    if (FilterKeyDown(vk)) return false;
     TWinControl* target = KeyTarget();
     if (!target) return false;
     bool alt = FKeys[VK_MENU];
-    // Menu short cuts first: the popup menus of the focused control and its parents.
+    // Menu short cuts first: the context menus of the focused control and its parents.
     if (!FKeyGrab)
         for (TControl* c = target; c; c = c->Parent())
-            if (auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenu()))
+            if (TContextMenu* menu = c->ContextMenu())
                 if (menu->IsShortCut(ShortCut(vk, ShiftState()))) return false;
     LPARAM data = LPARAM(1) | (repeat ? LPARAM(1) << 30 : 0) | (alt ? LPARAM(1) << 29 : 0);
     TMessage cn{UINT(alt ? CN_SYSKEYDOWN : CN_KEYDOWN), vk, data, 0};

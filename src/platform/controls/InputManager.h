@@ -8,8 +8,28 @@
 #include "platform/controls/ControlTypes.h"
 
 #include <functional>
+#include <vector>
 
 namespace zrk {
+
+// Sees mouse presses and key presses before they are routed to a control (popups close on
+// a press outside them, hints go away).  Answering true swallows the press; a swallowed
+// button's release is dropped too.
+class TInputFilter {
+public:
+    virtual ~TInputFilter() = default;
+    virtual bool MouseDown(TMouseButton button, TPoint screen) { return false; }
+    // Modifier keys alone do not come here.
+    virtual bool KeyDown(Word vk, TShiftState shift) { return false; }
+};
+
+// Told after every mouse move has been delivered: `under` is the control under the cursor,
+// nullptr while the mouse is captured or over nothing of ours.
+class TMouseMoveObserver {
+public:
+    virtual ~TMouseMoveObserver() = default;
+    virtual void MouseMoved(TControl* under, TPoint screen) = 0;
+};
 
 class TInputManager {
 public:
@@ -47,8 +67,8 @@ public:
     TWinControl* Focus() const noexcept { return FFocus; }
     // Moves the keyboard focus; answers false when the change was refused or superseded.
     bool SetFocus(TWinControl* c);
-    // A popup (a menu) that reads the keyboard while it is open, leaving the focus where
-    // it is; nullptr gives the keys back to the focused control.
+    // A popup window that reads the keyboard while it is open, leaving the focus where it
+    // is; nullptr gives the keys back to the focused control.
     TWinControl* KeyboardGrab() const noexcept { return FKeyGrab; }
     void SetKeyboardGrab(TWinControl* w) noexcept { FKeyGrab = w; }
 
@@ -58,6 +78,13 @@ public:
     std::function<TWinControl*()> ActiveWindow;
     // Asked before input reaches a top-level window (modal loops block the others).
     std::function<bool(TWinControl*)> AcceptsInput;
+
+    // Filters run by ascending `order`, equal orders in the order they were added; a filter
+    // or observer added twice is kept once.  They survive Reset.
+    void AddInputFilter(TInputFilter* filter, int order = 0);
+    void RemoveInputFilter(TInputFilter* filter) noexcept;
+    void AddMouseMoveObserver(TMouseMoveObserver* observer);
+    void RemoveMouseMoveObserver(TMouseMoveObserver* observer) noexcept;
 
     // Shows the cursor that belongs under the mouse now (after Screen.Cursor or a control's
     // Cursor changed).
@@ -74,6 +101,15 @@ private:
     TWinControl* KeyTarget() const;
     bool StartSizing(TControl* target, TPoint screen);
     void TrackSizing(TPoint screen);
+    bool FilterMouseDown(TMouseButton button, TPoint screen);
+    bool FilterKeyDown(Word vk);
+
+    struct TFilterEntry {
+        TInputFilter* Filter;
+        int Order;
+    };
+    std::vector<TFilterEntry> FFilters;
+    std::vector<TMouseMoveObserver*> FMoveObservers;
 
     bool FKeys[256] = {};
     bool FToggled[256] = {};
@@ -82,7 +118,7 @@ private:
     TControl* FHover = nullptr;
     TWinControl* FFocus = nullptr;
     TWinControl* FKeyGrab = nullptr;
-    // Presses an open popup swallowed; their releases are dropped too.
+    // Presses a filter swallowed; their releases are dropped too.
     bool FSwallowed[3] = {};
     // Keys that went down while a popup held the keyboard; their release stays there.
     bool FGrabbedKeys[256] = {};

@@ -4,24 +4,11 @@
 // control messages live at CM_BASE.  CM_BASE + $CD .. + $D6 are left to the control family.
 #pragma once
 
-#include "platform/core/Types.h"
+#include "platform/controls/ControlsFwd.h"
 
 #include <cstdint>
 
 namespace zrk {
-
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using HWND = std::uintptr_t; // 0 = no window; handles are never reused within a process
-using UINT = std::uint32_t;
-
-struct TMessage {
-    UINT Msg = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Result = 0;
-};
 
 constexpr std::uint16_t LoWord(std::uintptr_t v) noexcept {
     return std::uint16_t(v & 0xFFFF);

@@ -11,13 +11,6 @@
 
 namespace zrk {
 
-class TDeviceContext;
-struct TGdiBitmap;
-struct TGdiRegion;
-using HDC = TDeviceContext*;
-using HBITMAP = TGdiBitmap*;
-using HRGN = TGdiRegion*;
-
 class TPaintCycle {
 public:
     // `r` in the control's client coordinates.

@@ -4,7 +4,6 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -31,7 +30,26 @@ TCustomForm* TScreen::Forms(int index) const {
 void TScreen::SetActiveForm(TCustomForm* f) {
     TCustomForm* old = FActiveForm;
     FActiveForm = f;
-    if (old && old != f) TPopupWindow::FormDeactivated(old);
+    if (old && old != f) FormDeactivated(old);
+}
+
+void TScreen::FormDeactivated(TCustomForm* form) {
+    std::vector<TActivationObserver*> observers = FActivationObservers;
+    for (TActivationObserver* o : observers)
+        if (std::find(FActivationObservers.begin(), FActivationObservers.end(), o) !=
+            FActivationObservers.end())
+            o->FormDeactivated(form);
+}
+
+void TScreen::AddActivationObserver(TActivationObserver* observer) {
+    if (!observer) throw EInvalidArgument(u"No activation observer to add");
+    if (std::find(FActivationObservers.begin(), FActivationObservers.end(), observer) ==
+        FActivationObservers.end())
+        FActivationObservers.push_back(observer);
+}
+
+void TScreen::RemoveActivationObserver(TActivationObserver* observer) noexcept {
+    std::erase(FActivationObservers, observer);
 }
 
 int TScreen::Width() const {
@@ -66,7 +84,7 @@ void TScreen::WindowHidden(TWinControl* w) noexcept {
 TWinControl* TScreen::WindowAtPoint(TPoint screen) const {
     for (auto it = FTop.rbegin(); it != FTop.rend(); ++it) {
         TWinControl* w = *it;
-        // Hint windows let the mouse through to what is under them.
+        // Transparent windows let the mouse through to what is under them.
         if (!w->Visible() || (w->WindowExStyle() & WS_EX_TRANSPARENT)) continue;
         TPoint p = w->ScreenToClient(screen);
         if (w->ClientRect().Contains(p)) return w;

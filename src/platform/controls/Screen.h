@@ -9,6 +9,13 @@
 
 namespace zrk {
 
+// Told when a form loses the activation (its popups close).
+class TActivationObserver {
+public:
+    virtual ~TActivationObserver() = default;
+    virtual void FormDeactivated(TCustomForm* form) = 0;
+};
+
 class TScreen {
 public:
     static TScreen& Get();
@@ -16,8 +23,13 @@ public:
     int FormCount() const noexcept { return int(FForms.size()); }
     TCustomForm* Forms(int index) const;
     TCustomForm* ActiveForm() const noexcept { return FActiveForm; }
-    // Popups of a form that loses the activation close.
+    // The form that loses the activation is announced to the activation observers.
     void SetActiveForm(TCustomForm* f);
+    // Announces that `form` lost the activation (also when the desktop took it away while
+    // the form stays the active one of the program).
+    void FormDeactivated(TCustomForm* form);
+    void AddActivationObserver(TActivationObserver* observer);
+    void RemoveActivationObserver(TActivationObserver* observer) noexcept;
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
@@ -46,6 +58,7 @@ private:
     std::vector<TCustomForm*> FForms;
     std::vector<TWinControl*> FTop;
     std::vector<TCustomForm*> FModal;
+    std::vector<TActivationObserver*> FActivationObservers;
     TCustomForm* FActiveForm = nullptr;
     TCursor FCursor = crDefault;
 };

@@ -595,59 +595,17 @@ bool TWinControl::DialogChar(WideChar ch) {
 
 // ---- messages ---------------------------------------------------------------------------
 
+// Handlers that finish a message return from WndProc; the others go on to TControl's.
 void TWinControl::WndProc(TMessage& m) {
     switch (m.Msg) {
     case CN_KEYDOWN:
-    case CN_SYSKEYDOWN: {
-        if (DoKeyDown(m)) {
-            m.Result = 1;
-            return;
-        }
-        Word key = Word(m.WParam);
-        UINT code = UINT(Perform(WM_GETDLGCODE));
-        bool dialogKey = false;
-        switch (key) {
-        case VK_TAB:
-            dialogKey = (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0;
-            break;
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-            dialogKey = (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) == 0;
-            break;
-        case VK_RETURN:
-        case VK_ESCAPE:
-            dialogKey = (code & DLGC_WANTALLKEYS) == 0;
-            break;
-        default:
-            break;
-        }
-        if (dialogKey && Perform(CM_WANTSPECIALKEY, key) == 0)
-            if (TCustomForm* form = GetParentForm(this))
-                if (form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) {
-                    m.Result = 1;
-                    return;
-                }
-        return;
-    }
+    case CN_SYSKEYDOWN:
+        return CNKeyDown(m);
     case CN_KEYUP:
         m.Result = DoKeyUp(m) ? 1 : 0;
         return;
-    case CN_CHAR: {
-        if (DoKeyPress(m)) {
-            m.Result = 1;
-            return;
-        }
-        UINT code = UINT(Perform(WM_GETDLGCODE));
-        if ((code & DLGC_WANTCHARS) == 0 && m.WParam >= 0x20)
-            if (TCustomForm* form = GetParentForm(this))
-                if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) {
-                    m.Result = 1;
-                    return;
-                }
-        return;
-    }
+    case CN_CHAR:
+        return CNChar(m);
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
         break;
@@ -662,40 +620,19 @@ void TWinControl::WndProc(TMessage& m) {
     case CM_DIALOGCHAR:
         m.Result = DialogChar(WideChar(m.WParam)) ? 1 : 0;
         return;
-    case CM_DIALOGKEY: {
-        TMessage copy = m;
-        Broadcast(copy);
-        m.Result = copy.Result;
-        return;
-    }
-    case WM_MOUSEWHEEL: {
-        int delta = std::int16_t(HiWord(m.WParam));
-        if (DoMouseWheel(TInputManager::Get().ShiftState(), delta,
-                         {GetXLParam(m.LParam), GetYLParam(m.LParam)})) {
-            m.Result = 1;
-            return;
-        }
-        if (Parent()) {
-            m.Result = Parent()->Perform(m.Msg, m.WParam, m.LParam);
-            return;
-        }
+    case CM_DIALOGKEY:
+        return CMDialogKey(m);
+    case WM_MOUSEWHEEL:
+        if (WMMouseWheel(m)) return;
         break;
-    }
     case WM_PAINT:
-        WMPaint(m);
-        return;
+        return WMPaint(m);
     case WM_ERASEBKGND:
         TPaintCycle::EraseBackground(this, reinterpret_cast<HDC>(m.WParam));
         m.Result = 1;
         return;
     case WM_PRINTCLIENT:
-        if (m.WParam) {
-            TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
-            WndProc(erase);
-            TMessage paint{WM_PAINT, m.WParam, 0, 0};
-            WndProc(paint);
-        }
-        return;
+        return WMPrintClient(m);
     case WM_SETREDRAW:
         FRedraw = m.WParam != 0;
         if (FRedraw) Invalidate();
@@ -704,69 +641,126 @@ void TWinControl::WndProc(TMessage& m) {
         if (TCustomForm* form = GetParentForm(this))
             form->SelectNext(form->ActiveControl(), m.WParam == 0, true);
         return;
-    case CM_COLORCHANGED: {
-        TControl::WndProc(m);
-        TMessage b{CM_PARENTCOLORCHANGED, 0, 0, 0};
-        Broadcast(b);
-        return;
-    }
-    case CM_FONTCHANGED: {
-        TControl::WndProc(m);
-        TMessage b{CM_PARENTFONTCHANGED, 0, 0, 0};
-        Broadcast(b);
-        return;
-    }
-    case CM_CTL3DCHANGED: {
-        TControl::WndProc(m);
-        TMessage b{CM_PARENTCTL3DCHANGED, 0, 0, 0};
-        Broadcast(b);
-        return;
-    }
-    case CM_BIDIMODECHANGED: {
-        TControl::WndProc(m);
-        TMessage b{CM_PARENTBIDIMODECHANGED, 0, 0, 0};
-        Broadcast(b);
-        return;
-    }
-    case CM_FOCUSCHANGED: {
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+    case CM_CTL3DCHANGED:
+    case CM_BIDIMODECHANGED:
+    case CM_SHOWHINTCHANGED:
+        return PropertyChanged(m);
+    case CM_FOCUSCHANGED:
         TControl::WndProc(m);
         for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_FOCUSCHANGED, m.WParam, m.LParam);
         return;
-    }
-    case CM_SHOWHINTCHANGED: {
-        TMessage b{CM_PARENTSHOWHINTCHANGED, 0, 0, 0};
-        Broadcast(b);
-        return;
-    }
     case CM_SHOWINGCHANGED:
-    case CM_VISIBLECHANGED: {
-        TMessage b{CM_SHOWINGCHANGED, 0, 0, 0};
-        for (TWinControl* w : FWinControls) w->Perform(b.Msg);
+    case CM_VISIBLECHANGED:
+        for (TWinControl* w : FWinControls) w->Perform(CM_SHOWINGCHANGED);
         break;
-    }
     default:
         break;
     }
     TControl::WndProc(m);
 }
 
-void TWinControl::DefaultHandler(TMessage& m) {
-    switch (m.Msg) {
-    case WM_NCCALCSIZE: {
-        auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam);
-        if (!nc) return;
-        std::uint32_t style = FParams.Style, ex = FParams.ExStyle;
-        int b = 0;
-        if (style & WS_BORDER) b += 1;
-        if (ex & WS_EX_CLIENTEDGE) b += 2;
-        nc->Left += b;
-        nc->Top += b;
-        nc->Right -= b;
-        nc->Bottom -= b;
-        if (style & WS_VSCROLL) nc->Right -= GetSystemMetrics(SM_CXVSCROLL);
-        if (style & WS_HSCROLL) nc->Bottom -= GetSystemMetrics(SM_CYHSCROLL);
+// A key the control does not want may be a dialog key of its form (Tab, arrows, Enter,
+// Escape).
+void TWinControl::CNKeyDown(TMessage& m) {
+    if (DoKeyDown(m)) {
+        m.Result = 1;
         return;
     }
+    Word key = Word(m.WParam);
+    UINT code = UINT(Perform(WM_GETDLGCODE));
+    bool dialogKey = false;
+    switch (key) {
+    case VK_TAB:
+        dialogKey = (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0;
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        dialogKey = (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) == 0;
+        break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        dialogKey = (code & DLGC_WANTALLKEYS) == 0;
+        break;
+    default:
+        break;
+    }
+    if (dialogKey && Perform(CM_WANTSPECIALKEY, key) == 0)
+        if (TCustomForm* form = GetParentForm(this))
+            if (form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) m.Result = 1;
+}
+
+// A character the control does not want may be a form's accelerator.
+void TWinControl::CNChar(TMessage& m) {
+    if (DoKeyPress(m)) {
+        m.Result = 1;
+        return;
+    }
+    UINT code = UINT(Perform(WM_GETDLGCODE));
+    if ((code & DLGC_WANTCHARS) == 0 && m.WParam >= 0x20)
+        if (TCustomForm* form = GetParentForm(this))
+            if (form->Perform(CM_DIALOGCHAR, m.WParam, m.LParam) != 0) m.Result = 1;
+}
+
+void TWinControl::CMDialogKey(TMessage& m) {
+    TMessage copy = m;
+    Broadcast(copy);
+    m.Result = copy.Result;
+}
+
+// Unhandled wheel turns go up to the parent.  False: no parent, TControl goes on.
+bool TWinControl::WMMouseWheel(TMessage& m) {
+    int delta = std::int16_t(HiWord(m.WParam));
+    if (DoMouseWheel(TInputManager::Get().ShiftState(), delta,
+                     {GetXLParam(m.LParam), GetYLParam(m.LParam)})) {
+        m.Result = 1;
+        return true;
+    }
+    if (!Parent()) return false;
+    m.Result = Parent()->Perform(m.Msg, m.WParam, m.LParam);
+    return true;
+}
+
+void TWinControl::WMPrintClient(TMessage& m) {
+    if (!m.WParam) return;
+    TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
+    WndProc(erase);
+    TMessage paint{WM_PAINT, m.WParam, 0, 0};
+    WndProc(paint);
+}
+
+// The children whose Parent... flag is set follow; the show-hint change is only passed on.
+void TWinControl::PropertyChanged(TMessage& m) {
+    UINT toChildren = 0;
+    switch (m.Msg) {
+    case CM_COLORCHANGED:
+        toChildren = CM_PARENTCOLORCHANGED;
+        break;
+    case CM_FONTCHANGED:
+        toChildren = CM_PARENTFONTCHANGED;
+        break;
+    case CM_CTL3DCHANGED:
+        toChildren = CM_PARENTCTL3DCHANGED;
+        break;
+    case CM_BIDIMODECHANGED:
+        toChildren = CM_PARENTBIDIMODECHANGED;
+        break;
+    default:
+        toChildren = CM_PARENTSHOWHINTCHANGED;
+        break;
+    }
+    if (m.Msg != CM_SHOWHINTCHANGED) TControl::WndProc(m);
+    TMessage b{toChildren, 0, 0, 0};
+    Broadcast(b);
+}
+
+void TWinControl::DefaultHandler(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE:
+        return DefaultNCCalcSize(m);
     case WM_NCHITTEST: {
         TPoint p = ScreenToClient({GetXLParam(m.LParam), GetYLParam(m.LParam)});
         m.Result = GetClientRect().Contains(p) ? HTCLIENT : HTBORDER;
@@ -779,6 +773,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
         m.Result = 0;
         return;
     case WM_IME_COMPOSITION:
+        // A finished composition arrives as characters.
         if (m.LParam & GCS_RESULTSTR)
             for (char16_t ch : String(TInputManager::Get().ImeResultString())) Perform(WM_CHAR, ch, 1);
         return;
@@ -795,6 +790,22 @@ void TWinControl::DefaultHandler(TMessage& m) {
         break;
     }
     TControl::DefaultHandler(m);
+}
+
+// The border and the client edge, and room for the scroll bars the style asks for.
+void TWinControl::DefaultNCCalcSize(TMessage& m) {
+    auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam);
+    if (!nc) return;
+    std::uint32_t style = FParams.Style, ex = FParams.ExStyle;
+    int b = 0;
+    if (style & WS_BORDER) b += 1;
+    if (ex & WS_EX_CLIENTEDGE) b += 2;
+    nc->Left += b;
+    nc->Top += b;
+    nc->Right -= b;
+    nc->Bottom -= b;
+    if (style & WS_VSCROLL) nc->Right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) nc->Bottom -= GetSystemMetrics(SM_CYHSCROLL);
 }
 
 } // namespace zrk

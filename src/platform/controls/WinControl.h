@@ -134,7 +134,15 @@ private:
     bool DoKeyDown(TMessage& m);
     bool DoKeyUp(TMessage& m);
     bool DoKeyPress(TMessage& m);
+    // ---- messages: WndProc and DefaultHandler hand each to one of these ----
+    void CNKeyDown(TMessage& m); // and CN_SYSKEYDOWN
+    void CNChar(TMessage& m);
+    void CMDialogKey(TMessage& m);
+    bool WMMouseWheel(TMessage& m);
     void WMPaint(TMessage& m);
+    void WMPrintClient(TMessage& m);
+    void PropertyChanged(TMessage& m); // colour, font, 3D, bidi mode and show-hint changes
+    void DefaultNCCalcSize(TMessage& m);
     void CollectTabOrder(std::vector<TWinControl*>& list) const;
 
     int FReadTabOrder = -1; // the streamed TabOrder, applied once the siblings are read

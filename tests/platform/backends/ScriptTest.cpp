@@ -3,17 +3,17 @@
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/Clock.h"
-#include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/Label.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Label.h"
 
 #include <gtest/gtest.h>
 

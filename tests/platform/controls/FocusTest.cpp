@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ControlTestEnv.h"
 
-#include "platform/controls/Button.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 using namespace zrk;
 using namespace zrk::test;

@@ -5,7 +5,6 @@
 #include "platform/classes/FormStream.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/CustomControl.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Canvas.h"
@@ -14,6 +13,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/text/TextFont.h"
+#include "platform/widgets/Label.h"
 
 #include <functional>
 #include <memory>

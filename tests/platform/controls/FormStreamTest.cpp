@@ -5,10 +5,10 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/CustomControl.h"
-#include "platform/controls/Label.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 #include <memory>
 

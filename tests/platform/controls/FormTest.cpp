@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ControlTestEnv.h"
 
-#include "platform/controls/Button.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
-#include "platform/controls/Dialogs.h"
 #include "platform/controls/Timer.h"
 #include "platform/graphics/Font.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/PopupWindow.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"
@@ -21,9 +21,31 @@ std::vector<TPopupWindow*>& Open() {
     static std::vector<TPopupWindow*> open;
     return open;
 }
+
+// Open popups see presses first and close when the press is outside them; they close when
+// their form loses the activation.
+class TPopupHooks final : public TInputFilter, public TActivationObserver {
+public:
+    bool MouseDown(TMouseButton, TPoint screen) override {
+        return TPopupWindow::OpenCount() > 0 && TPopupWindow::PressFilter(screen);
+    }
+    void FormDeactivated(TCustomForm* form) override { TPopupWindow::FormDeactivated(form); }
+};
+
+// Once, when the first popup window is made.
+void InstallHooks() {
+    static TPopupHooks hooks;
+    static const bool installed = [] {
+        TInputManager::Get().AddInputFilter(&hooks, TPopupWindow::InputFilterOrder);
+        Screen().AddActivationObserver(&hooks);
+        return true;
+    }();
+    (void)installed;
+}
 } // namespace
 
 TPopupWindow::TPopupWindow(TComponent* owner) : TCustomControl(owner) {
+    InstallHooks();
     FControlStyle.Include(TControlStyleFlag::csAcceptsControls);
     FControlStyle.Exclude(TControlStyleFlag::csSetCaption);
     SetVisibleSilently(false);

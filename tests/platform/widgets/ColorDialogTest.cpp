@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/backends/ScriptRunner.h"
-#include "platform/controls/Button.h"
-#include "platform/controls/ColorDialog.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ColorDialog.h"
 
 #include <functional>
 #include <set>

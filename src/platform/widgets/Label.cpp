@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Label.h"
+#include "platform/widgets/Label.h"
 
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/ScriptRunner.h"
-#include "platform/controls/Menus.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/Menus.h"
 
 #include <deque>
 #include <functional>

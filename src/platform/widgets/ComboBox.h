@@ -14,7 +14,7 @@
 // reports the choice.  Up/Down in an open list report each move at once, as when closed.
 #pragma once
 
-#include "platform/controls/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,7 +122,23 @@ private:
     int TextX(int index) const;
     void UpdateCaret();
     void EditTextChanged();
-    LRESULT ComboMessage(TMessage& m, bool& handled);
+    // ---- messages: WndProc hands each to one of these ----
+    // The CB_ messages and the edit field's clipboard messages, answered in m.Result; false
+    // for any other message.
+    bool ComboMessage(TMessage& m);
+    LRESULT CBItemMessage(TMessage& m);
+    LRESULT CBStateMessage(TMessage& m);
+    LRESULT CBEditMessage(TMessage& m);
+    void WMKeyDown(TMessage& m); // and WM_SYSKEYDOWN
+    void WMChar(TMessage& m);
+    void WMSetFocus(TMessage& m);
+    void WMKillFocus();
+    void WMLButtonDown(TMessage& m); // and WM_LBUTTONDBLCLK
+    void WMMouseMove(TMessage& m);
+    void WMLButtonUp(TMessage& m);
+    void CMTextChanged();
+    void CNCommand(TMessage& m);
+    void CNOwnerDraw(TMessage& m);
 
     TComboListBox* FList = nullptr;
     TPopupWindow* FPopup = nullptr;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/ListBox.h"
+#include "platform/widgets/ListBox.h"
 
 #include "platform/controls/Clock.h"
 #include "platform/controls/ControlText.h"
@@ -838,8 +838,40 @@ void FillSolidRect(HDC dc, const TRect& r, TColor color) {
 
 // ---- messages ---------------------------------------------------------------------------
 
-LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
-    handled = true;
+bool TListBox::ListMessage(TMessage& m) {
+    switch (m.Msg) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_GETCOUNT:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA:
+        m.Result = LBItemMessage(m);
+        return true;
+    case LB_SETCURSEL:
+    case LB_GETCURSEL:
+    case LB_SETSEL:
+    case LB_GETSEL:
+    case LB_GETSELCOUNT:
+        m.Result = LBSelectionMessage(m);
+        return true;
+    case LB_GETTOPINDEX:
+    case LB_SETTOPINDEX:
+    case LB_GETITEMRECT:
+    case LB_ITEMFROMPOINT:
+    case LB_GETITEMHEIGHT:
+    case LB_SETITEMHEIGHT:
+        m.Result = LBLayoutMessage(m);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT TListBox::LBItemMessage(TMessage& m) {
     int index = int(std::intptr_t(m.WParam));
     bool valid = index >= 0 && index < Count();
     switch (m.Msg) {
@@ -865,6 +897,21 @@ LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
         return LRESULT(FItems[size_t(index)].Text.size());
     case LB_GETTEXTLEN:
         return valid ? LRESULT(FItems[size_t(index)].Text.size()) : LB_ERR;
+    case LB_GETITEMDATA:
+        return valid ? LRESULT(FItems[size_t(index)].Data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!valid) return LB_ERR;
+        FItems[size_t(index)].Data = std::uintptr_t(m.LParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT TListBox::LBSelectionMessage(TMessage& m) {
+    int index = int(std::intptr_t(m.WParam));
+    bool valid = index >= 0 && index < Count();
+    switch (m.Msg) {
     case LB_SETCURSEL:
         if (FMultiSelect) return LB_ERR;
         SetItemIndex(valid ? index : -1);
@@ -885,6 +932,15 @@ LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
         return valid ? (Selected(index) ? 1 : 0) : LB_ERR;
     case LB_GETSELCOUNT:
         return FMultiSelect ? SelCount() : LB_ERR;
+    default:
+        return 0;
+    }
+}
+
+LRESULT TListBox::LBLayoutMessage(TMessage& m) {
+    int index = int(std::intptr_t(m.WParam));
+    bool valid = index >= 0 && index < Count();
+    switch (m.Msg) {
     case LB_GETTOPINDEX:
         return FTopIndex;
     case LB_SETTOPINDEX:
@@ -902,12 +958,6 @@ LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
         int exact = ItemAtPos(p, true);
         return exact >= 0 ? MakeLParam(exact, 0) : MakeLParam(NearestItem(p.Y), 1);
     }
-    case LB_GETITEMDATA:
-        return valid ? LRESULT(FItems[size_t(index)].Data) : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!valid) return LB_ERR;
-        FItems[size_t(index)].Data = std::uintptr_t(m.LParam);
-        return 0;
     case LB_GETITEMHEIGHT:
         return FStyle == TListBoxStyle::lbOwnerDrawVariable ? (valid ? RowHeight(index) : LB_ERR)
                                                             : ItemHeight();
@@ -923,57 +973,29 @@ LRESULT TListBox::ListMessage(TMessage& m, bool& handled) {
         }
         return 0;
     default:
-        handled = false;
         return 0;
     }
 }
 
+// Handlers that finish a message return from WndProc; the others let TWinControl go on.
 void TListBox::WndProc(TMessage& m) {
-    bool handled = false;
-    LRESULT r = ListMessage(m, handled);
-    if (handled) {
-        m.Result = r;
-        return;
-    }
+    if (ListMessage(m)) return;
     switch (m.Msg) {
     case WM_CREATE:
-        if (FStyle == TListBoxStyle::lbOwnerDrawVariable)
-            for (int i = 0; i < Count(); ++i) {
-                TMeasureItemStruct mis;
-                mis.CtlType = OwnerDrawType();
-                mis.ItemID = UINT(i);
-                mis.ItemHeight = UINT(FItemHeight);
-                mis.ItemData = FItems[size_t(i)].Data;
-                Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
-                FItems[size_t(i)].Height = std::max(1, int(mis.ItemHeight));
-            }
+        MeasureVariableRows();
         break;
     case WM_DESTROY: // timers die with the handle
-        FRepeatPart = 0;
-        FThumbDrag = false;
+        ScrollBarHandleDestroyed();
         break;
     case WM_NCCALCSIZE:
-        TWinControl::WndProc(m);
-        if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
-            nc->Right = std::max(nc->Left, nc->Right - GetSystemMetrics(SM_CXVSCROLL));
-        return;
+        return ScrollBarNCCalcSize(m);
     case WM_NCPAINT:
-        TWinControl::WndProc(m);
-        if (FScrollBar) {
-            HDC dc = TPaintCycle::GetWindowDC(this);
-            PaintScrollBar(dc);
-            DeleteDC(dc);
-        }
-        return;
+        return ScrollBarNCPaint(m);
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
     case WM_ERASEBKGND:
-        if (OnFillBackground && m.WParam) {
-            FillBackground(reinterpret_cast<HDC>(m.WParam), ClientRect());
-            m.Result = 1;
-            return;
-        }
+        if (WMEraseBkgnd(m)) return;
         break;
     case CM_FONTCHANGED: // standard rows follow the font
         UpdateScrollBar();
@@ -987,86 +1009,157 @@ void TListBox::WndProc(TMessage& m) {
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        InvalidateItem(FCaret);
-        if (FItems.empty()) Invalidate();
+        WMFocusChanged();
         break;
-    case WM_LBUTTONDOWN: {
-        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-        if (CanFocus() && !Focused()) SetFocus();
-        if (FScrollBar && p.X >= ClientWidth()) {
-            ScrollBarMouse(m.Msg, p.X, p.Y);
-            break;
-        }
-        TShiftState s;
-        if (m.WParam & MK_SHIFT) s.Include(TShiftStateFlag::ssShift);
-        if (m.WParam & MK_CONTROL) s.Include(TShiftStateFlag::ssCtrl);
-        ClickAt(p, s);
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(m);
         break;
-    }
-    case WM_LBUTTONDBLCLK: {
-        // The list reports the double click first; the mouse-down event follows.
-        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-        if (FScrollBar && p.X >= ClientWidth()) {
-            ScrollBarMouse(WM_LBUTTONDOWN, p.X, p.Y);
-        } else {
-            Notify(LBN_DBLCLK);
-        }
-        FControlState.Include(TControlStateFlag::csLButtonDown);
-        TShiftState s = TInputManager::Get().ShiftState();
-        s.Include(TShiftStateFlag::ssDouble);
-        MouseDown(TMouseButton::mbLeft, s, p.X, p.Y);
-        return;
-    }
+    case WM_LBUTTONDBLCLK:
+        return WMLButtonDblClk(m);
     case WM_MOUSEMOVE:
-        if (FThumbDrag || FRepeatPart != 0)
-            ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
-        else if (FTracking && (m.WParam & MK_LBUTTON))
-            TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+        WMMouseMove(m);
         break;
     case WM_TIMER:
-        if (m.WParam == ScrollRepeatTimer && FRepeatPart != 0) ScrollBarMouse(WM_TIMER, 0, FRepeatY);
-        return;
+        return ScrollBarTimer(m);
     case WM_LBUTTONUP:
-        StopScrollRepeat();
-        if (FTracking) {
-            FTracking = false;
-            Notify(LBN_SELCHANGE);
-        }
+        WMLButtonUp();
         break;
     case WM_CANCELMODE:
         FTracking = false;
         StopScrollRepeat();
         break;
     case CN_COMMAND:
-        switch (HiWord(m.WParam)) {
-        case LBN_SELCHANGE:
-            Changed();
-            Click();
-            break;
-        case LBN_DBLCLK:
-            DblClick();
-            break;
-        default:
-            break;
-        }
-        return;
+        return CNCommand(m);
     case CN_MEASUREITEM:
     case CN_DRAWITEM:
-        ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
-                       FStyle == TListBoxStyle::lbOwnerDrawVariable
-                           ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
-                           : nullptr,
-                       [this](int i, const TRect& r, TOwnerDrawState state) {
-                           if (i >= 0 && i < Count())
-                               DrawItem(i, r, state);
-                           else
-                               FCanvas->FillRect(r);
-                       });
-        return;
+        return CNOwnerDraw(m);
     default:
         break;
     }
     TWinControl::WndProc(m);
+}
+
+// Variable rows ask their owner for their heights once the window exists.
+void TListBox::MeasureVariableRows() {
+    if (FStyle != TListBoxStyle::lbOwnerDrawVariable) return;
+    for (int i = 0; i < Count(); ++i) {
+        TMeasureItemStruct mis;
+        mis.CtlType = OwnerDrawType();
+        mis.ItemID = UINT(i);
+        mis.ItemHeight = UINT(FItemHeight);
+        mis.ItemData = FItems[size_t(i)].Data;
+        Perform(CN_MEASUREITEM, 0, LPARAM(&mis));
+        FItems[size_t(i)].Height = std::max(1, int(mis.ItemHeight));
+    }
+}
+
+bool TListBox::WMEraseBkgnd(TMessage& m) {
+    if (!OnFillBackground || !m.WParam) return false;
+    FillBackground(reinterpret_cast<HDC>(m.WParam), ClientRect());
+    m.Result = 1;
+    return true;
+}
+
+void TListBox::WMFocusChanged() {
+    InvalidateItem(FCaret);
+    if (FItems.empty()) Invalidate();
+}
+
+void TListBox::WMLButtonDown(TMessage& m) {
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    if (CanFocus() && !Focused()) SetFocus();
+    if (ScrollBarHit(p)) {
+        ScrollBarMouse(m.Msg, p.X, p.Y);
+        return;
+    }
+    TShiftState s;
+    if (m.WParam & MK_SHIFT) s.Include(TShiftStateFlag::ssShift);
+    if (m.WParam & MK_CONTROL) s.Include(TShiftStateFlag::ssCtrl);
+    ClickAt(p, s);
+}
+
+// The list reports the double click first; the mouse-down event follows.
+void TListBox::WMLButtonDblClk(TMessage& m) {
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    if (ScrollBarHit(p))
+        ScrollBarMouse(WM_LBUTTONDOWN, p.X, p.Y);
+    else
+        Notify(LBN_DBLCLK);
+    FControlState.Include(TControlStateFlag::csLButtonDown);
+    TShiftState s = TInputManager::Get().ShiftState();
+    s.Include(TShiftStateFlag::ssDouble);
+    MouseDown(TMouseButton::mbLeft, s, p.X, p.Y);
+}
+
+void TListBox::WMMouseMove(TMessage& m) {
+    if (FThumbDrag || FRepeatPart != 0)
+        ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
+    else if (FTracking && (m.WParam & MK_LBUTTON))
+        TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+}
+
+void TListBox::WMLButtonUp() {
+    StopScrollRepeat();
+    if (FTracking) {
+        FTracking = false;
+        Notify(LBN_SELCHANGE);
+    }
+}
+
+void TListBox::CNCommand(TMessage& m) {
+    switch (HiWord(m.WParam)) {
+    case LBN_SELCHANGE:
+        Changed();
+        Click();
+        break;
+    case LBN_DBLCLK:
+        DblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TListBox::CNOwnerDraw(TMessage& m) {
+    ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
+                   FStyle == TListBoxStyle::lbOwnerDrawVariable
+                       ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
+                       : nullptr,
+                   [this](int i, const TRect& r, TOwnerDrawState state) {
+                       if (i >= 0 && i < Count())
+                           DrawItem(i, r, state);
+                       else
+                           FCanvas->FillRect(r);
+                   });
+}
+
+// ---- the scroll bar's messages ----------------------------------------------------------
+
+bool TListBox::ScrollBarHit(TPoint client) const noexcept {
+    return FScrollBar && client.X >= ClientWidth();
+}
+
+void TListBox::ScrollBarHandleDestroyed() noexcept {
+    FRepeatPart = 0;
+    FThumbDrag = false;
+}
+
+void TListBox::ScrollBarNCCalcSize(TMessage& m) {
+    TWinControl::WndProc(m);
+    if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
+        nc->Right = std::max(nc->Left, nc->Right - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+void TListBox::ScrollBarNCPaint(TMessage& m) {
+    TWinControl::WndProc(m);
+    if (!FScrollBar) return;
+    HDC dc = TPaintCycle::GetWindowDC(this);
+    PaintScrollBar(dc);
+    DeleteDC(dc);
+}
+
+void TListBox::ScrollBarTimer(TMessage& m) {
+    if (m.WParam == ScrollRepeatTimer && FRepeatPart != 0) ScrollBarMouse(WM_TIMER, 0, FRepeatY);
 }
 
 } // namespace zrk

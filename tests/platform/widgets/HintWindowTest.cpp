@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/controls/ControlText.h"
-#include "platform/controls/HintWindow.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/HintWindow.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <functional>
 
@@ -219,6 +220,26 @@ TEST_F(HintTest, PressesAndKeysEndTheHintAndStillArrive) {
     ASSERT_EQ(Shown(), u"Open");
     TInputManager::Get().KeyDown('A');
     EXPECT_EQ(Shown(), u"(none)");
+}
+
+TEST_F(HintTest, PressSwallowedByAnOpenPopupStillEndsTheHint) {
+    TPopupWindow popup(nullptr);
+    popup.SetBounds(0, 0, 50, 50);
+    Move(At(A, 5, 5));
+    Advance(500);
+    ASSERT_EQ(Shown(), u"Open");
+    popup.Popup(600, 500);
+    ASSERT_TRUE(popup.IsOpen());
+    Take();
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(A, 5, 5));
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(A, 5, 5));
+    EXPECT_EQ(Shown(), u"(none)");
+    EXPECT_FALSE(popup.IsOpen());
+    EXPECT_EQ(Take(), Strings{}); // the press that closed the popup went no further
+    // The hint timing saw the press too, so the next move starts a new pause.
+    Move(At(A, 6, 5));
+    Advance(500);
+    EXPECT_EQ(Shown(), u"Open");
 }
 
 TEST_F(HintTest, ParentShowHintAndTheApplicationSwitch) {

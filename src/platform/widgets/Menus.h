@@ -8,17 +8,13 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <vector>
 
 namespace zrk {
 
-// A key with modifier bits, as in "Ctrl+S".
-using TShortCut = Word;
-constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
-TShortCut ShortCut(Word key, TShiftState shift);
 // "Ctrl+Shift+F2", "Del", "Alt+X"; "" for scNone.
 String ShortCutToText(TShortCut shortCut);
 // The reverse; scNone for text it does not know.
@@ -147,7 +143,7 @@ private:
 
 enum class TPopupAlignment { paLeft, paRight, paCenter };
 
-class TPopupMenu : public TComponent {
+class TPopupMenu : public TComponent, public TContextMenu {
     ZRK_CLASS(TPopupMenu)
 public:
     explicit TPopupMenu(TComponent* owner);
@@ -169,7 +165,9 @@ public:
     void CloseMenu();
     // Clicks the visible, enabled item (in any sub-menu) whose ShortCut this is; true when
     // there was one.  Focused controls offer their keys here before anything else.
-    bool IsShortCut(TShortCut shortCut);
+    bool IsShortCut(TShortCut shortCut) override;
+    // Pops up for `control` when AutoPopup is set.
+    bool ContextPopup(TControl* control, TPoint screen) override;
     bool IsOpen() const noexcept { return FWindow != nullptr; }
     // The window of the top level while the menu is open (tests and scripts find items in it).
     TMenuWindow* Window() const noexcept { return FWindow; }

@@ -6,10 +6,11 @@
 // passes, the mouse leaves the cursor rectangle, a button or key is pressed, or the
 // application cancels it.  Moving on to another control while a hint shows brings the next
 // hint after the shorter HintShortPause.  All timing runs on the timer clock, so a virtual
-// clock makes it deterministic.
+// clock makes it deterministic.  The timing follows the mouse and the presses through the
+// input manager's seams and serves the application's CancelHint and ActivateHint.
 #pragma once
 
-#include "platform/controls/PopupWindow.h"
+#include "platform/widgets/PopupWindow.h"
 
 namespace zrk {
 
@@ -49,10 +50,6 @@ protected:
     void Paint() override;
 };
 
-// Called by the input manager: the cursor moved over `control` (nullptr: over nothing of
-// ours), or a button or key went down.
-void HintMouseMoved(TControl* control, TPoint screen);
-void HintInputPressed();
 // The hint window now showing, or nullptr.
 THintWindow* ShownHintWindow() noexcept;
 

@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/Label.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace zrk {
+
+namespace {
+// Exceptions that escape a handler are shown in an error box from the moment the program
+// starts (the widgets library is linked whole, so this runs in every program using it).
+const bool GExceptionDisplayInstalled = [] {
+    Application().ExceptionDisplay = [](const String& msg) {
+        MessageDlg(msg, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    };
+    return true;
+}();
+} // namespace
 
 TModalResult ModalResultOf(TMsgDlgBtn b) noexcept {
     switch (b) {

@@ -69,8 +69,10 @@ public:
     // leaves a form.
     static void FormDeactivated(TCustomForm* form);
     // Answers true when a press at a screen point is to be swallowed; open popups that do
-    // not contain it close first.  The input manager asks this before routing a press.
+    // not contain it close first.  The popups' input filter asks this before a press is
+    // routed; it is added when the first popup window is made.
     static bool PressFilter(TPoint screen);
+    static constexpr int InputFilterOrder = 0;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Button.h"
+#include "platform/widgets/Button.h"
 
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/Menus.h"
+#include "platform/widgets/Menus.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
@@ -44,15 +44,6 @@ String KeyText(Word key) {
 }
 
 } // namespace
-
-TShortCut ShortCut(Word key, TShiftState shift) {
-    if (key & 0xFF00) return scNone;
-    TShortCut s = key;
-    if (shift.Contains(TShiftStateFlag::ssShift)) s |= scShift;
-    if (shift.Contains(TShiftStateFlag::ssCtrl)) s |= scCtrl;
-    if (shift.Contains(TShiftStateFlag::ssAlt)) s |= scAlt;
-    return s;
-}
 
 String ShortCutToText(TShortCut shortCut) {
     String key = KeyText(Word(shortCut & 0xFF));
@@ -550,6 +541,13 @@ bool TPopupMenu::IsShortCut(TShortCut shortCut) {
     TMenuItem* it = FindShortCut(FItems, shortCut);
     if (!it) return false;
     it->Click();
+    return true;
+}
+
+bool TPopupMenu::ContextPopup(TControl* control, TPoint screen) {
+    if (!FAutoPopup) return false;
+    SetPopupComponent(control);
+    Popup(screen.X, screen.Y);
     return true;
 }
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/ComboBox.h"
+#include "platform/widgets/ComboBox.h"
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <algorithm>
 
@@ -633,20 +633,49 @@ bool TComboBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
 
 // ---- messages ---------------------------------------------------------------------------
 
-LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
-    handled = true;
+bool TComboBox::ComboMessage(TMessage& m) {
+    switch (m.Msg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case CB_GETCOUNT:
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+    case CB_FINDSTRING:
+    case CB_SELECTSTRING:
+        m.Result = CBItemMessage(m);
+        return true;
+    case CB_GETCURSEL:
+    case CB_SETCURSEL:
+    case CB_SHOWDROPDOWN:
+    case CB_GETDROPPEDSTATE:
+    case CB_GETITEMHEIGHT:
+    case CB_SETITEMHEIGHT:
+    case CB_GETDROPPEDWIDTH:
+    case CB_SETDROPPEDWIDTH:
+        m.Result = CBStateMessage(m);
+        return true;
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+    case CB_LIMITTEXT:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+        m.Result = CBEditMessage(m);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The items live in the drop-down list; most messages are passed on to it.
+LRESULT TComboBox::CBItemMessage(TMessage& m) {
     int index = int(std::intptr_t(m.WParam));
     switch (m.Msg) {
-    case CB_GETCURSEL:
-        return ItemIndex();
-    case CB_SETCURSEL:
-        SetItemIndex(index);
-        return ItemIndex() == index ? index : CB_ERR;
-    case CB_SHOWDROPDOWN:
-        SetDroppedDown(m.WParam != 0);
-        return 1;
-    case CB_GETDROPPEDSTATE:
-        return FDropped ? 1 : 0;
     case CB_ADDSTRING:
         return FList->Perform(LB_ADDSTRING, 0, m.LParam);
     case CB_INSERTSTRING:
@@ -684,6 +713,25 @@ LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
         }
         return CB_ERR;
     }
+    default:
+        return 0;
+    }
+}
+
+// The selection, the drop-down state and the sizes of the field, the rows and the list.
+LRESULT TComboBox::CBStateMessage(TMessage& m) {
+    int index = int(std::intptr_t(m.WParam));
+    switch (m.Msg) {
+    case CB_GETCURSEL:
+        return ItemIndex();
+    case CB_SETCURSEL:
+        SetItemIndex(index);
+        return ItemIndex() == index ? index : CB_ERR;
+    case CB_SHOWDROPDOWN:
+        SetDroppedDown(m.WParam != 0);
+        return 1;
+    case CB_GETDROPPEDSTATE:
+        return FDropped ? 1 : 0;
     case CB_GETITEMHEIGHT:
         if (index == -1) return FieldHeight();
         if (FStyle == TComboBoxStyle::csOwnerDrawVariable) return FList->Perform(LB_GETITEMHEIGHT, m.WParam);
@@ -700,6 +748,19 @@ LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
             return FList->Perform(LB_SETITEMHEIGHT, m.WParam, m.LParam);
         SetItemHeight(int(m.LParam));
         return 0;
+    case CB_GETDROPPEDWIDTH:
+        return std::max(Width(), FDropDownWidth);
+    case CB_SETDROPPEDWIDTH:
+        SetDropDownWidth(index);
+        return std::max(Width(), FDropDownWidth);
+    default:
+        return 0;
+    }
+}
+
+// The edit field's messages; styles without one answer CB_ERR or do nothing.
+LRESULT TComboBox::CBEditMessage(TMessage& m) {
+    switch (m.Msg) {
     case CB_GETEDITSEL: {
         if (!HasEdit()) return CB_ERR;
         auto start = std::uint32_t(SelStart()), end = std::uint32_t(SelStart() + SelLength());
@@ -722,11 +783,6 @@ LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
         if (!HasEdit()) return CB_ERR;
         SetMaxLength(int(m.WParam));
         return 1;
-    case CB_GETDROPPEDWIDTH:
-        return std::max(Width(), FDropDownWidth);
-    case CB_SETDROPPEDWIDTH:
-        SetDropDownWidth(index);
-        return std::max(Width(), FDropDownWidth);
     case WM_CUT:
         if (HasEdit()) CutToClipboard();
         return 0;
@@ -740,18 +796,13 @@ LRESULT TComboBox::ComboMessage(TMessage& m, bool& handled) {
         if (HasEdit()) ReplaceSelection(u"", true);
         return 0;
     default:
-        handled = false;
         return 0;
     }
 }
 
+// Handlers that finish a message return from WndProc; the others let TWinControl go on.
 void TComboBox::WndProc(TMessage& m) {
-    bool handled = false;
-    LRESULT r = ComboMessage(m, handled);
-    if (handled) {
-        m.Result = r;
-        return;
-    }
+    if (ComboMessage(m)) return;
     switch (m.Msg) {
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -761,87 +812,36 @@ void TComboBox::WndProc(TMessage& m) {
         m.Result = FDropped && (m.WParam == VK_RETURN || m.WParam == VK_ESCAPE) ? 1 : 0;
         return;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        TShiftState shift = TInputManager::Get().ShiftState();
-        if (!KeySelect(Word(m.WParam), shift) && HasEdit() && m.Msg == WM_KEYDOWN)
-            EditKey(Word(m.WParam), shift);
+    case WM_SYSKEYDOWN:
+        WMKeyDown(m);
         break;
-    }
     case WM_CHAR:
-        if (HasEdit()) {
-            EditChar(WideChar(m.WParam));
-        } else if (m.WParam >= 0x20) {
-            int i = FList->IncrementalSearch(WideChar(m.WParam), FList->ItemIndex());
-            if (i >= 0 && i != ItemIndex()) ChooseByUser(i);
-        }
+        WMChar(m);
         break;
     case WM_SETFOCUS:
-        TWinControl::WndProc(m);
-        if (HasEdit()) SelectAll();
-        UpdateCaret();
-        Invalidate();
-        return;
+        return WMSetFocus(m);
     case WM_KILLFOCUS:
-        CloseList(true);
-        if (FCaretCreated && CaretState().Owner == Handle()) DestroyCaret();
-        FCaretCreated = false;
-        FSelecting = false;
-        Invalidate();
+        WMKillFocus();
         break;
     case WM_CREATE:
         FCaretCreated = false; // the caret died with the old handle
         if (Focused()) UpdateCaret();
         break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-        if (CanFocus() && !Focused()) SetFocus();
-        if (FStyle != TComboBoxStyle::csSimple && (!HasEdit() || ButtonRect().Contains(p))) {
-            SetDroppedDown(!FDropped);
-        } else if (HasEdit() && FieldRect().Contains(p)) {
-            if (m.Msg == WM_LBUTTONDBLCLK) {
-                SelectAll();
-            } else {
-                int c = CharAtX(p.X);
-                SetEditSel((m.WParam & MK_SHIFT) ? FSelAnchor : c, c);
-                FSelecting = true;
-            }
-        }
+    case WM_LBUTTONDBLCLK:
+        WMLButtonDown(m);
         break;
-    }
     case WM_MOUSEMOVE:
-        if (FSelecting) {
-            SetEditSel(FSelAnchor, CharAtX(GetXLParam(m.LParam)));
-        } else if (FDropped && (m.WParam & MK_LBUTTON)) {
-            // Pressed on the button and dragged into the list: the list follows.
-            TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
-            int i = FList->ItemAtPos(q, true);
-            if (i >= 0) FList->SetItemIndex(i);
-        }
+        WMMouseMove(m);
         break;
     case WM_LBUTTONUP:
-        FSelecting = false;
-        if (FDropped) {
-            TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
-            int i = FList->ItemAtPos(q, true);
-            if (i >= 0) ListChosen(i, true);
-        }
+        WMLButtonUp(m);
         break;
     case WM_CANCELMODE:
         FSelecting = false;
         break;
     case CM_TEXTCHANGED:
-        if (!FInTextChange) {
-            // Text set by the program: a list style can only show an item.
-            if (!HasEdit()) {
-                int i = Items().IndexOf(Text());
-                FList->SetItemIndex(i);
-                FDropIndex = i;
-                FText = i >= 0 ? Items()[i] : String();
-            }
-            SetEditSel(0, 0);
-        }
-        Invalidate();
+        CMTextChanged();
         break;
     case CM_FONTCHANGED: // the field height follows the font
         FList->SetFont(Font());
@@ -853,36 +853,121 @@ void TComboBox::WndProc(TMessage& m) {
         Invalidate();
         break;
     case CN_COMMAND:
-        switch (HiWord(m.WParam)) {
-        case CBN_SELCHANGE:
-            Click();
-            Select();
-            break;
-        case CBN_EDITCHANGE:
-            Change();
-            break;
-        case CBN_DROPDOWN:
-            DropDown();
-            break;
-        case CBN_CLOSEUP:
-            CloseUp();
-            break;
-        default:
-            break;
-        }
-        return;
+        return CNCommand(m);
     case CN_MEASUREITEM:
     case CN_DRAWITEM:
-        ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
-                       FStyle == TComboBoxStyle::csOwnerDrawVariable
-                           ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
-                           : nullptr,
-                       [this](int i, const TRect& r, TOwnerDrawState state) { DrawItem(i, r, state); });
-        return;
+        return CNOwnerDraw(m);
     default:
         break;
     }
     TWinControl::WndProc(m);
+}
+
+void TComboBox::WMKeyDown(TMessage& m) {
+    TShiftState shift = TInputManager::Get().ShiftState();
+    if (!KeySelect(Word(m.WParam), shift) && HasEdit() && m.Msg == WM_KEYDOWN) EditKey(Word(m.WParam), shift);
+}
+
+void TComboBox::WMChar(TMessage& m) {
+    if (HasEdit()) {
+        EditChar(WideChar(m.WParam));
+    } else if (m.WParam >= 0x20) {
+        int i = FList->IncrementalSearch(WideChar(m.WParam), FList->ItemIndex());
+        if (i >= 0 && i != ItemIndex()) ChooseByUser(i);
+    }
+}
+
+void TComboBox::WMSetFocus(TMessage& m) {
+    TWinControl::WndProc(m);
+    if (HasEdit()) SelectAll();
+    UpdateCaret();
+    Invalidate();
+}
+
+void TComboBox::WMKillFocus() {
+    CloseList(true);
+    if (FCaretCreated && CaretState().Owner == Handle()) DestroyCaret();
+    FCaretCreated = false;
+    FSelecting = false;
+    Invalidate();
+}
+
+// Also the double click: in the field it selects the whole text.
+void TComboBox::WMLButtonDown(TMessage& m) {
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    if (CanFocus() && !Focused()) SetFocus();
+    if (FStyle != TComboBoxStyle::csSimple && (!HasEdit() || ButtonRect().Contains(p))) {
+        SetDroppedDown(!FDropped);
+    } else if (HasEdit() && FieldRect().Contains(p)) {
+        if (m.Msg == WM_LBUTTONDBLCLK) {
+            SelectAll();
+        } else {
+            int c = CharAtX(p.X);
+            SetEditSel((m.WParam & MK_SHIFT) ? FSelAnchor : c, c);
+            FSelecting = true;
+        }
+    }
+}
+
+void TComboBox::WMMouseMove(TMessage& m) {
+    if (FSelecting) {
+        SetEditSel(FSelAnchor, CharAtX(GetXLParam(m.LParam)));
+    } else if (FDropped && (m.WParam & MK_LBUTTON)) {
+        // Pressed on the button and dragged into the list: the list follows.
+        TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
+        int i = FList->ItemAtPos(q, true);
+        if (i >= 0) FList->SetItemIndex(i);
+    }
+}
+
+void TComboBox::WMLButtonUp(TMessage& m) {
+    FSelecting = false;
+    if (!FDropped) return;
+    TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
+    int i = FList->ItemAtPos(q, true);
+    if (i >= 0) ListChosen(i, true);
+}
+
+void TComboBox::CMTextChanged() {
+    if (!FInTextChange) {
+        // Text set by the program: a list style can only show an item.
+        if (!HasEdit()) {
+            int i = Items().IndexOf(Text());
+            FList->SetItemIndex(i);
+            FDropIndex = i;
+            FText = i >= 0 ? Items()[i] : String();
+        }
+        SetEditSel(0, 0);
+    }
+    Invalidate();
+}
+
+void TComboBox::CNCommand(TMessage& m) {
+    switch (HiWord(m.WParam)) {
+    case CBN_SELCHANGE:
+        Click();
+        Select();
+        break;
+    case CBN_EDITCHANGE:
+        Change();
+        break;
+    case CBN_DROPDOWN:
+        DropDown();
+        break;
+    case CBN_CLOSEUP:
+        CloseUp();
+        break;
+    default:
+        break;
+    }
+}
+
+void TComboBox::CNOwnerDraw(TMessage& m) {
+    ServeOwnerDraw(m, *this, *FCanvas, FItemHeight,
+                   FStyle == TComboBoxStyle::csOwnerDrawVariable
+                       ? TOwnerMeasureProc([this](int i, int& h) { MeasureItem(i, h); })
+                       : nullptr,
+                   [this](int i, const TRect& r, TOwnerDrawState state) { DrawItem(i, r, state); });
 }
 
 } // namespace zrk

@@ -168,7 +168,27 @@ private:
     void TrackTo(TPoint p);
     void SelectRange(int from, int to, bool value);
     void SetCaret(int index);
-    LRESULT ListMessage(TMessage& m, bool& handled);
+    // ---- messages: WndProc hands each to one of these ----
+    // The LB_ messages, answered in m.Result; false for any other message.
+    bool ListMessage(TMessage& m);
+    LRESULT LBItemMessage(TMessage& m);
+    LRESULT LBSelectionMessage(TMessage& m);
+    LRESULT LBLayoutMessage(TMessage& m);
+    void MeasureVariableRows();
+    bool WMEraseBkgnd(TMessage& m); // false: not handled here
+    void WMFocusChanged();
+    void WMLButtonDown(TMessage& m);
+    void WMLButtonDblClk(TMessage& m);
+    void WMMouseMove(TMessage& m);
+    void WMLButtonUp();
+    void CNCommand(TMessage& m);
+    void CNOwnerDraw(TMessage& m);
+    // The scroll bar's part of the messages.
+    bool ScrollBarHit(TPoint client) const noexcept;
+    void ScrollBarHandleDestroyed() noexcept;
+    void ScrollBarNCCalcSize(TMessage& m);
+    void ScrollBarNCPaint(TMessage& m);
+    void ScrollBarTimer(TMessage& m);
 
     std::vector<TItem> FItems;
     std::unique_ptr<TStrings> FStrings;

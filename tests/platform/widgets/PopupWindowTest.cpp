@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/controls/PaintCycle.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <algorithm>
 #include <functional>

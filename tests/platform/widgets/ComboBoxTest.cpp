@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Backend.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/Clipboard.h"
-#include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlText.h"
-#include "platform/controls/PopupWindow.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/PopupWindow.h"
 
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ControlTestEnv.h"
+#include "platform/controls/ControlTestEnv.h"
 
 #include "platform/backends/Screenshot.h"
 #include "platform/controls/ControlText.h"
-#include "platform/controls/ListBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/ListBox.h"
 
 using namespace zrk;
 using namespace zrk::test;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/HintWindow.h"
+#include "platform/widgets/HintWindow.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
@@ -234,47 +234,59 @@ THintState& State() {
 
 } // namespace
 
-void HintMouseMoved(TControl* control, TPoint screen) {
-    State().MouseMoved(control, screen);
-}
-
-void HintInputPressed() {
-    auto& s = State();
-    if (s.Control) s.Cancel();
-}
-
 THintWindow* ShownHintWindow() noexcept {
     auto& s = State();
     return s.Window && s.Window->IsOpen() ? s.Window.get() : nullptr;
 }
 
-// ---- the application's side -------------------------------------------------------------
+namespace {
 
-void TApplication::CancelHint() {
-    State().Cancel();
-}
+// The hint timing's place in the runtime: it follows the mouse, a press of a button or a key
+// ends the hint (before popups see the press, which may swallow it), and the application's
+// CancelHint and ActivateHint come here.
+class THintHooks final : public TInputFilter, public TMouseMoveObserver, public THintHandler {
+public:
+    bool MouseDown(TMouseButton, TPoint) override {
+        Pressed();
+        return false;
+    }
+    bool KeyDown(Word, TShiftState) override {
+        Pressed();
+        return false;
+    }
+    void MouseMoved(TControl* under, TPoint screen) override { State().MouseMoved(under, screen); }
+    void CancelHint() override { State().Cancel(); }
+    void ActivateHint(TPoint cursorPos) override {
+        auto& s = State();
+        TWinControl* top = Screen().WindowAtPoint(cursorPos);
+        TControl* under =
+            top ? top->ControlAtPos(top->ScreenToClient(cursorPos), false, true, true) : nullptr;
+        if (top && !under) under = top;
+        s.StopTimers();
+        s.HideWindow();
+        s.Track(THintState::HintControlOf(under));
+        s.Show(cursorPos);
+    }
 
-void TApplication::ActivateHint(TPoint cursorPos) {
-    auto& s = State();
-    TWinControl* top = Screen().WindowAtPoint(cursorPos);
-    TControl* under = top ? top->ControlAtPos(top->ScreenToClient(cursorPos), false, true, true) : nullptr;
-    if (top && !under) under = top;
-    s.StopTimers();
-    s.HideWindow();
-    s.Track(THintState::HintControlOf(under));
-    s.Show(cursorPos);
-}
+private:
+    static void Pressed() {
+        auto& s = State();
+        if (s.Control) s.Cancel();
+    }
+};
 
-void TApplication::SetShowHint(bool v) {
-    if (v == FShowHint) return;
-    FShowHint = v;
-    if (!v) CancelHint();
-}
+constexpr int HintFilterOrder = TPopupWindow::InputFilterOrder - 1;
 
-void TApplication::SetHint(const String& v) {
-    if (v == FHint) return;
-    FHint = v;
-    OnHint(nullptr);
-}
+// From the moment the program starts (the widgets library is linked whole, so this runs in
+// every program using it): hints need no control of this unit to exist first.
+const bool GHintHooksInstalled = [] {
+    static THintHooks hooks;
+    TInputManager::Get().AddInputFilter(&hooks, HintFilterOrder);
+    TInputManager::Get().AddMouseMoveObserver(&hooks);
+    Application().SetHintHandler(&hooks);
+    return true;
+}();
+
+} // namespace
 
 } // namespace zrk

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/controls/ColorDialog.h"
+#include "platform/widgets/ColorDialog.h"
 
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/controls/GraphicControl.h"
-#include "platform/controls/Label.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/text/TextLayout.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
 
 #include <algorithm>
 #include <cstdio>
