@@ -5,12 +5,12 @@
 #include "platform/backends/Platform.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/controls/Application.h"
-#include "platform/controls/Button.h"
 #include "platform/controls/Form.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/widgets/Button.h"
 
 #include <cstdio>
 #include <cstdlib>
