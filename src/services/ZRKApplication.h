@@ -92,6 +92,9 @@ public:
     static constexpr Word TimerIdentBase = 0xFD00;
     // The new identifier, or 0 when every slot is taken.
     Word AddTimer(Word interval, const TNotifyEvent& callProc);
+    // Differs between any two application objects of a process, even one made at the address
+    // of a freed one, so identifiers handed out are never returned to the wrong owner.
+    std::uint64_t Serial() const noexcept { return FSerial; }
     Word AddTimerExt(Word interval, int callCount, const TNotifyEvent& callProc, bool enabled);
     // Acts only on identifiers the slot table handed out.
     void RemoveTimer(Word ident);
@@ -230,6 +233,7 @@ private:
     int FBrushRepaints = 0;
     std::unique_ptr<TZRKTimerPool> FTimerPool;
     std::array<bool, TimerSlots> FTimerSlots{};
+    std::uint64_t FSerial;
     TZRKPathPrefix FLogPrefix = TZRKPathPrefix::ppWindows;
     String FLogName;
     int FLogMaxSize = -1;
