@@ -27,9 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TIniDocument doc;
     doc.Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto contents = Contents(doc);
-    TIniDocument again;
-    again.Parse(doc.Encode(true));
-    if (Contents(again) != contents) std::abort();
+    // UTF-8 has no form for a lone surrogate half (a UTF-16 file may hold one).
+    const String text = doc.Text();
+    bool lone = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            lone = true;
+    }
+    if (!lone) {
+        TIniDocument again;
+        again.Parse(doc.Encode(true));
+        if (Contents(again) != contents) std::abort();
+    }
     TIniDocument fromText;
     fromText.SetText(doc.Text());
     if (Contents(fromText) != contents) std::abort();
