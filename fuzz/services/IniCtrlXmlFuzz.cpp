@@ -19,13 +19,16 @@ namespace {
 using namespace zrk;
 namespace fs = std::filesystem;
 
+// A folder of this process, removed again at exit.
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("zrk-inixml-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const struct TDir {
+        fs::path Path = fs::temp_directory_path() / ("zrk-inixml-fuzz-" + std::to_string(getpid()));
+        ~TDir() {
+            std::error_code ec;
+            fs::remove_all(Path, ec);
+        }
+    } dir;
+    return dir.Path;
 }
 } // namespace
 
