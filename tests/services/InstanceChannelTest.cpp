@@ -410,6 +410,7 @@ struct TForeignPeer {
         Pid = ::fork();
         ASSERT_GE(Pid, 0);
         if (Pid == 0) {
+            ::signal(SIGPIPE, SIG_IGN); // the listener may close before the frame is written
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
             int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un addr{};
@@ -417,9 +418,9 @@ struct TForeignPeer {
             std::strcpy(addr.sun_path, path.c_str());
             if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) ::_exit(1);
             const unsigned char frame[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 1, 0, 2, 0, 0, 0, 'h', 'i'};
-            if (::write(s, frame, sizeof frame) != ssize_t(sizeof frame)) ::_exit(1);
+            const bool written = ::write(s, frame, sizeof frame) == ssize_t(sizeof frame);
             unsigned char ack[12];
-            const char* verdict = ::read(s, ack, sizeof ack) == 12 ? "acked\n" : "dropped\n";
+            const char* verdict = written && ::read(s, ack, sizeof ack) == 12 ? "acked\n" : "dropped\n";
             (void)!::write(report[1], verdict, std::strlen(verdict));
             ::_exit(0);
         }
