@@ -29,7 +29,10 @@ TZRKBaseController::~TZRKBaseController() {
 }
 
 void TZRKBaseController::RegisterChanges(TZRKChangeLink* link) {
-    if (!link) return;
+    if (!link || link->FSender == this) return;
+    // A link follows one controller at a time; left on the first, it would dangle there
+    // once freed.
+    if (link->FSender) link->FSender->UnRegisterChanges(link);
     link->FSender = this;
     FClients.push_back(link);
 }

@@ -37,6 +37,7 @@ public:
     explicit TZRKBaseController(TComponent* owner);
     ~TZRKBaseController() override;
 
+    // Moves the link here from any controller it followed before.
     void RegisterChanges(TZRKChangeLink* link);
     void UnRegisterChanges(TZRKChangeLink* link);
     int LinkCount() const noexcept { return int(FClients.size()); }

@@ -12,6 +12,7 @@
 #include "services/ZRKTimer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace zrk {
@@ -37,11 +38,14 @@ TZRKApplication::TShowExceptionProc GShowException = &DefaultShowException;
 
 } // namespace
 
+namespace {
+std::atomic<std::uint64_t> GSerials{0};
+} // namespace
+
 TZRKApplication::TZRKApplication(TComponent* owner) : TZRKApplication(owner, TZRKApplicationSetup{}) {}
 
-TZRKApplication::TZRKApplication(TComponent* owner, const TZRKApplicationSetup& setup) : TComponent(owner) {
-    static std::uint64_t serials = 0;
-    FSerial = ++serials;
+TZRKApplication::TZRKApplication(TComponent* owner, const TZRKApplicationSetup& setup)
+    : TComponent(owner), FSerial(++GSerials) {
     using O = TZRKApplicationOption;
     FOptions = {O::aoMouseCtrlActive, O::aoLogAlwaysClear, O::aoLogHeader, O::aoLogNr};
     FTitle = ChangeFileExt(ExeFileName(), u"");

@@ -92,14 +92,14 @@ public:
     static constexpr Word TimerIdentBase = 0xFD00;
     // The new identifier, or 0 when every slot is taken.
     Word AddTimer(Word interval, const TNotifyEvent& callProc);
+    // Differs between any two application objects of a process, even one made at the address
+    // of a freed one, so identifiers handed out are never returned to the wrong owner.
+    std::uint64_t Serial() const noexcept { return FSerial; }
     Word AddTimerExt(Word interval, int callCount, const TNotifyEvent& callProc, bool enabled);
     // Acts only on identifiers the slot table handed out.
     void RemoveTimer(Word ident);
     TZRKTimerItem* GetTimer(Word ident) const;
     TZRKTimerPool& Timers() const noexcept { return *FTimerPool; }
-    // Differs between any two application objects of the process, even when one is built at
-    // the address of another that was freed: what a timer identifier's holder compares.
-    std::uint64_t Serial() const noexcept { return FSerial; }
 
     // --- Edit mode -------------------------------------------------------------------------
     TZRKEditModes EditMode() const noexcept { return FEditMode; }
@@ -232,8 +232,8 @@ private:
     TColor FLastColor = clNone;
     int FBrushRepaints = 0;
     std::unique_ptr<TZRKTimerPool> FTimerPool;
-    std::uint64_t FSerial = 0;
     std::array<bool, TimerSlots> FTimerSlots{};
+    std::uint64_t FSerial;
     TZRKPathPrefix FLogPrefix = TZRKPathPrefix::ppWindows;
     String FLogName;
     int FLogMaxSize = -1;

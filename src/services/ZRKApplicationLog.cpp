@@ -111,13 +111,14 @@ void TZRKApplication::LogWrite(const String& value) {
             if (FLogAction == TZRKLogAction::laClearLog) {
                 fresh = true;
             } else if (FLogAction == TZRKLogAction::laBackupLog) {
+                // Only a log that was moved aside is started afresh; without a backup the
+                // old entries stay and the file grows.
                 for (int i = 0; i < MaxBackups; ++i) {
                     String backup = ChangeFileExt(FLogName, u".l" + U(std::to_string(i)));
                     if (FileExists(backup)) continue;
-                    RenameFile(FLogName, backup);
+                    fresh = RenameFile(FLogName, backup);
                     break;
                 }
-                fresh = true;
             }
         }
 

@@ -7,11 +7,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Stream.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Font.h"
 #include "platform/system/Paths.h"
 #include "services/ZRKApplication.h"
+#include "xml/XmlNameChars.h"
 #include "xml/ZRKXmlElement.h"
 #include "xml/ZRKXmlNodeList.h"
 
@@ -59,6 +61,61 @@ std::vector<String> SplitComma(StringView s) {
 int IntOrZero(StringView s) {
     int v;
     return TryStrToInt(s, v) ? v : 0;
+}
+
+// Section, ident and user names become element names in the XML store.  A character an
+// element name cannot hold there (no name character at its place, or one the document's
+// encoding cannot write) is stored as "_xHHHH_", its UTF-16 unit in hex; an "_x" of the name
+// itself is stored as "_x005F_x", so every stored "_x" starts an escape and each name reads
+// back as it was written.  The empty name is "_x_".
+String XmlStoreName(const TZRKXmlDocument& doc, StringView name) {
+    if (name.empty()) return u"_x_";
+    static const char16_t hex[] = u"0123456789ABCDEF";
+    String r;
+    auto escape = [&](char16_t c) {
+        r += u"_x";
+        for (int sh = 12; sh >= 0; sh -= 4) r += hex[(c >> sh) & 15];
+        r += u'_';
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+                          name[i + 1] <= 0xDFFF;
+        const StringView unit = name.substr(i, pair ? 2 : 1);
+        const bool fits = (i == 0 ? IsXmlNameStartChar(c) : IsXmlNameChar(c)) && doc.CanWriteName(unit);
+        const bool looksEscaped = c == u'_' && i + 1 < name.size() && name[i + 1] == u'x';
+        if (fits && !looksEscaped) {
+            r += unit;
+            i += unit.size() - 1;
+        } else {
+            escape(c); // the low half of a pair that does not fit follows on its own
+        }
+    }
+    return r;
+}
+
+String XmlStoreNameDecode(StringView stored) {
+    if (stored == u"_x_") return String();
+    String r;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == u'_' && i + 6 < stored.size() && stored[i + 1] == u'x' && stored[i + 6] == u'_') {
+            int v = 0;
+            bool ok = true;
+            for (size_t k = 2; k < 6 && ok; ++k) {
+                const char16_t h = stored[i + k];
+                const int d = h >= u'0' && h <= u'9' ? h - u'0' : h >= u'A' && h <= u'F' ? h - u'A' + 10 : -1;
+                ok = d >= 0;
+                v = v * 16 + d;
+            }
+            if (ok) {
+                r += char16_t(v);
+                i += 6;
+                continue;
+            }
+        }
+        r += stored[i]; // a hand-edited file may hold a plain "_x"
+    }
+    return r;
 }
 
 const TTypeInfo& IniTargetType() {
@@ -339,12 +396,26 @@ void TZRKIniCtrl::RebuildStores() {
     }
     if (FTarget == TZRKIniTarget::itMemIniFile) FMemIniFile = new TZRKMemIniFile(GetIniName(), FMemIniUtf8);
     FXml = nullptr;
-    if (FTarget == TZRKIniTarget::itXml) {
-        String name = GetXmlName();
-        if (FileExists(name))
-            FXml = OpenXmlDocument(name);
-        else
-            NewXml();
+    FXmlKeep.clear();
+    if (FTarget != TZRKIniTarget::itXml) return;
+    const String name = GetXmlName();
+    if (!FileExists(name)) return NewXml();
+    try {
+        FXml = OpenXmlDocument(name);
+        return;
+    } catch (const Exception& e) {
+        // The control stays usable on an empty document; the unreadable file is kept for
+        // the user, never overwritten by the next Save.
+        NewXml();
+        String aside = name + u".unreadable";
+        for (int n = 1; FileExists(aside); ++n) aside = name + u".unreadable" + IntToStr(n);
+        if (!RenameFile(name, aside)) {
+            FXmlKeep = name;
+            throw EReadError(u"Cannot read the settings file \"" + name + u"\": " + e.Message() +
+                             u" It is kept and will not be saved over.");
+        }
+        throw EReadError(u"Cannot read the settings file \"" + name + u"\": " + e.Message() +
+                         u" It was moved to \"" + aside + u"\".");
     }
 }
 
@@ -360,7 +431,12 @@ void TZRKIniCtrl::Load() {
 
 void TZRKIniCtrl::Save() {
     if (FMemIniFile) FMemIniFile->UpdateFile();
-    if (FXml) FXml->SaveToFile(GetXmlName());
+    if (!FXml) return;
+    const String name = GetXmlName();
+    if (name == FXmlKeep)
+        throw EWriteError(u"The settings file \"" + name + u"\" could not be read and is not saved over.");
+    // Settings may hold private values: the file is the user's alone, like the ini files.
+    WriteFileAtomic(name, FXml->SaveToBytes(), 0600);
 }
 
 void TZRKIniCtrl::Clear() {
@@ -444,7 +520,10 @@ void TZRKIniCtrl::DecodeString(const String& s, String& r) {
 // --- XML store helpers --------------------------------------------------------------------------
 
 IZRKXmlElement TZRKIniCtrl::XmlSection(const String& section, bool create) {
-    if (!FXml) return nullptr;
+    if (!FXml) {
+        if (!create) return nullptr;
+        NewXml();
+    }
     IZRKXmlElement root = FXml->DocumentElement();
     if (!root) {
         if (!create) return nullptr;
@@ -452,16 +531,18 @@ IZRKXmlElement TZRKIniCtrl::XmlSection(const String& section, bool create) {
         GetXmlRootName(name);
         root = FXml->AddElement(name);
     }
-    IZRKXmlElement s = root->FirstChildNamed(section);
-    if (!s && create) s = root->AddElement(section);
+    const String stored = XmlStoreName(*FXml, section);
+    IZRKXmlElement s = root->FirstChildNamed(stored);
+    if (!s && create) s = root->AddElement(stored);
     return s;
 }
 
 IZRKXmlElement TZRKIniCtrl::XmlIdent(const String& section, const String& ident, bool create) {
     IZRKXmlElement s = XmlSection(section, create);
     if (!s) return nullptr;
-    IZRKXmlElement e = s->FirstChildNamed(ident);
-    if (!e && create) e = s->AddElement(ident);
+    const String stored = XmlStoreName(*FXml, ident);
+    IZRKXmlElement e = s->FirstChildNamed(stored);
+    if (!e && create) e = s->AddElement(stored);
     return e;
 }
 
@@ -575,40 +656,170 @@ void TZRKIniCtrl::WriteBool(const String& section, const String& ident, bool val
     WriteInteger(section, ident, value ? 1 : 0);
 }
 
-long double TZRKIniCtrl::ReadFloat(const String& section, const String& ident, long double def) {
-    return StrToFloat(ReadString(section, ident, FloatToStr(def)));
-}
-
-void TZRKIniCtrl::WriteFloat(const String& section, const String& ident, long double value) {
-    WriteString(section, ident, FloatToStr(value));
-}
-
-String TZRKIniCtrl::ReadDateText(const String& section, const String& ident, const String& def) {
-    String s = ReadString(section, ident, def);
-    char16_t sep = FormatSettings().DateSeparator;
-    if (s.find(sep) == String::npos)
+// Floats and dates are written in one form that does not depend on the locale, so a file
+// moves between users and settings; texts in the locale's form (older files, hand edits)
+// are still read.
+namespace {
+String InvariantFloat(long double v) {
+    String s = FloatToStr(v);
+    const char16_t sep = FormatSettings().DecimalSeparator;
+    if (sep != u'.')
         for (auto& c : s)
-            if (c == u'.' || c == u'-' || c == u'/') c = sep;
+            if (c == sep) c = u'.';
     return s;
 }
 
+// [+-]digits[.digits][(e|E)[+-]digits]
+bool IsInvariantFloat(StringView s) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t b = i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+        return i > b;
+    };
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    if (!digits()) return false;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+long double ParseFloat(const String& s) {
+    if (IsInvariantFloat(s)) {
+        String local = s;
+        for (auto& c : local)
+            if (c == u'.') c = FormatSettings().DecimalSeparator;
+        long double v;
+        if (TryStrToFloat(local, v)) return v;
+    }
+    return StrToFloat(s);
+}
+
+String Digits(int v, int width) {
+    String s = IntToStr(v);
+    while (int(s.size()) < width) s.insert(s.begin(), u'0');
+    return s;
+}
+
+String InvariantDate(TDateTime v) {
+    int y, m, d;
+    DecodeDate(v, y, m, d);
+    return Digits(y, 4) + u"-" + Digits(m, 2) + u"-" + Digits(d, 2);
+}
+
+String InvariantTime(TDateTime v) {
+    int h, n, s, ms;
+    DecodeTime(v, h, n, s, ms);
+    String r = Digits(h, 2) + u":" + Digits(n, 2) + u":" + Digits(s, 2);
+    if (ms) r += u"." + Digits(ms, 3);
+    return r;
+}
+
+// Reads `width` digits at i.
+bool Fixed(StringView s, size_t& i, size_t width, int& out) {
+    if (s.size() < i + width) return false;
+    out = 0;
+    for (size_t k = 0; k < width; ++k, ++i) {
+        if (s[i] < u'0' || s[i] > u'9') return false;
+        out = out * 10 + (s[i] - u'0');
+    }
+    return true;
+}
+
+// yyyy-mm-dd
+bool ParseInvariantDate(StringView s, size_t& i, TDateTime& out) {
+    int y, m, d;
+    return Fixed(s, i, 4, y) && i < s.size() && s[i++] == u'-' && Fixed(s, i, 2, m) && i < s.size() &&
+           s[i++] == u'-' && Fixed(s, i, 2, d) && TryEncodeDate(y, m, d, out);
+}
+
+// hh:nn:ss[.zzz]
+bool ParseInvariantTime(StringView s, size_t& i, TDateTime& out) {
+    int h, n, sec, ms = 0;
+    if (!(Fixed(s, i, 2, h) && i < s.size() && s[i++] == u':' && Fixed(s, i, 2, n) && i < s.size() &&
+          s[i++] == u':' && Fixed(s, i, 2, sec)))
+        return false;
+    if (i < s.size() && s[i] == u'.' && !(++i, Fixed(s, i, 3, ms))) return false;
+    return TryEncodeTime(h, n, sec, ms, out);
+}
+
+enum class TDateKind { Date, Time, DateTime };
+
+bool ParseInvariant(StringView s, TDateKind kind, TDateTime& out) {
+    size_t i = 0;
+    TDateTime date = 0, time = 0;
+    if (kind == TDateKind::Time) return ParseInvariantTime(s, i, out) && i == s.size();
+    if (!ParseInvariantDate(s, i, date)) return false;
+    if (i < s.size() && kind == TDateKind::DateTime) {
+        if (s[i++] != u' ' || !ParseInvariantTime(s, i, time)) return false;
+    }
+    if (i != s.size()) return false;
+    out = CombineDateTime(date, time);
+    return true;
+}
+
+String InvariantText(TDateTime v, TDateKind kind) {
+    switch (kind) {
+    case TDateKind::Date:
+        return InvariantDate(v);
+    case TDateKind::Time:
+        return InvariantTime(v);
+    default:
+        return InvariantDate(v) + u" " + InvariantTime(v);
+    }
+}
+
+TDateTime ParseDateText(String s, TDateKind kind) {
+    TDateTime v;
+    if (ParseInvariant(s, kind, v)) return v;
+    const char16_t sep = FormatSettings().DateSeparator;
+    if (s.find(sep) == String::npos)
+        for (auto& c : s)
+            if (c == u'.' || c == u'-' || c == u'/') c = sep;
+    switch (kind) {
+    case TDateKind::Date:
+        return StrToDate(s);
+    case TDateKind::Time:
+        return StrToTime(s);
+    default:
+        return StrToDateTime(s);
+    }
+}
+} // namespace
+
+long double TZRKIniCtrl::ReadFloat(const String& section, const String& ident, long double def) {
+    return ParseFloat(ReadString(section, ident, InvariantFloat(def)));
+}
+
+void TZRKIniCtrl::WriteFloat(const String& section, const String& ident, long double value) {
+    WriteString(section, ident, InvariantFloat(value));
+}
+
 TDateTime TZRKIniCtrl::ReadDate(const String& section, const String& ident, TDateTime def) {
-    return StrToDate(ReadDateText(section, ident, DateToStr(def)));
+    return ParseDateText(ReadString(section, ident, InvariantText(def, TDateKind::Date)), TDateKind::Date);
 }
 void TZRKIniCtrl::WriteDate(const String& section, const String& ident, TDateTime value) {
-    WriteString(section, ident, DateToStr(value));
+    WriteString(section, ident, InvariantText(value, TDateKind::Date));
 }
 TDateTime TZRKIniCtrl::ReadTime(const String& section, const String& ident, TDateTime def) {
-    return StrToTime(ReadDateText(section, ident, TimeToStr(def)));
+    return ParseDateText(ReadString(section, ident, InvariantText(def, TDateKind::Time)), TDateKind::Time);
 }
 void TZRKIniCtrl::WriteTime(const String& section, const String& ident, TDateTime value) {
-    WriteString(section, ident, TimeToStr(value));
+    WriteString(section, ident, InvariantText(value, TDateKind::Time));
 }
 TDateTime TZRKIniCtrl::ReadDateTime(const String& section, const String& ident, TDateTime def) {
-    return StrToDateTime(ReadDateText(section, ident, DateTimeToStr(def)));
+    return ParseDateText(ReadString(section, ident, InvariantText(def, TDateKind::DateTime)),
+                         TDateKind::DateTime);
 }
 void TZRKIniCtrl::WriteDateTime(const String& section, const String& ident, TDateTime value) {
-    WriteString(section, ident, DateTimeToStr(value));
+    WriteString(section, ident, InvariantText(value, TDateKind::DateTime));
 }
 
 TColor TZRKIniCtrl::ReadColor(const String& section, const String& ident, TColor def) {
@@ -760,7 +971,8 @@ void TZRKIniCtrl::ReadSection(const String& section, TStrings& strings) {
         if (IZRKXmlElement s = XmlSection(sec, false)) {
             IZRKXmlNodeList kids = s->ChildNodes();
             for (int i = 0; i < kids->Count(); ++i)
-                if (kids->At(i)->NodeType() == ELEMENT_NODE) strings.Add(kids->At(i)->NodeName());
+                if (kids->At(i)->NodeType() == ELEMENT_NODE)
+                    strings.Add(XmlStoreNameDecode(kids->At(i)->NodeName()));
         }
         break;
     }
@@ -783,7 +995,8 @@ void TZRKIniCtrl::ReadSections(TStrings& strings) {
         if (root) {
             IZRKXmlNodeList kids = root->ChildNodes();
             for (int i = 0; i < kids->Count(); ++i)
-                if (kids->At(i)->NodeType() == ELEMENT_NODE) strings.Add(kids->At(i)->NodeName());
+                if (kids->At(i)->NodeType() == ELEMENT_NODE)
+                    strings.Add(XmlStoreNameDecode(kids->At(i)->NodeName()));
         }
         break;
     }
@@ -807,7 +1020,8 @@ void TZRKIniCtrl::ReadSectionValues(const String& section, TStrings& strings) {
             IZRKXmlNodeList kids = s->ChildNodes();
             for (int i = 0; i < kids->Count(); ++i) {
                 TZRKXmlNode* n = kids->At(i);
-                if (n->NodeType() == ELEMENT_NODE) strings.SetValue(n->NodeName(), n->Value().ToString());
+                if (n->NodeType() == ELEMENT_NODE)
+                    strings.SetValue(XmlStoreNameDecode(n->NodeName()), n->Value().ToString());
             }
         }
         break;
@@ -828,7 +1042,7 @@ void TZRKIniCtrl::DeleteKey(const String& section, const String& ident) {
         break;
     case TZRKIniTarget::itXml:
         if (IZRKXmlElement s = XmlSection(sec, false))
-            if (IZRKXmlElement e = s->FirstChildNamed(ident)) s->RemoveChild(e);
+            if (IZRKXmlElement e = s->FirstChildNamed(XmlStoreName(*FXml, ident))) s->RemoveChild(e);
         break;
     default:
         TZRKRegIniFile(FRootKey, false, GetRegPath(), FRemoteComputer).DeleteKey(sec, ident);

@@ -163,7 +163,6 @@ private:
     String EntryName(const String& prefix, int i) const;
     IZRKXmlElement XmlSection(const String& section, bool create);
     IZRKXmlElement XmlIdent(const String& section, const String& ident, bool create);
-    String ReadDateText(const String& section, const String& ident, const String& def);
 
     bool FCommon = true;
     bool FNetUser = false;
@@ -178,6 +177,7 @@ private:
     String FRegPath;
     String FXmlFile;
     IZRKXmlDocument FXml;
+    String FXmlKeep; // an unreadable store file that could not be moved aside: never saved over
     bool FAlphaCounter = false;
     Byte FMaxEntries = 16;
     TZRKIniTarget FTarget = TZRKIniTarget::itRegistry;

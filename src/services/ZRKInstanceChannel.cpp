@@ -129,7 +129,9 @@ std::string HashedName(const std::string& name) {
     return buf;
 }
 
-bool PrivateDirectory(const std::string& dir) {
+bool PrivateDirectory(std::string dir) {
+    // With a trailing "/" lstat would follow a link; the name itself must be the directory.
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     struct stat st {};
     return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            (st.st_mode & 077) == 0;

@@ -29,6 +29,19 @@ void ReportTimerException(TObject* sender, const Exception& e) {
         std::fprintf(stderr, "%s\n", ToUtf8(e.Message()).c_str());
 }
 
+// Hands whatever a handler threw to the application's handler, so no exception leaves a tick.
+void ReportCurrentTimerException(TObject* sender) {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ReportTimerException(sender, e);
+    } catch (const std::exception& e) {
+        ReportTimerException(sender, Exception(U(e.what())));
+    } catch (...) {
+        ReportTimerException(sender, Exception(u"Unknown exception in a timer handler"));
+    }
+}
+
 } // namespace
 
 // --- TZRKTimerItem ------------------------------------------------------------------------
@@ -130,6 +143,14 @@ void TZRKTimerPool::WndProc(TMessage& msg) {
 
 void TZRKTimerPool::Tick() {
     if (FFlag) return;
+    // Whatever happens in the handlers, the pool is not left busy for good.
+    struct TBusy {
+        TZRKTimerPool& pool;
+        ~TBusy() {
+            pool.FDeferred.clear();
+            pool.FFlag = false;
+        }
+    } busy{*this};
     FFlag = true;
     if (!FUpdate) {
         // Handlers may add, remove or free items, so walk a snapshot of identifiers and
@@ -143,16 +164,12 @@ void TZRKTimerPool::Tick() {
             if (!item || !item->FEnabled || item->FInternal == 0 || tick % item->FInternal != 0) continue;
             try {
                 item->Fire();
-            } catch (const Exception& e) {
-                ReportTimerException(this, e);
-            } catch (const std::exception& e) {
-                ReportTimerException(this, Exception(U(e.what())));
+            } catch (...) {
+                ReportCurrentTimerException(this);
             }
         }
         FPCounter = FPCounter == INT32_MAX ? 0 : FPCounter + 1;
     }
-    FDeferred.clear();
-    FFlag = false;
 }
 
 int TZRKTimerPool::AddTimer(Word ident, Word interval, const TNotifyEvent& callProc) {
@@ -244,8 +261,8 @@ void TZRKTimer::Start() {
             if (m.Msg == WM_TIMER) {
                 try {
                     OnTimer(this);
-                } catch (const Exception& e) {
-                    ReportTimerException(this, e);
+                } catch (...) {
+                    ReportCurrentTimerException(this);
                 }
             }
         });
@@ -259,17 +276,10 @@ void TZRKTimer::Start() {
     if (TZRKTimerItem* item = ZRKApplication()->GetTimer(id)) item->SetEnabled(FEnabled);
 }
 
-// The application object that handed out FTimerID, when it still exists: a later one may
-// hand out the same identifier to somebody else.
-TZRKApplication* TZRKTimer::IdentOwner() const {
-    TZRKApplication* app = ZRKApplicationIfExists();
-    return app && app->Serial() == FAppSerial ? app : nullptr;
-}
-
 void TZRKTimer::Stop() {
     if (FGlobalTimer && FTimerID != 0) {
         // The identifier belongs to the application object that handed it out.
-        if (TZRKApplication* app = IdentOwner()) {
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app->Serial() == FAppSerial) {
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) {
                 item->SetEnabled(false);
                 item->OnTimer = nullptr;
@@ -289,7 +299,7 @@ void TZRKTimer::SetEnabled(bool v) {
     if (v == FEnabled) return;
     FEnabled = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = IdentOwner())
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app->Serial() == FAppSerial)
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetEnabled(v);
     } else {
         UpdateOwnTimer();
@@ -300,7 +310,7 @@ void TZRKTimer::SetInterval(Word v) {
     if (v == FInterval) return;
     FInterval = v;
     if (FGlobalTimer) {
-        if (TZRKApplication* app = IdentOwner())
+        if (TZRKApplication* app = ZRKApplicationIfExists(); app && app->Serial() == FAppSerial)
             if (TZRKTimerItem* item = app->GetTimer(FTimerID)) item->SetInterval(GlobalInterval(v));
     } else {
         UpdateOwnTimer();

@@ -124,8 +124,7 @@ private:
 
     HWND FTimer = 0; // own mode: the window of the platform timer
     Word FTimerID = 0;
-    std::uint64_t FAppSerial = 0; // the application object that handed out FTimerID
-    TZRKApplication* IdentOwner() const;
+    std::uint64_t FAppSerial = 0; // the owner of FTimerID (its Serial)
     bool FGlobalTimer;
     bool FEnabled;
     Word FInterval;

@@ -9,6 +9,9 @@
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeRenderer.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace zrk {
 
 namespace {
@@ -342,8 +345,46 @@ TThemedElementDetails TZRKThemeServices::GetDetails(TThemedElement element, int 
     return GetThemedDetails(element, aDetail);
 }
 
+namespace {
+// The first ordinal of each part of an element's typed enumeration.  Fixed: stored values
+// and callers rely on these ordinals, so a part the platform knows more about still gives
+// the ordinal this table implies.
+struct TDetailBases {
+    TThemedElement Element;
+    std::initializer_list<int> Bases; // parts 1, 2, ...
+};
+const TDetailBases kDetailBases[] = {
+    {TThemedElement::teButton, {2, 8, 16}},
+    {TThemedElement::teComboBox, {2}},
+    {TThemedElement::teEdit, {2, 9}},
+    {TThemedElement::teHeader, {2, 5, 8, 11}},
+    {TThemedElement::teProgress, {2, 3, 4, 5}},
+    {TThemedElement::teScrollBar, {2, 22, 26, 30, 35, 40, 45, 50, 55, 60}},
+    {TThemedElement::teSpin, {2, 6, 10, 14}},
+    {TThemedElement::teStatus, {2, 3, 4}},
+    {TThemedElement::teTab, {2, 7, 12, 17, 22, 27, 32, 37, 42, 43}},
+    {TThemedElement::teToolBar, {2, 10, 18, 26, 34, 42}},
+    {TThemedElement::teTrackBar, {2, 3, 4, 9, 14, 19, 24, 29, 34, 35}},
+    {TThemedElement::teTreeview, {2, 8, 10}},
+};
+} // namespace
+
 int TZRKThemeServices::GetDetailOrd(const TThemedElementDetails& details) const noexcept {
-    return GetThemedDetailOrd(details);
+    const auto [element, part, state] = details;
+    using E = TThemedElement;
+    if (element == E::teComboBox && part == 0 && state == 4) return 5;
+    if (element == E::teHeader && part == 0 && state == 0) return 2;
+    if (element == E::teWindow) return part == 19 ? state + 55 : 0;
+    for (const TDetailBases& row : kDetailBases) {
+        if (row.Element != element) continue;
+        int base = 0;
+        if (element == E::teTreeview && part == 0)
+            base = 1;
+        else if (part >= 1 && size_t(part) <= row.Bases.size())
+            base = row.Bases.begin()[part - 1];
+        return std::max(0, state + base - 1);
+    }
+    return 0;
 }
 
 // --- renderers ------------------------------------------------------------------------------
@@ -359,7 +400,14 @@ void TZRKThemeServices::UnregisterThemeRenderer(TZRKThemeRenderer* renderer) noe
     if (!renderer) return;
     for (int i = FAvailableRenderers->Count() - 1; i >= 0; --i)
         if (FAvailableRenderers->Objects(i) == renderer) FAvailableRenderers->Delete(i);
-    if (FCurrentRenderer == renderer) FCurrentRenderer = nullptr;
+    if (FCurrentRenderer != renderer) return;
+    FCurrentRenderer = nullptr;
+    // Controls painted by the renderer that went repaint in the look now in force.  This
+    // runs from destructors: a failing handler must not end the program.
+    try {
+        ApplyThemeChange();
+    } catch (...) {
+    }
 }
 
 void TZRKThemeServices::SelectThemeRenderer(const String& name) {

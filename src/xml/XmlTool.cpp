@@ -136,7 +136,11 @@ int RunXmlTool(const std::vector<std::string>& argsIn) {
         } else if ((cmd == "tobinary" || cmd == "text2bin") && args.size() == 3) {
             Open(args[1])->SaveBinaryToFile(U(args[2]), 1);
         } else if ((cmd == "frombinary" || cmd == "bin2text") && args.size() == 3) {
-            Open(args[1])->SaveToFile(U(args[2]));
+            IZRKXmlDocument doc = Open(args[1]);
+            // Without a named encoding the writer would fall back to the ANSI code page, which
+            // cannot hold every name the binary form can; UTF-8 holds them all.
+            if (doc->BOM() == bomNone && doc->DeclaredEncoding().empty()) doc->SetBOM(bomUTF8);
+            doc->SaveToFile(U(args[2]));
         } else {
             return Usage();
         }

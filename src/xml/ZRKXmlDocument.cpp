@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace zrk {
 
@@ -343,28 +345,78 @@ String TZRKXmlDocument::DeclaredEncoding() const {
     return {};
 }
 
-std::string TZRKXmlDocument::SaveToBytes() const {
-    std::string out;
-    int cp;
+int TZRKXmlDocument::SaveCodePage() const {
     switch (FBOM) {
     case bomUTF16LE:
-        out = "\xFF\xFE";
-        cp = kCpUtf16;
-        break;
+        return kCpUtf16;
     case bomUTF8:
-        out = "\xEF\xBB\xBF";
-        cp = CP_UTF8;
-        break;
+        return CP_UTF8;
     case bomNone: {
         const String declared = DeclaredEncoding();
-        cp = declared.empty() ? 0 : EncodingCodePage(declared);
-        if (cp == kCpUtf16) out = "\xFF\xFE";
-        if (cp == 0) cp = FCodePage ? FCodePage : AnsiCodePage();
-        break;
+        const int cp = declared.empty() ? 0 : EncodingCodePage(declared);
+        if (cp != 0) return cp;
+        return FCodePage ? FCodePage : AnsiCodePage();
     }
     default:
         Unsupported();
     }
+}
+
+bool TZRKXmlDocument::CanWriteName(StringView name) const {
+    return CanWriteNameIn(name, SaveCodePage());
+}
+
+bool TZRKXmlDocument::CanWriteNameIn(StringView name, int cp) {
+    if (cp == kCpUtf16) return true;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c < 0x80) continue;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // A pair is one character; UTF-8 holds it, an 8-bit page never does.  A lone half
+            // has no encoded form at all.
+            if (c > 0xDBFF || i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF)
+                return false;
+            if (cp != CP_UTF8) return false;
+            ++i;
+            continue;
+        }
+        if (cp != CP_UTF8 && !CanEncode(name.substr(i, 1), cp)) return false;
+    }
+    return true;
+}
+
+void TZRKXmlDocument::CheckNamesWritable(int cp) const {
+    // Text that the encoding cannot hold is written as a character reference, but a reference
+    // inside a name is not XML: refuse rather than write a file nobody can read.
+    std::unordered_set<std::int32_t> checked;
+    auto check = [&](std::int32_t id) {
+        if (!checked.insert(id).second) return;
+        const StringView name = FNames->NameView(id);
+        if (!CanWriteNameIn(name, cp))
+            XmlError(u"The name \"" + String(name) + u"\" cannot be written in the encoding " +
+                     (cp == CP_UTF8 ? String(u"UTF-8") : CodePageName(cp)));
+    };
+    std::vector<const TZRKXmlNode*> stack{this};
+    while (!stack.empty()) {
+        const TZRKXmlNode* n = stack.back();
+        stack.pop_back();
+        const int type = n->NodeType();
+        if (type == ELEMENT_NODE || type == PROCESSING_INSTRUCTION_NODE) {
+            check(n->NodeNameId());
+            for (int i = 0; i < n->AttrCount(); ++i) check(n->AttrAt(i).NameID);
+        }
+        for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->ChildAt(i));
+    }
+}
+
+std::string TZRKXmlDocument::SaveToBytes() const {
+    std::string out;
+    const int cp = SaveCodePage();
+    if (FBOM == bomUTF8)
+        out = "\xEF\xBB\xBF";
+    else if (cp == kCpUtf16)
+        out = "\xFF\xFE";
+    CheckNamesWritable(cp);
     if (cp == CP_UTF8)
         XmlWriteNodeUtf8(*this, out);
     else

@@ -58,12 +58,19 @@ public:
     std::string SaveBinaryToBytes(Cardinal options) const;
     // The encoding named by the XML declaration, or empty.
     String DeclaredEncoding() const;
+    // Whether Save can write the name as it is in the document's encoding (names cannot
+    // fall back to character references).  Save raises for a name that fails this.
+    bool CanWriteName(StringView name) const;
 
 private:
     void ClearContent();
     void ReplaceNames(TZRKXmlNameTable* names);
     void ReadBinary(TZRKBinXmlReader& reader);
     void ApplyGlobalEncoding();
+    // 1200 for UTF-16, 65001 for UTF-8, else the 8-bit code page Save encodes with.
+    int SaveCodePage() const;
+    static bool CanWriteNameIn(StringView name, int cp);
+    void CheckNamesWritable(int cp) const;
 
     bool FPreserveWhiteSpace;
     bool FCaseSensitive;

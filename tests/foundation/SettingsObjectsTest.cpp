@@ -107,11 +107,39 @@ TEST(ZRKBaseController, DestructionOrderIsSafeBothWays) {
     EXPECT_EQ(link->Sender(), nullptr); // the controller let go of it
     delete link;
     TZRKBaseController ctl(nullptr);
+    Counter own, follower;
+    ctl.SetOnChange(TNotifyEvent(&own, &Counter::Changed));
     {
         TZRKChangeLink scoped;
+        scoped.SetOnChange(TNotifyEvent(&follower, &Counter::Changed));
         ctl.RegisterChanges(&scoped);
         EXPECT_EQ(ctl.LinkCount(), 1);
     }
     EXPECT_EQ(ctl.LinkCount(), 0); // a link unregisters itself when it dies
     ctl.Change();
+    EXPECT_EQ(own.calls, 1);
+    EXPECT_EQ(follower.calls, 0);
+}
+
+TEST(ZRKBaseController, ALinkFollowsOneControllerAtATime) {
+    Counter follower;
+    TZRKBaseController first(nullptr), second(nullptr);
+    auto* link = new TZRKChangeLink;
+    link->SetOnChange(TNotifyEvent(&follower, &Counter::Changed));
+    first.RegisterChanges(link);
+    second.RegisterChanges(link);
+    second.RegisterChanges(link); // again: still one entry
+    EXPECT_EQ(first.LinkCount(), 0);
+    EXPECT_EQ(second.LinkCount(), 1);
+    EXPECT_EQ(link->Sender(), &second);
+    first.Change();
+    EXPECT_EQ(follower.calls, 0);
+    second.Change();
+    EXPECT_EQ(follower.calls, 1);
+    EXPECT_EQ(follower.lastSender, &second);
+    delete link; // must leave no pointer behind in either controller
+    EXPECT_EQ(second.LinkCount(), 0);
+    first.Change();
+    second.Change();
+    EXPECT_EQ(follower.calls, 1);
 }

@@ -57,7 +57,7 @@ TEST(PngBlank, FormatsAndChunks) {
             TZRKPNGObject::CreateBlank(b.type, b.depth, 8, 8);
             ADD_FAILURE() << b.type << "/" << b.depth;
         } catch (const EZRKPNGInvalidSpec& e) {
-            EXPECT_EQ(e.Message(), String(PngMsg::InvalidSpec));
+            EXPECT_EQ(e.Message(), String(pngtest::msg::InvalidSpec));
         }
     }
 }
@@ -113,10 +113,11 @@ TEST(PngTransparency, TransparentColourPerType) {
         alpha->SetTransparentColor(0);
         ADD_FAILURE();
     } catch (const EZRKPNGCannotChangeTransparent& e) {
-        EXPECT_EQ(e.Message(), String(PngMsg::CannotChangeTransparent));
+        EXPECT_EQ(e.Message(), String(pngtest::msg::CannotChangeTransparent));
     }
-    TZRKPNGObject empty;
-    EXPECT_NO_THROW(empty.SetTransparentColor(0));
+    TZRKPNGObject empty; // without a header: nothing is added
+    empty.SetTransparentColor(0);
+    EXPECT_EQ(empty.Chunks().Count(), 0);
 }
 
 TEST(PngAlpha, CreateAndRemove) {
@@ -210,6 +211,21 @@ TEST(PngResize, KeepsTopLeft) {
     EXPECT_EQ(bits->Pixel(9, 1), RGBColor(255, 255, 255));
 }
 
+TEST(PngRotate, AnEighthTurnOfAWidePictureStaysInside) {
+    // 8 x 2 by 45 degrees: 1 + 6 columns and 6 + 1 rows.  Each target pixel takes the source
+    // pixel its centre turns back to, or its own when that lies outside.
+    auto png = RGBA(8, 2, 100);
+    png->Rotate(M_PI / 4, {0, 0}, nullptr);
+    ASSERT_EQ(png->Width(), 7);
+    ASSERT_EQ(png->Height(), 7);
+    EXPECT_EQ(png->Pixel(3, 3), RGBColor(3, 0, 7)); // the centre comes from (3, 0)
+    EXPECT_EQ(png->Pixel(4, 3), RGBColor(4, 1, 7));
+    EXPECT_EQ(png->Pixel(0, 0), RGBColor(0, 0, 7)); // no source: its own pixel
+    EXPECT_EQ(png->Pixel(6, 6), 0u);                // neither: left empty
+    EXPECT_EQ(png->AlphaScanline(6)[6], 0);
+    EXPECT_EQ(png->AlphaScanline(3)[4], 100);
+}
+
 TEST(PngRotate, HalfTurnAndNoOps) {
     auto png = RGBA(4, 2, 200);
     png->AlphaScanline(0)[0] = 9;
@@ -246,17 +262,21 @@ TEST(PngMaskCopy, ChecksAndClipping) {
         dest->MaskRect({0, 0, 0, 0}, *TZRKPNGObject::CreateBlank(2, 8, 2, 2));
         ADD_FAILURE();
     } catch (const EZRKPNGDifferentBitDepth& e) {
-        EXPECT_EQ(e.Message(), String(PngMsg::DifferentBitDepth));
+        EXPECT_EQ(e.Message(), String(pngtest::msg::DifferentBitDepth));
     }
     try {
         dest->MaskRect({0, 0, 0, 0}, *RGBA(5, 1, 0));
         ADD_FAILURE();
     } catch (const EZRKPNGInvalidSourceSize& e) {
-        EXPECT_EQ(e.Message(), String(PngMsg::InvalidSourceSize));
+        EXPECT_EQ(e.Message(), String(pngtest::msg::InvalidSourceSize));
     }
     // A picture without alpha bytes is left alone.
     auto plain = TZRKPNGObject::CreateBlank(2, 8, 4, 4);
-    EXPECT_NO_THROW(plain->MaskRect({0, 0, 0, 0}, *mask));
+    plain->SetPixel(1, 1, RGBColor(9, 8, 7));
+    const std::vector<Byte> before = plain->ToRGBA();
+    plain->MaskRect({0, 0, 0, 0}, *mask);
+    EXPECT_EQ(plain->ToRGBA(), before);
+    EXPECT_EQ(plain->AlphaScanline(0), nullptr);
 
     auto src = RGBA(4, 4, 33);
     auto target = RGBA(4, 4, 255);
@@ -298,8 +318,9 @@ TEST(PngDraw, PartialTransparencyEdges) {
 
     Surface half(2, 2, 0);
     half.Draw(*RGBA(2, 2, 128), {0, 0, 2, 2});
-    EXPECT_EQ(half.At(1, 1)[0], PngBlendByte(128, 7, 0));
-    EXPECT_EQ(half.At(1, 1)[3], PngBlendAlpha(128, 0));
+    // Blue 7 at alpha 128 over 0: (128 * 7 + 127 * 0 + 255) >> 8 = 4; the alpha stays 128.
+    EXPECT_EQ(half.At(1, 1)[0], 4);
+    EXPECT_EQ(half.At(1, 1)[3], 128);
 
     // Reversed rectangles draw as their normal form; empty ones draw nothing.
     Surface a(6, 6, 9), b(6, 6, 9), c(6, 6, 9);

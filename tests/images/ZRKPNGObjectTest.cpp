@@ -77,20 +77,21 @@ TEST(PngLoad, RejectsBadFiles) {
     const std::string rows = Zlib(GreyRows(4, 4));
     const std::string body = Chunk("IDAT", rows) + Chunk("IEND", "");
     ExpectLoadError<EZRKPNGInvalidFileHeader>("\x89PNG\r\n\x1a\x0b" + Ihdr(4, 4, 8, 0) + body,
-                                              PngMsg::InvalidFileHeader);
-    ExpectLoadError<EZRKPNGInvalidFileHeader>("\x89PN", PngMsg::InvalidFileHeader);
+                                              pngtest::msg::InvalidFileHeader);
+    ExpectLoadError<EZRKPNGInvalidFileHeader>("\x89PN", pngtest::msg::InvalidFileHeader);
     ExpectLoadError<EZRKPNGIHDRNotFirst>(Signature() + Chunk("gAMA", Be32(45455)) + Ihdr(4, 4, 8, 0) + body,
-                                         PngMsg::IHDRNotFirst);
-    ExpectLoadError<EZRKPNGUnexpectedEnd>(Signature() + Ihdr(4, 4, 8, 0), PngMsg::UnexpectedEnd);
+                                         pngtest::msg::IHDRNotFirst);
+    ExpectLoadError<EZRKPNGUnexpectedEnd>(Signature() + Ihdr(4, 4, 8, 0), pngtest::msg::UnexpectedEnd);
     ExpectLoadError<EZRKPNGNoImageData>(Signature() + Ihdr(4, 4, 8, 0) + Chunk("IEND", ""),
-                                        PngMsg::NoImageData);
+                                        pngtest::msg::NoImageData);
     ExpectLoadError<EZRKPNGInvalidIHDR>(Signature() + Chunk("IHDR", std::string(12, '\0')) + body,
-                                        PngMsg::InvalidIHDR);
-    ExpectLoadError<EZRKPNGSizeExceeds>(Signature() + Ihdr(65536, 4, 8, 0) + body, PngMsg::SizeExceeds);
+                                        pngtest::msg::InvalidIHDR);
+    ExpectLoadError<EZRKPNGSizeExceeds>(Signature() + Ihdr(65536, 4, 8, 0) + body, pngtest::msg::SizeExceeds);
+    ExpectLoadError<EZRKPNGSizeExceeds>(Signature() + Ihdr(4, 65536, 8, 0) + body, pngtest::msg::SizeExceeds);
     ExpectLoadError<EZRKPNGUnknownCompression>(Signature() + Ihdr(4, 4, 8, 0, 0, 1) + body,
-                                               PngMsg::UnknownCompression);
+                                               pngtest::msg::UnknownCompression);
     ExpectLoadError<EZRKPNGUnknownInterlace>(Signature() + Ihdr(4, 4, 8, 0, 2) + body,
-                                             PngMsg::UnknownInterlace);
+                                             pngtest::msg::UnknownInterlace);
     ExpectLoadError<EZRKPNGZLIBError>(
         Signature() + Ihdr(4, 4, 8, 0) + Chunk("IDAT", "\x78\x9c\xff\xff\xff") + body,
         u"Could not decompress the image because it contains invalid compressed "
@@ -106,21 +107,47 @@ TEST(PngLoad, ValidatesHeaderLikeCreateBlank) {
     for (Case c : {Case{0, 4, 8, 0}, Case{4, 0, 8, 0}, Case{4, 4, 3, 0}, Case{4, 4, 4, 2}, Case{4, 4, 16, 3},
                    Case{4, 4, 4, 4}, Case{4, 4, 1, 6}, Case{4, 4, 8, 5}})
         ExpectLoadError<EZRKPNGInvalidIHDR>(Signature() + Ihdr(c.w, c.h, c.depth, c.type) + body,
-                                            PngMsg::InvalidIHDR);
+                                            pngtest::msg::InvalidIHDR);
     ExpectLoadError<EZRKPNGInvalidIHDR>(Signature() + Ihdr(4, 4, 8, 0) + Ihdr(4, 4, 8, 0) + body,
-                                        PngMsg::InvalidIHDR);
+                                        pngtest::msg::InvalidIHDR);
+}
+
+TEST(PngLoad, TheLargestHeaderLoadsWhatItsDataHolds) {
+    // 65535 x 65535 one-bit grey: the size is accepted, only the rows the data holds are set.
+    // The file ends inside its image (a flushed, unfinished stream), so the rest stays 0.
+    std::string row(1 + 8192, '\0');
+    row[1] = char(0x80); // the first pixel white
+    z_stream zs{};
+    ASSERT_EQ(deflateInit(&zs, 6), Z_OK);
+    std::string flushed(1024, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(row.data());
+    zs.avail_in = uInt(row.size());
+    zs.next_out = reinterpret_cast<Bytef*>(flushed.data());
+    zs.avail_out = uInt(flushed.size());
+    ASSERT_EQ(deflate(&zs, Z_SYNC_FLUSH), Z_OK);
+    flushed.resize(flushed.size() - zs.avail_out);
+    deflateEnd(&zs);
+    const std::string file = Signature() + Ihdr(65535, 65535, 1, 0) + Chunk("IDAT", flushed);
+    TZRKPNGObject png;
+    Load(png, file);
+    EXPECT_EQ(png.Width(), 65535);
+    EXPECT_EQ(png.Height(), 65535);
+    EXPECT_EQ(png.Pixel(0, 0), RGBColor(255, 255, 255));
+    EXPECT_EQ(png.Pixel(1, 0), RGBColor(0, 0, 0));
+    EXPECT_EQ(png.Pixel(65534, 65534), RGBColor(0, 0, 0));
 }
 
 TEST(PngLoad, ChunkLengthsAreChecked) {
     const std::string head = Signature() + Ihdr(4, 4, 8, 0);
     // Above 2^31 - 1, and past the end of the stream.
-    ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(0x80000000u) + "tEXt" + "abc", PngMsg::UnexpectedEnd);
+    ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(0x80000000u) + "tEXt" + "abc",
+                                          pngtest::msg::UnexpectedEnd);
     ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(100) + "tEXt" + std::string(50, 'a'),
-                                          PngMsg::UnexpectedEnd);
+                                          pngtest::msg::UnexpectedEnd);
     // Data there but the CRC cut off.
     ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(3) + "tEXt" + "a\0b" + "\x01\x02",
-                                          PngMsg::UnexpectedEnd);
-    ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(0x80000000u) + "IDAT", PngMsg::UnexpectedEnd);
+                                          pngtest::msg::UnexpectedEnd);
+    ExpectLoadError<EZRKPNGUnexpectedEnd>(head + Be32(0x80000000u) + "IDAT", pngtest::msg::UnexpectedEnd);
 }
 
 TEST(PngLoad, TruncatedImageKeepsTheRowsThatArrived) {
@@ -152,7 +179,7 @@ TEST(PngLoad, SplitImageDataLoadsAsOneImage) {
 
     std::string broken = Signature() + Ihdr(16, 16, 8, 0) + Chunk("IDAT", z.substr(0, 10)) +
                          Chunk("tEXt", "a\0b") + Chunk("IDAT", z.substr(10)) + Chunk("IEND", "");
-    ExpectLoadError<EZRKPNGMissingMultipleIDAT>(broken, PngMsg::MissingMultipleIDAT);
+    ExpectLoadError<EZRKPNGMissingMultipleIDAT>(broken, pngtest::msg::MissingMultipleIDAT);
 }
 
 // Complete image data are inflated in one piece; whatever that cannot take (a wrong
@@ -227,13 +254,15 @@ TEST(PngLoad, PaletteRules) {
     EXPECT_EQ(png.Pixel(1, 0), RGBColor(0, 255, 0));
     EXPECT_EQ(png.Pixel(3, 0), 0u);
     EXPECT_THROW(png.Chunks().Find<TZRKPNGChunkPLTE>()->Item(2), EZRKPNGError);
-    ExpectLoadError<EZRKPNGInvalidPalette>(MakePng(4, 1, 8, 3, rows, plte2 + plte2), PngMsg::InvalidPalette);
+    ExpectLoadError<EZRKPNGInvalidPalette>(MakePng(4, 1, 8, 3, rows, plte2 + plte2),
+                                           pngtest::msg::InvalidPalette);
     ExpectLoadError<EZRKPNGInvalidPalette>(MakePng(4, 1, 8, 3, rows, Chunk("PLTE", "abcd")),
-                                           PngMsg::InvalidPalette);
+                                           pngtest::msg::InvalidPalette);
     ExpectLoadError<EZRKPNGInvalidPalette>(MakePng(4, 1, 8, 3, rows, Chunk("PLTE", std::string(771, 'a'))),
-                                           PngMsg::InvalidPalette);
+                                           pngtest::msg::InvalidPalette);
     ExpectLoadError<EZRKPNGInvalidPalette>(
-        MakePng(4, 1, 8, 3, rows, plte2 + Chunk("tRNS", std::string(257, 'a'))), PngMsg::InvalidPalette);
+        MakePng(4, 1, 8, 3, rows, plte2 + Chunk("tRNS", std::string(257, 'a'))),
+        pngtest::msg::InvalidPalette);
 }
 
 TEST(PngLoad, PaletteTransparencyKind) {
@@ -272,8 +301,14 @@ TEST(PngLoad, GammaTables) {
         for (int i = 0; i < 256; ++i) bestDist = std::min(bestDist, std::abs(png.GammaTable[i] - v));
         ASSERT_EQ(std::abs(back - v), bestDist) << v;
     }
-    // A huge value read unsigned still gives a table, not a failure.
-    EXPECT_NO_THROW(Load(png, MakePng(4, 4, 8, 0, GreyRows(4, 4), Chunk("gAMA", Be32(0xF0000000u)))));
+    // A huge value read unsigned still gives a table, not a failure: g = 40265.3184, so
+    // x = 1 / 88583.7, and every sample above 0 shows as Round(255 * (i / 255)^x) = 255.
+    Load(png, MakePng(4, 4, 8, 0, GreyRows(4, 4), Chunk("gAMA", Be32(0xF0000000u))));
+    EXPECT_EQ(png.GammaTable[0], 0);
+    EXPECT_EQ(png.GammaTable[1], 255);
+    EXPECT_EQ(png.GammaTable[255], 255);
+    EXPECT_EQ(png.InverseGamma[255], 255);               // the last of the samples that show as 255
+    EXPECT_EQ(png.Pixel(1, 0), RGBColor(255, 255, 255)); // the sample 7
 }
 
 TEST(PngText, RoundTripsAndCapsInflation) {
@@ -316,7 +351,7 @@ TEST(PngList, AddRules) {
             png->Chunks().Add(*cls);
             ADD_FAILURE();
         } catch (const EZRKPNGError& e) {
-            EXPECT_EQ(e.Message(), String(PngMsg::ExistentCritical));
+            EXPECT_EQ(e.Message(), String(pngtest::msg::ExistentCritical));
         }
     }
     TZRKPNGObject empty;
@@ -324,7 +359,7 @@ TEST(PngList, AddRules) {
         empty.AddtEXt("a", "b");
         ADD_FAILURE();
     } catch (const EZRKPNGError& e) {
-        EXPECT_EQ(e.Message(), String(PngMsg::InvalidImage));
+        EXPECT_EQ(e.Message(), String(pngtest::msg::InvalidImage));
     }
     EXPECT_THROW(empty.Header(), EZRKPNGHeaderNotPresent);
     EXPECT_EQ(empty.Width(), 0);
@@ -457,7 +492,7 @@ TEST(PngObject, ChunkAssignNeedsTheSameClass) {
             target->Assign(other);
             ADD_FAILURE();
         } catch (const EZRKPNGError& e) {
-            EXPECT_EQ(e.Message(), String(PngMsg::IncompatibleChunks));
+            EXPECT_EQ(e.Message(), String(pngtest::msg::IncompatibleChunks));
         }
     }
     TZRKPNGChunkgAMA gamma(png.get());
@@ -489,7 +524,7 @@ TEST(PngObject, ResourcesAndFiles) {
         png.LoadFromResourceID(4242);
         ADD_FAILURE();
     } catch (const EZRKPNGCouldNotLoadResource& e) {
-        EXPECT_EQ(e.Message(), String(PngMsg::CouldNotLoadResource));
+        EXPECT_EQ(e.Message(), String(pngtest::msg::CouldNotLoadResource));
     }
     EXPECT_THROW(png.LoadFromFile(u"/nonexistent/dir/none.png"), EFOpenError);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 using namespace zrk;
@@ -122,7 +123,9 @@ TEST_F(Paint, FrameFlatAndEmptyRings) {
     }
     Canvas cv(4, 4);
     TRect r{0, 0, 4, 4};
-    EXPECT_FALSE(DrawBevelRing(cv.C, r, BS::bvRaised, 0, kShadow, kLight));
+    EXPECT_FALSE(DrawBevelRing(cv.C, r, BS::bvRaised, 0, kShadow, kLight)); // no width: nothing
+    EXPECT_EQ(cv.Picture(), Rows({"....", "....", "....", "...."}));
+    EXPECT_EQ(r, (TRect{0, 0, 4, 4}));
 }
 
 TEST_F(Paint, ShadowBevelFillsTheGapsUnlessTransparent) {
@@ -140,13 +143,25 @@ TEST_F(Paint, ShadowBevelFillsTheGapsUnlessTransparent) {
 }
 
 TEST_F(Paint, StandardBorderWidthPerStyle) {
-    for (int i = 0; i <= int(LS::lsDoubleLowered); ++i) {
-        LS s = LS(i);
-        int want = s == LS::lsNone                                                              ? 0
-                   : (s == LS::lsSingle || s == LS::lsSingleRaised || s == LS::lsSingleLowered) ? 1
-                                                                                                : 2;
-        EXPECT_EQ(StandardBorderWidth(s), want) << i;
-    }
+    const int widths[] = {
+        0, // lsNone
+        1, // lsSingle
+        2, // lsLowered
+        2, // lsRaised
+        2, // lsRaisedspb
+        2, // lsLoweredspb
+        2, // lsRaisedExt
+        2, // lsLoweredExt
+        2, // lsFrameInset
+        2, // lsFrameOffset
+        2, // lsWindowBorder
+        1, // lsSingleRaised
+        1, // lsSingleLowered
+        2, // lsDoubleRaised
+        2, // lsDoubleLowered
+    };
+    static_assert(std::size(widths) == size_t(LS::lsDoubleLowered) + 1);
+    for (size_t i = 0; i < std::size(widths); ++i) EXPECT_EQ(StandardBorderWidth(LS(i)), widths[i]) << i;
 }
 
 TEST_F(Paint, StandardBordersDrawTheirEdges) {
@@ -166,6 +181,24 @@ TEST_F(Paint, StandardBordersDrawTheirEdges) {
          {2, 2, 4, 4}},
         {LS::lsLowered, Rows({"DDDDDH", "DSSSLH", "DS..LH", "DS..LH", "DLLLLH", "HHHHHH"}), {2, 2, 4, 4}},
         {LS::lsNone, Rows({"......", "......", "......", "......", "......", "......"}), {0, 0, 6, 6}},
+        // The edges: raised outer light (L) over dark (D), raised inner highlight (H) over
+        // shadow (S), sunken outer S over H, sunken inner D over L; a soft edge swaps the
+        // top-left colours of its outer and inner ring.  Top and left lines run the full side,
+        // bottom and right ones are drawn after them over the corners.
+        {LS::lsSingle, Rows({"DDDDDD", "D....D", "D....D", "D....D", "D....D", "DDDDDD"}), {1, 1, 6, 6}},
+        {LS::lsRaised, Rows({"HHHHHD", "HLLLSD", "HL..SD", "HL..SD", "HSSSSD", "DDDDDD"}), {2, 2, 4, 4}},
+        {LS::lsRaisedspb, Rows({"HHHHHD", "H...SD", "H...SD", "H...SD", "HSSSSD", "DDDDDD"}), {1, 1, 4, 4}},
+        {LS::lsLoweredspb, Rows({"SSSSSH", "SDDDDH", "SD...H", "SD...H", "SD...H", "HHHHHH"}), {2, 2, 5, 5}},
+        {LS::lsRaisedExt, Rows({"HHHHHD", "H...SD", "H...SD", "H...SD", "HSSSSD", "DDDDDD"}), {2, 2, 4, 4}},
+        {LS::lsLoweredExt, Rows({"SSSSSH", "SDDDDH", "SD...H", "SD...H", "SD...H", "HHHHHH"}), {2, 2, 4, 4}},
+        {LS::lsFrameInset, Rows({"SSSSSH", "SHHHSH", "SH..SH", "SH..SH", "SSSSSH", "HHHHHH"}), {2, 2, 4, 4}},
+        {LS::lsFrameOffset, Rows({"HHHHHS", "HSSSHS", "HS..HS", "HS..HS", "HHHHHS", "SSSSSS"}), {2, 2, 4, 4}},
+        {LS::lsWindowBorder,
+         Rows({".....D", ".HHHSD", ".H..SD", ".H..SD", ".SSSSD", "DDDDDD"}),
+         {2, 2, 4, 4}},
+        {LS::lsDoubleRaised,
+         Rows({"HHHHHS", "HHHHSS", "HH..SS", "HH..SS", "HSSSSS", "SSSSSS"}),
+         {2, 2, 4, 4}},
     };
     for (const Case& c : cases) {
         Canvas cv(6, 6);

@@ -167,6 +167,27 @@ TEST_F(LogFixture, BackupsTakeTheFirstFreeNumber) {
     EXPECT_EQ(Read(Path()), Header() + "00005: again\n");
 }
 
+TEST_F(LogFixture, ALogThatCannotBeMovedAsideIsKept) {
+    fs::create_directories(Path("demo.l0") + "/busy"); // a rename onto it fails
+    auto app = MakeApp();
+    app->SetLogMaxsize(300);
+    app->SetLogMaxAction(TZRKLogAction::laBackupLog);
+    app->LogWrite(std::u16string(300, u'x'));
+    const std::string full = Read(Path());
+    app->LogWrite(u"after");
+    EXPECT_EQ(Read(Path()), full + "00002: after\n");
+    EXPECT_TRUE(fs::is_directory(Path("demo.l0")));
+}
+
+TEST_F(LogFixture, ALinkInPlaceOfTheLogIsNotFollowed) {
+    { std::ofstream(Path("victim")) << "precious\n"; }
+    fs::create_symlink(Path("victim"), Path());
+    auto app = MakeApp();
+    app->LogWrite(u"entry");
+    EXPECT_EQ(Read(Path("victim")), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(Path()));
+}
+
 TEST_F(LogFixture, ClearOrCancelWhenTooLarge) {
     auto app = MakeApp();
     app->SetLogMaxsize(200);

@@ -77,9 +77,11 @@ TEST(ZRKApplication, BrushBitmapPaintsOddPixelsOnlyWhenTheColourChanges) {
     TBitmap* p = app->GetBrushBitmap(red);
     ASSERT_EQ(p->Width(), 8);
     ASSERT_EQ(p->Height(), 8);
+    const char* const rows[8] = {"WRWRWRWR", "RWRWRWRW", "WRWRWRWR", "RWRWRWRW",
+                                 "WRWRWRWR", "RWRWRWRW", "WRWRWRWR", "RWRWRWRW"};
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(p->Canvas()->Pixel(x, y), (x % 2 != y % 2) ? red : white) << x << "," << y;
+            EXPECT_EQ(p->Canvas()->Pixel(x, y), rows[y][x] == 'R' ? red : white) << x << "," << y;
     EXPECT_EQ(app->BrushRepaints(), 1);
     EXPECT_EQ(app->GetBrushBitmap(red), p);
     EXPECT_EQ(app->BrushRepaints(), 1);

@@ -2,6 +2,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Stream.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
@@ -10,10 +11,13 @@
 #include "platform/system/Paths.h"
 #include "platform/system/Registry.h"
 #include "services/ZRKIniCtrl.h"
+#include "xml/ZRKXmlDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zrk;
@@ -292,4 +296,149 @@ TEST_F(IniCtrlTest, ObjectsByTheirPublishedProperties) {
     TZRKIniCtrl fresh(nullptr);
     store.ReadObject(u"Obj", &fresh);
     EXPECT_EQ(fresh.CryptMode(), TZRKIniCryptMode::icmKey);
+}
+
+TEST_F(IniCtrlTest, XmlStoreKeepsEveryName) {
+    // Names an element cannot hold as they are: characters outside the document's encoding
+    // (it names windows-1251), blanks and markup, a digit first, the empty ident, a character
+    // beyond the 16-bit range, and a name that looks like the store's own escapes.
+    const String names[] = {u"Gr\u00F6\u00DFe", u"two words", u"1st", u"a<b>&\"c'", u"Snow \u2603",
+                            u"\U0001D11E",      u"_x0041_",   u"_x",  u"plain"};
+    {
+        TZRKIniCtrl ini(nullptr);
+        ini.SetXmlFile(File("names.xml"));
+        ini.SetTarget(TZRKIniTarget::itXml);
+        for (const String& n : names) ini.WriteString(n, n, u"v:" + n);
+        ini.WriteString(u"Main", u"", u"empty ident");
+        ini.SetCommon(false);
+        ini.SetUser(u"J\u00F6rg \u00DC");
+        ini.WriteInteger(u"Main", u"N", 3);
+        ini.Save();
+    }
+    // The file is XML that any reader takes.
+    EXPECT_NO_THROW(OpenXmlDocument(File("names.xml")));
+    TZRKIniCtrl back(nullptr);
+    back.SetXmlFile(File("names.xml"));
+    back.SetTarget(TZRKIniTarget::itXml);
+    TStringList sections;
+    back.ReadSections(sections);
+    std::vector<String> expected(std::begin(names), std::end(names));
+    expected.push_back(u"Main");
+    expected.push_back(u"J\u00F6rg \u00DC.Main");
+    EXPECT_EQ(ToVec(sections), expected);
+    for (const String& n : names) EXPECT_EQ(back.ReadString(n, n, u"-"), u"v:" + n) << StringToUtf8(n);
+    EXPECT_EQ(back.ReadString(u"Main", u"", u"-"), u"empty ident");
+    TStringList idents;
+    back.ReadSection(u"two words", idents);
+    EXPECT_EQ(ToVec(idents), std::vector<String>{u"two words"});
+    back.ReadSectionValues(u"a<b>&\"c'", idents);
+    EXPECT_EQ(ToVec(idents), std::vector<String>{u"a<b>&\"c'=v:a<b>&\"c'"});
+    back.DeleteKey(u"1st", u"1st");
+    EXPECT_EQ(back.ReadString(u"1st", u"1st", u"gone"), u"gone");
+    back.SetCommon(false);
+    back.SetUser(u"J\u00F6rg \u00DC");
+    EXPECT_EQ(back.ReadInteger(u"Main", u"N", 0), 3);
+}
+
+TEST_F(IniCtrlTest, UnreadableXmlStoreIsSetAsideAndTheControlGoesOn) {
+    // Cut short, an encoding no reader takes, a broken attribute.
+    const std::string bad[] = {"<root><Main><X>1</X>", std::string("\xFF\xFE\0\0<\0\0\0", 8),
+                               "<root><a b=></root>"};
+    for (const std::string& bytes : bad) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all(dir / "bad");
+        std::filesystem::create_directories(dir / "bad");
+        const String file = U((dir / "bad" / "store.xml").string());
+        WriteFileAtomic(file, bytes, 0600);
+        TZRKIniCtrl ini(nullptr);
+        ini.SetXmlFile(file);
+        try {
+            ini.SetTarget(TZRKIniTarget::itXml);
+            ADD_FAILURE() << "an unreadable store loaded";
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Message().find(file), String::npos) << StringToUtf8(e.Message());
+        }
+        // Usable on an empty document.
+        ini.WriteString(u"Main", u"X", u"new");
+        EXPECT_EQ(ini.ReadString(u"Main", u"X", u""), u"new");
+        ini.Save();
+        // The old bytes are kept beside the new file, not written over.
+        EXPECT_EQ(ReadFileBytes(file + u".unreadable"), bytes);
+        TZRKIniCtrl again(nullptr);
+        again.SetXmlFile(file);
+        again.SetTarget(TZRKIniTarget::itXml);
+        EXPECT_EQ(again.ReadString(u"Main", u"X", u""), u"new");
+    }
+}
+
+TEST_F(IniCtrlTest, StoreFilesArePrivate) {
+    const mode_t old = ::umask(022);
+    TZRKIniCtrl xml(nullptr);
+    xml.SetXmlFile(File("private.xml"));
+    xml.SetTarget(TZRKIniTarget::itXml);
+    xml.WriteString(u"S", u"K", u"v");
+    xml.Save();
+    TZRKIniCtrl mem(nullptr);
+    mem.SetIniPrefix(TZRKPathPrefix::ppFixed);
+    mem.SetIniFile(File("private.ini"));
+    mem.SetTarget(TZRKIniTarget::itMemIniFile);
+    mem.WriteString(u"S", u"K", u"v");
+    mem.Save();
+    ::umask(old);
+    for (const char* name : {"private.xml", "private.ini"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST_F(IniCtrlTest, FloatsAndDatesAreWrittenOneWayAndReadBothWays) {
+    auto& fs = FormatSettings();
+    fs.DecimalSeparator = u',';
+    fs.DateSeparator = u'.';
+    fs.ShortDateFormat = u"dd.MM.yyyy";
+    TZRKIniCtrl ini(nullptr);
+    ini.SetTarget(TZRKIniTarget::itMemIniFile);
+    ini.WriteFloat(u"V", u"F", 2.5);
+    EXPECT_EQ(ini.ReadString(u"V", u"F", u""), u"2.5");
+    EXPECT_EQ(ini.ReadFloat(u"V", u"F", 0), 2.5);
+    ini.WriteString(u"V", u"Local", u"-0,25");
+    EXPECT_EQ(ini.ReadFloat(u"V", u"Local", 0), -0.25);
+    EXPECT_EQ(ini.ReadFloat(u"V", u"Missing", 1.75), 1.75);
+
+    const TDateTime when = EncodeDateTime(2025, 12, 24, 13, 45, 7, 0);
+    ini.WriteDate(u"D", u"Date", when);
+    ini.WriteTime(u"D", u"Time", when);
+    ini.WriteDateTime(u"D", u"Both", when);
+    EXPECT_EQ(ini.ReadString(u"D", u"Date", u""), u"2025-12-24");
+    EXPECT_EQ(ini.ReadString(u"D", u"Time", u""), u"13:45:07");
+    EXPECT_EQ(ini.ReadString(u"D", u"Both", u""), u"2025-12-24 13:45:07");
+    EXPECT_EQ(ini.ReadDate(u"D", u"Date", 0), EncodeDate(2025, 12, 24));
+    EXPECT_EQ(ini.ReadTime(u"D", u"Time", 0), EncodeTime(13, 45, 7, 0));
+    EXPECT_EQ(ini.ReadDateTime(u"D", u"Both", 0), when);
+    ini.WriteString(u"D", u"LocalDate", u"24.12.2025");
+    EXPECT_EQ(ini.ReadDate(u"D", u"LocalDate", 0), EncodeDate(2025, 12, 24));
+    EXPECT_EQ(ini.ReadDateTime(u"D", u"Missing", when), when);
+    ini.WriteString(u"D", u"NoDay", u"2025-02-30");
+    EXPECT_THROW(ini.ReadDate(u"D", u"NoDay", 0), EConvertError);
+}
+
+TEST_F(IniCtrlTest, LetterCountersStopAtZ) {
+    TZRKIniCtrl ini(nullptr);
+    ini.SetTarget(TZRKIniTarget::itMemIniFile);
+    ini.SetAlphaCounter(true);
+    TStringList many;
+    for (int i = 0; i < 30; ++i) many.Add(u"v" + IntToStr(i));
+    ini.WriteStringsExt(u"L", u"I", many, 30);
+    TStringList idents;
+    ini.ReadSection(u"L", idents);
+    ASSERT_EQ(idents.Count(), 26);
+    EXPECT_EQ(idents[0], u"IA");
+    EXPECT_EQ(idents[25], u"IZ");
+    // Entries past "Z" that some other writer left are not read either.
+    ini.MemIniFile()->WriteString(u"L", u"I[", u"stray");
+    TStringList back;
+    ini.ReadStringsExt(u"L", u"I", back, 30);
+    EXPECT_EQ(back.Count(), 26);
+    EXPECT_EQ(back[25], u"v25");
 }

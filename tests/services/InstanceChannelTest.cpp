@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -343,4 +344,178 @@ TEST_F(ChannelFixture, ReceiverMayUnregisterAnotherDuringDelivery) {
     EXPECT_EQ(ack[6], 2); // acknowledgement
     EXPECT_EQ(ack[8], 0); // handled
     ::close(fd);
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A process of another user at the far end of the channel.  It is forked while still root,
+// so it can reach the private socket, and drops to `nobody` before the credentials that
+// the channel checks are taken (listen() for a listener, connect() for a client).  What it
+// received, or whether it was acknowledged, comes back through a pipe.
+struct TForeignPeer {
+    pid_t Pid = -1;
+    int Report = -1;
+    ~TForeignPeer() {
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+        if (Report >= 0) ::close(Report);
+    }
+    // Listens on path as the other user, answers every frame with a "handled"
+    // acknowledgement and reports the number of bytes it read.
+    void Listen(const std::string& path) {
+        int ready[2], report[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        Pid = ::fork();
+        ASSERT_GE(Pid, 0);
+        if (Pid == 0) {
+            ::signal(SIGPIPE, SIG_IGN); // a prober closes before the answer
+            int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strcpy(addr.sun_path, path.c_str());
+            if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+                ::chmod(path.c_str(), 0666) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+                ::listen(s, 4) != 0)
+                ::_exit(1);
+            char one = '1';
+            if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+            for (;;) {
+                int c = ::accept(s, nullptr, nullptr);
+                if (c < 0) ::_exit(1);
+                char buf[64];
+                ssize_t n = ::read(c, buf, sizeof buf);
+                const unsigned char ack[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 2, 0, 0, 0, 0, 0};
+                (void)!::write(c, ack, sizeof ack);
+                std::string line = std::to_string(n > 0 ? n : 0) + "\n";
+                (void)!::write(report[1], line.data(), line.size());
+                ::close(c);
+            }
+        }
+        ::close(ready[1]);
+        ::close(report[1]);
+        Report = report[0];
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the foreign listener did not start";
+        ::close(ready[0]);
+    }
+    // Connects as the other user and sends one valid data frame; reports "acked" or "dropped".
+    void SendFrame(const std::string& path) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        Pid = ::fork();
+        ASSERT_GE(Pid, 0);
+        if (Pid == 0) {
+            ::signal(SIGPIPE, SIG_IGN); // the listener may close before the frame is written
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
+            int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strcpy(addr.sun_path, path.c_str());
+            if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) ::_exit(1);
+            const unsigned char frame[] = {0x5A, 0x52, 0x4B, 0x49, 1, 0, 1, 0, 2, 0, 0, 0, 'h', 'i'};
+            const bool written = ::write(s, frame, sizeof frame) == ssize_t(sizeof frame);
+            unsigned char ack[12];
+            const char* verdict = written && ::read(s, ack, sizeof ack) == 12 ? "acked\n" : "dropped\n";
+            (void)!::write(report[1], verdict, std::strlen(verdict));
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        Report = report[0];
+    }
+    // One line of the report, when it starts within `ms` ("" when none came).
+    std::string Line(int ms = 5000) {
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd pfd{Report, POLLIN, 0};
+            if (::poll(&pfd, 1, line.empty() ? int(std::max<long long>(0, left.count())) : 1000) <= 0)
+                return line;
+            char c;
+            if (::read(Report, &c, 1) != 1 || c == '\n') return line;
+            line += c;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ChannelFixture, ListenerIgnoresAnotherUsersFrames) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+    auto app = MakeApp();
+    ASSERT_GE(app->ChannelHandle(), 0);
+    std::vector<std::string> order;
+    TReceiver receiver;
+    receiver.Log = &order;
+    app->RegisterDataReceiver(receiver.Event());
+    // Let the other user reach the socket, so only the channel's own check stands between.
+    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(SocketPath().c_str(), 0666), 0);
+    TForeignPeer foreign;
+    foreign.SendFrame(SocketPath());
+    std::string verdict;
+    PumpUntil(*app, [&] { return !(verdict = foreign.Line(0)).empty(); });
+    EXPECT_EQ(verdict, "dropped");
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(ChannelFixture, AnotherUsersListenerIsNotAnEarlierInstance) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+    const std::string path = SocketPath();
+    std::unique_ptr<TZRKApplication> later;
+    {
+        auto first = MakeApp();
+        later = MakeApp();
+        ASSERT_TRUE(later->IsPrevRunning());
+    } // the first instance goes; another user's listener takes its socket name
+    TForeignPeer foreign;
+    foreign.Listen(path);
+    char byte = 'x';
+    try {
+        later->SendDataToPrevApp(&byte, 1);
+        ADD_FAILURE() << "data went to another user's process";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), u"The previous app instance cannot be reached.");
+    }
+    later.reset();
+    auto next = MakeApp();
+    EXPECT_FALSE(next->IsPrevRunning()); // it takes over the name instead
+    EXPECT_GE(next->ChannelHandle(), 0);
+    // The listener saw connections, but never a byte of data.
+    EXPECT_EQ(foreign.Line(), "0");
+    EXPECT_EQ(foreign.Line(), "0");
+}
+
+TEST_F(ChannelFixture, OnlyAPrivateRuntimeDirectoryIsUsed) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    {
+        auto app = MakeApp();
+        EXPECT_EQ(app->ChannelHandle(), -1);
+        EXPECT_FALSE(fs::exists(SocketPath()));
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    // A link to a private directory is not one.
+    const std::string link = dir + "-link";
+    fs::create_directory_symlink(dir, link);
+    SetUserRuntimeDir(U(link));
+    {
+        auto app = MakeApp();
+        EXPECT_EQ(app->ChannelHandle(), -1);
+    }
+    fs::remove(link);
+    SetUserRuntimeDir(U(dir));
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0); // someone else's directory
+        auto app = MakeApp();
+        EXPECT_EQ(app->ChannelHandle(), -1);
+        ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+    }
+    auto app = MakeApp();
+    EXPECT_GE(app->ChannelHandle(), 0); // the same directory, private again
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,27 @@ TEST_F(TimerFixture, RaisingHandlerIsReportedOncePerTickAndTicksGoOn) {
     EXPECT_EQ(pool.TickCounter(), 4);
 }
 
+TEST_F(TimerFixture, AnyThrownValueIsReportedAndThePoolKeepsTicking) {
+    TZRKTimerPool pool(nullptr, 50);
+    TProbe& bad = Probe();
+    TProbe& good = Probe();
+    int round = 0;
+    bad.Action = [&] {
+        if (++round == 1) throw 42;
+        if (round == 2) throw std::runtime_error("plain failure");
+    };
+    pool.AddTimer(1, 50, bad.Event());
+    pool.AddTimer(2, 50, good.Event());
+    Advance(50);
+    EXPECT_EQ(GShown, 1);
+    EXPECT_EQ(GLastShown, u"Unknown exception in a timer handler");
+    Advance(100);
+    EXPECT_EQ(GShown, 2);
+    EXPECT_EQ(GLastShown, u"plain failure");
+    EXPECT_EQ(bad.Times, (Times{50, 100, 150}));
+    EXPECT_EQ(good.Times, (Times{50, 100, 150}));
+}
+
 TEST_F(TimerFixture, PoolRejectsBadIdentsIntervalsAndMinimum) {
     TZRKTimerPool pool(nullptr, 50);
     pool.AddTimer(1, 100, nullptr);
@@ -232,13 +254,16 @@ TEST_F(TimerFixture, SharedPoolHasExactly250Identifiers) {
 }
 
 TEST_F(TimerFixture, RemoveTimerIgnoresIdentifiersOutsideTheTable) {
-    app->Timers().AddTimer(5, 50, nullptr); // registered on the pool directly
-    app->RemoveTimer(5);
-    EXPECT_EQ(app->Timers().IndexOf(5), 0);
+    // Registered on the pool directly, just below and just above the table 0xFD01..0xFDFA.
+    for (Word outside : {Word(5), Word(0xFD00), Word(0xFDFB)}) {
+        app->Timers().AddTimer(outside, 50, nullptr);
+        app->RemoveTimer(outside);
+        EXPECT_GE(app->Timers().IndexOf(outside), 0) << outside;
+    }
     Word id = app->AddTimer(50, nullptr);
     app->RemoveTimer(id);
     app->RemoveTimer(id); // a second removal is harmless
-    EXPECT_EQ(app->Timers().Count(), 1);
+    EXPECT_EQ(app->Timers().Count(), 3);
 }
 
 TEST(ZRKTimer, GlobalIntervalRounding) {

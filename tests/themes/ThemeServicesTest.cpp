@@ -209,8 +209,18 @@ TEST_F(Themes, PlatformModeDrawsAndMeasuresThroughTheEngine) {
               StyleServices().Theme().Metric(TStyleMetric::ScrollArrow));
     TRect r{0, 0, 50, 20};
     EXPECT_NE(S().ContentRect(M::ttmPlatform, s.Dc, GetThemedDetails(TThemedEdit::teEditTextNormal), r), r);
+    // The font is the system's dialog font; the caption font is its bold form.
+    TLogFont gui;
+    ASSERT_TRUE(GetObject(GetStockObject(DEFAULT_GUI_FONT), gui));
     TLogFont lf;
     EXPECT_TRUE(S().GetThemeFont(M::ttmPlatform, s.Dc, E::teButton, 1, 1, TMT_FONT, lf));
+    EXPECT_EQ(lf.lfFaceName, gui.lfFaceName);
+    EXPECT_EQ(lf.lfHeight, gui.lfHeight);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    TLogFont caption;
+    EXPECT_TRUE(S().GetThemeFont(M::ttmPlatform, s.Dc, E::teWindow, 1, 1, TMT_CAPTIONFONT, caption));
+    EXPECT_EQ(caption.lfFaceName, gui.lfFaceName);
+    EXPECT_EQ(caption.lfWeight, FW_BOLD);
 }
 
 TEST_F(Themes, NoneModeDrawsNothingAndMeasuresNothing) {
@@ -244,10 +254,24 @@ TEST_F(Themes, NoneModeDrawsNothingAndMeasuresNothing) {
     }
 }
 
-TEST_F(Themes, DetailsConversionIsTheEngineTable) {
-    EXPECT_EQ(S().GetDetailOrd({E::teButton, 3, 5}), 20);
-    EXPECT_EQ(S().GetDetailOrd({E::teWindow, 19, 1}), 56);
-    EXPECT_EQ(S().GetDetailOrd({E::teMenu, 2, 2}), 0);
+TEST_F(Themes, DetailOrdinalsFollowTheFixedTable) {
+    // State + the part's first ordinal - 1, worked out from the element's enumeration.
+    struct Row {
+        TThemedElementDetails details;
+        int ord;
+    } rows[] = {
+        {{E::teButton, 3, 5}, 20},     {{E::teButton, 1, 1}, 2},    {{E::teButton, 4, 1}, 0},
+        {{E::teButton, 1, 0}, 1},      {{E::teButton, 0, 0}, 0},    {{E::teComboBox, 2, 1}, 0},
+        {{E::teComboBox, 0, 4}, 5},    {{E::teComboBox, 1, 3}, 4},  {{E::teEdit, 2, 3}, 11},
+        {{E::teHeader, 0, 0}, 2},      {{E::teHeader, 4, 3}, 13},   {{E::teProgress, 4, 1}, 5},
+        {{E::teScrollBar, 10, 4}, 63}, {{E::teSpin, 4, 4}, 17},     {{E::teStatus, 3, 1}, 4},
+        {{E::teTab, 10, 1}, 43},       {{E::teToolBar, 6, 2}, 43},  {{E::teTrackBar, 10, 1}, 35},
+        {{E::teTreeview, 0, 1}, 1},    {{E::teTreeview, 3, 2}, 11}, {{E::teWindow, 19, 1}, 56},
+        {{E::teWindow, 18, 3}, 0},     {{E::teMenu, 2, 2}, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(S().GetDetailOrd(r.details), r.ord)
+            << int(r.details.Element) << " " << r.details.Part << " " << r.details.State;
     EXPECT_EQ(S().GetDetails(E::teButton, 36), (TThemedElementDetails{E::teButton, BP_GROUPBOX, GBS_NORMAL}));
 }
 
@@ -287,6 +311,23 @@ TEST_F(Themes, RendererDrivesNativeModeAndLeavesWhenFreed) {
     EXPECT_EQ(S().AvailableRenderers().Count(), 0);
     EXPECT_EQ(S().UseTheme(M::ttmNative), M::ttmPlatform);
     EXPECT_FALSE(S().ActivateColorScheme(u"x"));
+}
+
+TEST_F(Themes, RemovingTheCurrentRendererRepaintsInTheLookNowInForce) {
+    auto* form = new TProbeForm(nullptr);
+    form->SetBounds(0, 0, 100, 50);
+    form->Show();
+    auto current = std::make_unique<TRecordingRenderer>();
+    auto other = std::make_unique<TRecordingRenderer>();
+    S().RegisterThemeRenderer(current.get());
+    S().RegisterThemeRenderer(other.get()); // listed, not current
+    const int before = form->ZrkChanged;
+    other.reset();
+    EXPECT_EQ(form->ZrkChanged, before); // the look did not change
+    current.reset();
+    EXPECT_EQ(S().CurrentRenderer(), nullptr);
+    EXPECT_EQ(form->ZrkChanged, before + 1);
+    delete form;
 }
 
 TEST_F(Themes, FreeingTheControllerClearsItsRenderer) {
@@ -362,7 +403,9 @@ TEST_F(Themes, SetFormThemeModeReachesOwnedComponentsWithTheProperty) {
     S().SetFormThemeMode(&form, M::ttmNone);
     EXPECT_EQ(a->ThemeMode(), M::ttmNone);
     EXPECT_EQ(b->ThemeMode(), M::ttmNone);
-    S().SetFormThemeMode(nullptr, M::ttmPlatform);
+    S().SetFormThemeMode(nullptr, M::ttmPlatform); // no form: nothing changes
+    EXPECT_EQ(a->ThemeMode(), M::ttmNone);
+    EXPECT_EQ(b->ThemeMode(), M::ttmNone);
 }
 
 TEST_F(Themes, ThemeChangeReachesFormsChildrenAndHandles) {
@@ -385,7 +428,8 @@ TEST_F(Themes, ThemeChangeReachesFormsChildrenAndHandles) {
     EXPECT_EQ(child->ZrkChanged, 1);
     EXPECT_EQ(child->WmChanged, 1);
     EXPECT_EQ(bare->ZrkChanged, 1);
-    EXPECT_EQ(bare->WmChanged, bare->HandleAllocated() ? 1 : 0);
+    ASSERT_FALSE(bare->HandleAllocated()); // showing the form made no window for it
+    EXPECT_EQ(bare->WmChanged, 0);
     EXPECT_EQ(grandchild->ZrkChanged, 0); // passing it on is the container's business
     EXPECT_EQ(grandchild->WmChanged, 1);
     EXPECT_EQ(hidden->ZrkChanged, 1); // an invisible form hears only CM_ZRKTHEMECHANGED

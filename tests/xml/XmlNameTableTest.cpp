@@ -41,11 +41,9 @@ TEST(XmlNameTable, HashIsTimes33OverUnits) {
     EXPECT_EQ(TZRKXmlNameTable::Hash(u""), 0u);
     EXPECT_EQ(TZRKXmlNameTable::Hash(u"a"), 97u);
     EXPECT_EQ(TZRKXmlNameTable::Hash(u"ab"), 97u * 33u + 98u);
-    // Wraps around in 32 bits.
-    std::uint32_t h = 0;
-    const String s(20, u'z');
-    for (char16_t c : s) h = h * 33u + c;
-    EXPECT_EQ(TZRKXmlNameTable::Hash(s), h);
+    // Wraps around in 32 bits: seven "z" (122) sum to 122 * (33^7 - 1) / 32 = 162482813846,
+    // which less 37 * 2^32 is 3569023894.
+    EXPECT_EQ(TZRKXmlNameTable::Hash(u"zzzzzzz"), 3569023894u);
 }
 
 TEST(XmlNameTable, CollidingNamesInOneBucket) {

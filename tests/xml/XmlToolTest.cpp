@@ -69,5 +69,19 @@ TEST_F(XmlTool, ErrorsGoToStderr) {
     EXPECT_EQ(RunTool({"check", File("in.xml")}).rc, 0);
 }
 
+TEST_F(XmlTool, BinaryWithNamesOutsideTheAnsiPageComesBackAsReadableText) {
+    // Name characters of XML 1.0 fifth edition that no 8-bit page holds together.
+    IZRKXmlDocument doc = NewXmlDocument();
+    IZRKXmlElement root = doc->AddElement(u"\u0E01\u0E02");
+    root->AddElement(u"\u00C0\u0410\u4E00")->PutAttrText(u"\u3041x", u"\u00E9");
+    root->AddElement(u"\U00010000");
+    doc->SaveBinaryToFile(U(File("names.bin")), 1);
+    const Captured c = RunTool({"bin2text", File("names.bin"), File("names.xml")});
+    ASSERT_EQ(c.rc, 0) << c.err;
+    IZRKXmlDocument back = NewXmlDocument();
+    back->LoadFromFile(U(File("names.xml")));
+    EXPECT_EQ(Utf8(back->Xml()), Utf8(doc->Xml()));
+}
+
 } // namespace
 } // namespace zrk::test

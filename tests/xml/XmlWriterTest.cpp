@@ -205,5 +205,34 @@ TEST_F(XmlWriter, Utf8WrittenDirectlyEqualsTheEncodedText) {
     }
 }
 
+TEST(XmlWriterNames, ANameTheEncodingCannotHoldIsRefusedNotWrittenAsAReference) {
+    // A new document names windows-1251, which holds Cyrillic but not "ö".
+    IZRKXmlDocument doc = NewXmlDocument(u"root");
+    IZRKXmlElement e = doc->DocumentElement()->AddElement(u"\u0418\u043C\u044F");
+    e->SetText(u"text \u00F6 may fall back to a reference");
+    const std::string ok = doc->SaveToBytes();
+    EXPECT_NE(ok.find("&#246;"), std::string::npos);
+    EXPECT_NE(ok.find("<\xC8\xEC\xFF>"), std::string::npos); // the Cyrillic name in the page itself
+    EXPECT_TRUE(doc->CanWriteName(u"\u0418\u043C\u044F"));
+    EXPECT_FALSE(doc->CanWriteName(u"Gr\u00F6\u00DFe"));
+
+    doc->DocumentElement()->AddElement(u"Gr\u00F6\u00DFe");
+    EXPECT_EQ(XmlErrorOf([&] { doc->SaveToBytes(); }),
+              "The name \"Gr\u00F6\u00DFe\" cannot be written in the encoding windows-1251");
+    IZRKXmlDocument attr = NewXmlDocument(u"root");
+    attr->DocumentElement()->PutAttrText(u"\u00E9t\u00E9", u"1");
+    EXPECT_NE(XmlErrorOf([&] { attr->SaveToBytes(); }).find("\u00E9t\u00E9"), std::string::npos);
+
+    // UTF-8 holds every name but a lone surrogate half.
+    IZRKXmlDocument utf8 = NewXmlDocument(u"root", u"1.0", u"UTF-8");
+    utf8->DocumentElement()->AddElement(u"Gr\u00F6\u00DFe\U0001D11E");
+    IZRKXmlDocument back = NewXmlDocument();
+    const std::string bytes = utf8->SaveToBytes();
+    back->LoadXml(Utf8ToString(bytes.substr(3)));
+    EXPECT_EQ(Utf8(back->DocumentElement()->ChildAt(0)->NodeName()), "Gr\u00F6\u00DFe\U0001D11E");
+    EXPECT_FALSE(utf8->CanWriteName(String(1, char16_t(0xD800))));
+    EXPECT_TRUE(utf8->CanWriteName(u"\U0001D11E"));
+}
+
 } // namespace
 } // namespace zrk::test

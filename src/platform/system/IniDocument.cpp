@@ -54,7 +54,10 @@ void TIniDocument::SetText(const String& text) {
         if (e < text.size() && text[e] == u'\r' && i < text.size() && text[i] == u'\n') ++i;
         StringView t = Trim(raw);
         if (t.size() >= 2 && t.front() == u'[' && t.back() == u']') {
-            FSections.push_back({String(Trim(t.substr(1, t.size() - 2))), {}});
+            String name(Trim(t.substr(1, t.size() - 2)));
+            // A leading "[]" is a section like any other, not the headerless prologue.
+            if (FSections.empty() && name.empty()) FSections.push_back({String(), {}});
+            FSections.push_back({std::move(name), {}});
             cur = &FSections.back();
             continue;
         }
@@ -84,7 +87,12 @@ String TIniDocument::Text() const {
 }
 
 std::string TIniDocument::Encode(bool utf8) const {
-    return utf8 ? StringToUtf8(Text()) : StringToAnsi(Text());
+    const String text = Text();
+    if (!utf8) return StringToAnsi(text);
+    // Text that starts with U+FEFF would lose it to the reader's mark detection: a mark of
+    // its own in front keeps it.
+    if (!text.empty() && text.front() == 0xFEFF) return "\xEF\xBB\xBF" + StringToUtf8(text);
+    return StringToUtf8(text);
 }
 
 const TIniDocument::Section* TIniDocument::FindSection(StringView name) const {

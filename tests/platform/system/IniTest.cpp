@@ -64,6 +64,25 @@ TEST(IniDocument, EncodingsAndMarks) {
     EXPECT_EQ(v, u"\u4E00");
 }
 
+TEST(IniDocument, WrittenTextReadsBackAsItWasRead) {
+    // A leading "[]" is a section, not the headerless start; a leading U+FEFF is text, not a mark.
+    TIniDocument d;
+    d.Parse("[]\nk=1\n[]\n");
+    EXPECT_EQ(d.SectionNames(), std::vector<String>{u""});
+    TIniDocument again;
+    again.Parse(d.Encode(true));
+    EXPECT_EQ(again.SectionNames(), std::vector<String>{u""});
+    String v;
+    EXPECT_TRUE(again.ReadString(u"", u"k", v));
+    EXPECT_EQ(v, u"1");
+
+    d.Parse("\xFF\xFE" + StringToUtf16LE(u"\uFEFF[s]\r\nk=v"));
+    const std::string bytes = d.Encode(true);
+    again.Parse(bytes);
+    EXPECT_EQ(again.Text(), d.Text());
+    EXPECT_EQ(again.SectionNames(), std::vector<String>{}); // "\uFEFF[s]" is no header
+}
+
 TEST(IniFile, RereadsAndWritesPerCallWithPrivateMode) {
     TempDir dir;
     String file = dir.File("a.ini");
