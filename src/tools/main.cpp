@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zrktool: the project's command-line tool.
+#include "appearance/StyleTool.h"
 #include "images/PngTool.h"
 #include "tools/ToolCommand.h"
 #include "xml/XmlTool.h"
@@ -18,6 +19,9 @@ int RunPngCommand(const std::vector<std::string>& args) {
 int RunXmlCommand(const std::vector<std::string>& args) {
     return RunXmlTool(args);
 }
+int RunStyleCommand(const std::vector<std::string>& args) {
+    return RunStyleTool(args);
+}
 
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
@@ -27,6 +31,7 @@ const ToolCommand Commands[] = {
      "png encode IN.pam OUT.png [--level N] [--filters none,sub,up,average,paeth] [--interlace]\n"
      "png resave IN OUT",
      &RunPngCommand},
+    {"style", "style check FILE", &RunStyleCommand},
     {"xml",
      "xml check FILE\nxml dump FILE\nxml format FILE [--compact]\nxml text2bin IN OUT\nxml bin2text IN OUT",
      &RunXmlCommand},
@@ -47,7 +52,7 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams), PNG pictures and XML documents.");
+              "(text and binary component streams), PNG pictures, style files and XML documents.");
     PrintCommands(stdout);
     return ExitOk;
 }
