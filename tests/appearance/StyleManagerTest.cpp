@@ -349,21 +349,24 @@ TEST_F(StyleManagerTest, ThirtyLineStyleNotifiesEachObjectOnce) {
 // --- editing the store --------------------------------------------------------------------------
 
 const char* const kEraseStore = "[(Default)]\nA=1\n[Blue]\nA=1\n[Blue.TButton]\nA=1\n[Blue|x]\nA=1\n"
-                                "[Blue.TButton|Blue.hot]\nA=1\n[BlueSky]\nA=1\n[Red]\nA=1\n";
+                                "[Blue.TButton|Blue.hot]\nA=1\n[BlueSky]\nA=1\n[Red]\nA=1\n[.x]\nA=1\n";
 
 TEST_F(StyleManagerTest, EraseStyleTakesTheStyleAndItsRefinementsOnly) {
     struct {
         const char16_t* Name;
         std::vector<String> Left;
     } const cases[] = {
-        {u"Blue", {u"(Default)", u"BlueSky", u"Red"}},
-        {u"Blue.TButton", {u"(Default)", u"Blue", u"Blue|x", u"BlueSky", u"Red"}},
+        {u"Blue", {u"(Default)", u"BlueSky", u"Red", u".x"}},
+        {u"Blue.TButton", {u"(Default)", u"Blue", u"Blue|x", u"BlueSky", u"Red", u".x"}},
         {u"",
-         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
         {u"  ",
-         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
         {u"(Default)",
-         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.Name));
@@ -380,13 +383,16 @@ TEST_F(StyleManagerTest, RenameStyleRenamesTheStyleAndItsRefinementsOnly) {
     } const cases[] = {
         {u"Blue",
          u"Navy",
-         {u"(Default)", u"Navy", u"Navy.TButton", u"Navy|x", u"Navy.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Navy", u"Navy.TButton", u"Navy|x", u"Navy.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
         {u"",
          u"Navy",
-         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
         {u"Blue",
          u"",
-         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red"}},
+         {u"(Default)", u"Blue", u"Blue.TButton", u"Blue|x", u"Blue.TButton|Blue.hot", u"BlueSky", u"Red",
+          u".x"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.Old));
