@@ -43,7 +43,12 @@ String Trimmed(StringView s) {
 }
 
 String Quote(StringView s) {
-    return u"'" + String(s) + u"'";
+    String r;
+    r.reserve(s.size() + 2);
+    r += u'\'';
+    r.append(s);
+    r += u'\'';
+    return r;
 }
 
 // The ordinal types a style file may name, by their declared names.
