@@ -344,15 +344,17 @@ void TZRKStyleManager::ApplySection(TPersistent* target, const String& section) 
 void TZRKStyleManager::ApplyLines(TPersistent* target, const String& section) {
     FValues.Clear();
     FStyles->MemIniFile()->ReadSectionValues(section, FValues);
-    const int count = FValues.Count();
-    for (int i = 0; i < count; ++i) {
-        String line = FValues[i];
+    std::vector<String> lines;
+    lines.reserve(size_t(FValues.Count()));
+    for (int i = 0; i < FValues.Count(); ++i) lines.push_back(FValues[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const String& line = lines[i];
         size_t eq = line.find(u'=');
         StringView key = StringView(line).substr(0, eq);
         // A repeated key reads as its first value, which has been applied already.
         bool repeated = false;
-        for (int j = 0; j < i && !repeated; ++j) {
-            StringView other = FValues[j];
+        for (size_t j = 0; j < i && !repeated; ++j) {
+            StringView other = lines[j];
             repeated = other.size() > key.size() && other[key.size()] == u'=' &&
                        SameText(other.substr(0, key.size()), key);
         }
