@@ -463,9 +463,7 @@ void TZRKStyleManager::Loaded() {
 }
 
 bool TZRKStyleManager::HasLines() const {
-    for (const String& s : FStyles->MemIniFile()->SectionNames())
-        if (!FStyles->MemIniFile()->SectionKeys(s).empty()) return true;
-    return false;
+    return !Text().empty();
 }
 
 void TZRKStyleManager::DefineProperties(TFiler& filer) {

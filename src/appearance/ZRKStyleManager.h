@@ -10,6 +10,7 @@
 //  - a line whose property is missing, of another type, read-only, of an unsupported kind, or
 //    whose value is out of the property's range, names an unknown set element, or holds bad
 //    hex or picture data is skipped; the other lines still apply;
+//  - a TDateTime property takes a number or the date-time text WritePropValue stores;
 //  - a colour, float or date-time text that cannot be converted raises EConvertError out of
 //    ApplyStyle, after the object's update bracket is closed and "...Temp" is erased;
 //  - EraseStyle and RenameStyle touch the style of exactly that name and the sections named
