@@ -211,6 +211,17 @@ TEST_F(StyleManagerTest, EachKindOfValueAndTheLinesThatAreSkipped) {
     EXPECT_EQ(p.Level(), 6);     // the line naming the wrong type was skipped
 }
 
+TEST_F(StyleManagerTest, LinesBeforeTheFirstStyleBelongToNoStyle) {
+    Load("Count=9\n[(Default)]\nNote=default\n");
+    TProbe p(nullptr);
+    M.ApplyStyle(&p, u"", false);
+    EXPECT_EQ(p.Count(), 0);
+    EXPECT_EQ(p.Note(), u"");
+    M.ApplyStyle(&p, u"", true);
+    EXPECT_EQ(p.Count(), 0);
+    EXPECT_EQ(p.Note(), u"default");
+}
+
 TEST_F(StyleManagerTest, DateTimeTakesNumbersAndDateTimeText) {
     TProbe p(nullptr);
     Load("[N]\nWhen:TDateTime=45000.5\n");
