@@ -794,6 +794,14 @@ TDateTime ParseDateText(String s, TDateKind kind) {
 }
 } // namespace
 
+long double ZRKIniTextToFloat(const String& s) {
+    return ParseFloat(s);
+}
+
+TDateTime ZRKIniTextToDateTime(const String& s) {
+    return ParseDateText(s, TDateKind::DateTime);
+}
+
 long double TZRKIniCtrl::ReadFloat(const String& section, const String& ident, long double def) {
     return ParseFloat(ReadString(section, ident, InvariantFloat(def)));
 }

@@ -193,4 +193,9 @@ std::string ZRKIniCryptBytes(std::string_view bytes, Word key, bool encode);
 String ZRKIniTextKeyWrap(std::string_view bytes);
 std::string ZRKIniTextKeyUnwrap(StringView text);
 
+// A value as the ini stores write it (the form that does not depend on the locale) or in the
+// locale's form; anything else raises the conversion error.
+long double ZRKIniTextToFloat(const String& s);
+TDateTime ZRKIniTextToDateTime(const String& s);
+
 } // namespace zrk

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zrktool: the project's command-line tool.
+#include "appearance/StyleTool.h"
 #include "images/ContainerTool.h"
 #include "images/PngTool.h"
 #include "tools/ToolCommand.h"
@@ -22,6 +23,9 @@ int RunContainerCommand(const std::vector<std::string>& args) {
 int RunXmlCommand(const std::vector<std::string>& args) {
     return RunXmlTool(args);
 }
+int RunStyleCommand(const std::vector<std::string>& args) {
+    return RunStyleTool(args);
+}
 
 const ToolCommand Commands[] = {
     {"about", "about", &RunAbout},
@@ -39,6 +43,7 @@ const ToolCommand Commands[] = {
      "png encode IN.pam OUT.png [--level N] [--filters none,sub,up,average,paeth] [--interlace]\n"
      "png resave IN OUT",
      &RunPngCommand},
+    {"style", "style check FILE", &RunStyleCommand},
     {"xml",
      "xml check FILE\nxml dump FILE\nxml format FILE [--compact]\nxml text2bin IN OUT\nxml bin2text IN OUT",
      &RunXmlCommand},
@@ -59,8 +64,8 @@ void PrintCommands(std::FILE* out) {
 
 int RunAbout(const std::vector<std::string>&) {
     std::puts("zrktool - tools for the ZRK control family: checks and converts stored forms\n"
-              "(text and binary component streams), image containers, PNG pictures and XML documents,\n"
-              "and reads and writes ini files.");
+              "(text and binary component streams), image containers, PNG pictures, style files and XML\n"
+              "documents, and reads and writes ini files.");
     PrintCommands(stdout);
     return ExitOk;
 }
