@@ -375,3 +375,60 @@ TScrollBarPart TScrollBarTracker::PressedPart() const noexcept {
 }
 
 } // namespace zrk
+
+namespace zrk {
+
+// ---- the bars of a window -------------------------------------------------------------------
+
+TRect TWindowScrollBars::BarRect(int bar, const TRect& f) const noexcept {
+    if (!Shown(bar)) return {};
+    int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
+    if (bar == SB_VERT)
+        return Rect(std::max(f.Left, f.Right - sx), f.Top, f.Right,
+                    std::max(f.Top, f.Bottom - (Shown(SB_HORZ) ? sy : 0)));
+    return Rect(f.Left, std::max(f.Top, f.Bottom - sy), std::max(f.Left, f.Right - (Shown(SB_VERT) ? sx : 0)),
+                f.Bottom);
+}
+
+TRect TWindowScrollBars::SizeBoxRect(const TRect& f) const noexcept {
+    if (!Shown(SB_VERT) || !Shown(SB_HORZ)) return {};
+    TRect v = BarRect(SB_VERT, f), h = BarRect(SB_HORZ, f);
+    return Rect(v.Left, h.Top, v.Right, h.Bottom);
+}
+
+void TWindowScrollBars::ExcludeFrom(TRect& c) const noexcept {
+    if (Shown(SB_VERT)) c.Right = std::max(c.Left, c.Right - GetSystemMetrics(SM_CXVSCROLL));
+    if (Shown(SB_HORZ)) c.Bottom = std::max(c.Top, c.Bottom - GetSystemMetrics(SM_CYHSCROLL));
+}
+
+int TWindowScrollBars::HitTest(TPoint p, const TRect& frame) const noexcept {
+    if (BarRect(SB_VERT, frame).Contains(p)) return HTVSCROLL;
+    if (BarRect(SB_HORZ, frame).Contains(p)) return HTHSCROLL;
+    return HTNOWHERE;
+}
+
+void TWindowScrollBars::Paint(HDC dc, const TRect& frame, bool enabled) const {
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (!Shown(bar)) continue;
+        bool vertical = bar == SB_VERT;
+        TScrollBarPaintState ps;
+        ps.Enabled = enabled;
+        if (FTracker.Active() && FTrackBar == bar) ps.Pressed = FTracker.PressedPart();
+        PaintScrollBar(
+            dc,
+            ScrollBarGeometry(BarRect(bar, frame), vertical, State(bar), TScrollBarMetrics::System(vertical)),
+            vertical, State(bar), ps);
+    }
+    PaintScrollSizeBox(dc, SizeBoxRect(frame));
+}
+
+bool TWindowScrollBars::MouseDown(TPoint p, const TRect& frame, HWND owner) {
+    int hit = HitTest(p, frame);
+    if (hit == HTNOWHERE) return false;
+    FTrackBar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+    bool vertical = FTrackBar == SB_VERT;
+    return FTracker.MouseDown(p, BarRect(FTrackBar, frame), vertical, State(FTrackBar),
+                              {owner, UINT(vertical ? WM_VSCROLL : WM_HSCROLL), 0});
+}
+
+} // namespace zrk

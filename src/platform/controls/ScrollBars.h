@@ -9,7 +9,8 @@
 //                      themed look through a hook the style layer installs;
 //   TScrollBarTracker  the mouse: arrows and page areas repeat while held (first after a
 //                      pause, then faster), the thumb is dragged; every step goes to the
-//                      owner as WM_HSCROLL / WM_VSCROLL, which moves the position itself.
+//                      owner as WM_HSCROLL / WM_VSCROLL, which moves the position itself;
+//   TWindowScrollBars  the two non-client bars of a window, built from the pieces above.
 #pragma once
 
 #include "platform/controls/Messages.h"
@@ -236,6 +237,41 @@ private:
     TPoint FMouse;
     int FGrab = 0; // thumb drag: the cursor's offset from the thumb's leading edge
     bool FRepeating = false;
+};
+
+// ---- the bars of a window -------------------------------------------------------------------
+
+// The two bars of a window's non-client area (WS_HSCROLL / WS_VSCROLL): their scroll
+// information, where they sit inside the window's frame (the window rectangle inside the
+// border and the client edge, in window coordinates: the vertical bar along the right, the
+// horizontal one along the bottom, the size box where they meet), and one tracker whose
+// requests go to the window as WM_VSCROLL / WM_HSCROLL with LParam 0.
+class TWindowScrollBars {
+public:
+    // SB_HORZ or SB_VERT.
+    TScrollInfoState& State(int bar) noexcept { return bar == SB_VERT ? FVert : FHorz; }
+    const TScrollInfoState& State(int bar) const noexcept { return bar == SB_VERT ? FVert : FHorz; }
+    bool Shown(int bar) const noexcept { return State(bar).Visible(); }
+
+    TRect BarRect(int bar, const TRect& frame) const noexcept;
+    TRect SizeBoxRect(const TRect& frame) const noexcept; // empty unless both are shown
+    // WM_NCCALCSIZE: takes the shown bars off `client`.
+    void ExcludeFrom(TRect& client) const noexcept;
+    // HTVSCROLL, HTHSCROLL, or HTNOWHERE outside both bars.
+    int HitTest(TPoint p, const TRect& frame) const noexcept;
+    void Paint(HDC windowDC, const TRect& frame, bool enabled) const;
+
+    // Mouse in window coordinates.  False when the press hit no bar part that scrolls.
+    bool MouseDown(TPoint p, const TRect& frame, HWND owner);
+    void MouseMove(TPoint p) { FTracker.MouseMove(p); }
+    void MouseUp(TPoint p) { FTracker.MouseUp(p); }
+    void Cancel() noexcept { FTracker.Cancel(); }
+    bool Tracking() const noexcept { return FTracker.Active(); }
+
+private:
+    TScrollInfoState FHorz{true}, FVert{true};
+    TScrollBarTracker FTracker;
+    int FTrackBar = SB_VERT;
 };
 
 } // namespace zrk

@@ -385,3 +385,74 @@ TEST_F(TrackerEnv, DisabledArrowsAndEmptyPlacesDoNotTrack) {
     EXPECT_TRUE(Requests.empty());
     EXPECT_FALSE(Tracker.Active());
 }
+
+// ---- the bars of a window -------------------------------------------------------------------
+
+namespace {
+
+// A window frame 100 x 80 at (2, 2) with bars of 17: the vertical one along x 85..102, the
+// horizontal one along y 65..82, the size box where they meet.
+struct WindowBarsEnv : ControlEnv {
+    TWindowScrollBars Bars;
+    HWND Owner = 0;
+    std::vector<std::string> Requests;
+    const TRect Frame = Rect(2, 2, 102, 82);
+    void SetUp() override {
+        ControlEnv::SetUp();
+        Owner = AllocateHWnd([this](TMessage& m) {
+            if (m.Msg == WM_VSCROLL || m.Msg == WM_HSCROLL)
+                Requests.push_back(std::string(m.Msg == WM_VSCROLL ? "v" : "h") + ":" +
+                                   std::to_string(LoWord(m.WParam)) + ":" + std::to_string(m.LParam));
+        });
+        for (int bar : {SB_HORZ, SB_VERT}) Bars.State(bar).SetInfo(Info(SIF_ALL, 0, 99, 10, 0));
+    }
+    void TearDown() override {
+        Bars.Cancel();
+        DeallocateHWnd(Owner);
+        ControlEnv::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowBarsEnv, PlacesBothBarsAndTheSizeBox) {
+    EXPECT_EQ(Bars.BarRect(SB_VERT, Frame), Rect(85, 2, 102, 65));
+    EXPECT_EQ(Bars.BarRect(SB_HORZ, Frame), Rect(2, 65, 85, 82));
+    EXPECT_EQ(Bars.SizeBoxRect(Frame), Rect(85, 65, 102, 82));
+    TRect client = Frame;
+    Bars.ExcludeFrom(client);
+    EXPECT_EQ(client, Rect(2, 2, 85, 65));
+    const std::pair<TPoint, int> hits[] = {
+        {{90, 10}, HTVSCROLL}, {{10, 70}, HTHSCROLL}, {{90, 70}, HTNOWHERE}, {{50, 30}, HTNOWHERE}};
+    for (auto [p, hit] : hits) EXPECT_EQ(Bars.HitTest(p, Frame), hit) << p.X << "," << p.Y;
+
+    Bars.State(SB_HORZ).SetInfo(Info(SIF_PAGE, 0, 0, 100, 0)); // nothing left to scroll across
+    EXPECT_FALSE(Bars.Shown(SB_HORZ));
+    EXPECT_EQ(Bars.BarRect(SB_VERT, Frame), Rect(85, 2, 102, 82));
+    EXPECT_TRUE(Bars.SizeBoxRect(Frame).IsEmpty());
+}
+
+TEST_F(WindowBarsEnv, PressesReachTheWindowAsItsScrollMessages) {
+    ASSERT_TRUE(Bars.MouseDown({90, 60}, Frame, Owner)); // the down arrow: y 48..65
+    Bars.MouseUp({90, 60});
+    ASSERT_TRUE(Bars.MouseDown({80, 70}, Frame, Owner)); // the right arrow: x 68..85
+    Bars.MouseUp({80, 70});
+    EXPECT_FALSE(Bars.MouseDown({90, 70}, Frame, Owner)) << "the size box";
+    EXPECT_EQ(Requests, (Strings{"v:1:0", "v:8:0", "h:1:0", "h:8:0"}));
+}
+
+TEST_F(WindowBarsEnv, PaintsBothBarsAndTheSizeBox) {
+    TDistinctSysColors colors;
+    auto legend = EdgeLegend();
+    legend.insert({{GetSysColor(COLOR_SCROLLBAR), 'B'}, {GetSysColor(COLOR_BTNTEXT), 'T'}});
+    TSurface s(104, 84);
+    Bars.Paint(s.Dc, Frame, true);
+    std::string row;
+    for (int x = 84; x < 103; ++x) row += legend.count(s.At(x, 70)) ? legend[s.At(x, 70)] : '?';
+    // Across y 70 from x 84: the right arrow's dark outer ring, the size box (85..101) in face
+    // colour, then the frame's edge.
+    EXPECT_EQ(row, "D" + std::string(17, 'F') + ".");
+    EXPECT_EQ(legend[s.At(85, 2)], 'L') << "the up arrow's corner";
+    EXPECT_EQ(legend[s.At(2, 65)], 'L') << "the left arrow's corner";
+    EXPECT_EQ(legend[s.At(1, 1)], '.') << "outside the frame";
+}
