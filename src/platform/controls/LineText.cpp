@@ -251,4 +251,11 @@ int LinePosFromX(StringView text, std::span<const int> extents, int x) noexcept 
     return best;
 }
 
+int LineScrollToCaret(int caretX, int scroll, int width) noexcept {
+    width = std::max(0, width);
+    if (caretX > scroll + width) scroll = caretX - width;
+    if (caretX < scroll) scroll = caretX;
+    return std::max(0, scroll);
+}
+
 } // namespace zrk

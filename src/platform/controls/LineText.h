@@ -101,5 +101,8 @@ private:
 int LineCaretX(std::span<const int> extents, int pos) noexcept;
 // The caret position nearest to x (ties go to the earlier one), never inside a pair.
 int LinePosFromX(StringView text, std::span<const int> extents, int x) noexcept;
+// The horizontal scroll (pixels of text hidden on the left) after the least movement that
+// shows a caret at caretX (text coordinates) in a field `width` pixels wide.
+int LineScrollToCaret(int caretX, int scroll, int width) noexcept;
 
 } // namespace zrk

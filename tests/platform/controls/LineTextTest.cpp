@@ -186,6 +186,18 @@ TEST(LineText, CaretPositionsFromMeasuredExtents) {
     EXPECT_EQ(LineCaretX(pair, 3), 24);
 }
 
+TEST(LineText, ScrollKeepsTheCaretInTheField) {
+    struct {
+        int CaretX, Scroll, Width, Expected;
+    } cases[] = {
+        {30, 0, 50, 0},   {50, 0, 50, 0},   {70, 0, 50, 20}, {10, 20, 50, 10},
+        {70, 20, 50, 20}, {71, 20, 50, 21}, {0, 35, 50, 0},  {5, 0, -4, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineScrollToCaret(c.CaretX, c.Scroll, c.Width), c.Expected)
+            << c.CaretX << " " << c.Scroll << " " << c.Width;
+}
+
 TEST(LineText, CompositionShowsAtTheCaretAndCommitsAsTyping) {
     TLineText t = Make(u"abcd", 2, 2);
     t.SetComposition(u"xy");
