@@ -171,8 +171,15 @@ TScrollBarLayout TScrollBar::Layout() const {
 void TScrollBar::PaintWindow(HDC dc) {
     TScrollBarPaintState ps;
     ps.Pressed = FTracker.PressedPart();
+    ps.Hot = FHot;
     ps.Enabled = Enabled();
     PaintScrollBar(dc, Layout(), Vertical(), FInfo, ps);
+}
+
+void TScrollBar::SetHot(TScrollBarPart part) {
+    if (part == FHot) return;
+    FHot = part;
+    Invalidate();
 }
 
 bool TScrollBar::ScrollKey(Word key, bool down) {
@@ -228,6 +235,8 @@ void TScrollBar::WndProc(TMessage& m) {
         break;
     }
     case WM_MOUSEMOVE:
+        SetHot(FTracker.Active() ? TScrollBarPart::spNone
+                                 : Layout().PartAt({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
         if (FTracker.Active()) {
             TScrollBarPart before = FTracker.PressedPart();
             FTracker.MouseMove({GetXLParam(m.LParam), GetYLParam(m.LParam)});
@@ -239,6 +248,9 @@ void TScrollBar::WndProc(TMessage& m) {
             FTracker.MouseUp({GetXLParam(m.LParam), GetYLParam(m.LParam)});
             Invalidate();
         }
+        break;
+    case CM_MOUSELEAVE:
+        SetHot(TScrollBarPart::spNone);
         break;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:

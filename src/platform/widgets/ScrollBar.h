@@ -51,6 +51,8 @@ public:
     // The scroll information and layout the bar paints (for tests and owners).
     const TScrollInfoState& Info() const noexcept { return FInfo; }
     TScrollBarLayout Layout() const;
+    // The part under the cursor while no button is held (the themed look lights it).
+    TScrollBarPart HotPart() const noexcept { return FHot; }
 
     TNotifyEvent OnChange;
     TScrollEvent OnScroll;
@@ -71,11 +73,13 @@ private:
     void Check() const;
     void SyncInfo();
     bool ScrollKey(Word key, bool down);
+    void SetHot(TScrollBarPart part);
     TScrollBarKind FKind = TScrollBarKind::sbHorizontal;
     int FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0;
     int FSmallChange = 1, FLargeChange = 1;
     TScrollInfoState FInfo{false};
     TScrollBarTracker FTracker;
+    TScrollBarPart FHot = TScrollBarPart::spNone;
 };
 
 // Draws scroll-bar parts with the style engine while it is on; installed as the runtime's

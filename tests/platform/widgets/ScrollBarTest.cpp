@@ -123,6 +123,21 @@ TEST_F(ScrollBarEnv, DraggingTheThumbTracksThePosition) {
     EXPECT_FALSE(B->Info().Tracking());
 }
 
+TEST_F(ScrollBarEnv, HotPartFollowsTheCursorUntilAPress) {
+    Move(95);
+    EXPECT_EQ(B->HotPart(), TScrollBarPart::spLineDown);
+    Move(20);
+    EXPECT_EQ(B->HotPart(), TScrollBarPart::spThumb);
+    Press(20);
+    Move(60);
+    EXPECT_EQ(B->HotPart(), TScrollBarPart::spNone) << "a drag shows the pressed part instead";
+    Release(60);
+    TInputManager::Get().MouseMove(At(F, 200, 150)); // off the bar
+    EXPECT_EQ(B->HotPart(), TScrollBarPart::spNone);
+    Move(50);
+    EXPECT_NE(B->HotPart(), TScrollBarPart::spNone);
+}
+
 TEST_F(ScrollBarEnv, RangeRulesAndKind) {
     EXPECT_THROW(B->SetMax(-1), EInvalidOperation);
     EXPECT_EQ(B->Max(), 99);
