@@ -132,10 +132,10 @@ TEST_F(ScrollBarEnv, HotPartFollowsTheCursorUntilAPress) {
     Move(60);
     EXPECT_EQ(B->HotPart(), TScrollBarPart::spNone) << "a drag shows the pressed part instead";
     Release(60);
+    Move(95);
+    EXPECT_EQ(B->HotPart(), TScrollBarPart::spLineDown);
     TInputManager::Get().MouseMove(At(F, 200, 150)); // off the bar
     EXPECT_EQ(B->HotPart(), TScrollBarPart::spNone);
-    Move(50);
-    EXPECT_NE(B->HotPart(), TScrollBarPart::spNone);
 }
 
 TEST_F(ScrollBarEnv, RangeRulesAndKind) {
