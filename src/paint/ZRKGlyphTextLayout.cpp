@@ -4,9 +4,11 @@
 #include "paint/ZRKGlyphTextLayout.h"
 
 #include "paint/ZRKFillUtils.h"
+#include "paint/ZRKImageAccess.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 
 #include <algorithm>
 
@@ -387,6 +389,32 @@ void DrawButtonGlyphText(TCanvas& canvas, StringView text, TZRK3DCaption* captio
                   layout, has ? glyph->TransparentColor() : clNone,
                   mask && !mask->Empty() ? mask->Canvas() : nullptr, glyphRect,
                   has ? glyph->Canvas() : nullptr, area);
+    area = glyphRect;
+}
+
+void DrawListGlyphText(TCanvas& canvas, StringView text, TZRK3DCaption* caption, Cardinal textFlags,
+                       TZRKDrawTextStyles styles, bool showAccel, bool wordBreak,
+                       const TZRKGlyphTextLayout* layout, TCustomImageList* list, int listIndex,
+                       int imageIndex, TRect& area) {
+    const bool has = ListImageExists(list, listIndex, imageIndex);
+    const int w = has ? ListImageWidth(list, listIndex) : 0, h = has ? ListImageHeight(list, listIndex) : 0;
+    // A ghost glyph of the image's size lays the face out; the list draws the image itself
+    // so that its mask (or key colour) and disabled look apply.
+    TRect glyphRect{0, 0, w, h};
+    TZRKDrawTextStyles ghost = styles;
+    if (has) ghost.Include(DT::dtGhostGlyph);
+    TZRKGlyphTextResult result;
+    DrawGlyphText(canvas, text, caption, result, textFlags, ghost, false, showAccel, wordBreak, layout,
+                  clNone, nullptr, glyphRect, nullptr, area);
+    if (has && !styles.Contains(DT::dtCalculate)) {
+        const int x = result.Glyph.Left, y = result.Glyph.Top;
+        if (PackImageList(list))
+            DrawListImage(canvas, TRect{x, y, x + w, y + h}, dbKeyColor, 0,
+                          ListImageTransparentColor(list, listIndex, imageIndex), list, listIndex,
+                          imageIndex);
+        else
+            list->Draw(&canvas, x, y, imageIndex, styles.Contains(DT::dtEnabled));
+    }
     area = glyphRect;
 }
 

@@ -18,6 +18,7 @@ namespace zrk {
 
 class TBitmap;
 class TCanvas;
+class TCustomImageList;
 
 enum class TZRKArrowPosition : Byte { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
 using TZRKDDArrowSize = int; // 2..10
@@ -142,6 +143,14 @@ void DrawGlyphText(TCanvas& canvas, StringView text, TZRK3DCaption* caption, TZR
 void DrawButtonGlyphText(TCanvas& canvas, StringView text, TZRK3DCaption* caption, Cardinal textFlags,
                          TZRKDrawTextStyles styles, bool transparentGlyph, bool showAccel, bool wordBreak,
                          const TZRKGlyphTextLayout* layout, TBitmap* mask, TBitmap* glyph, TRect& area);
+
+// The same with the glyph taken from an image list (image imageIndex of sub-list listIndex,
+// drawn by the list with its own transparency; none when the list lacks it).  On return
+// area holds the focus rectangle.
+void DrawListGlyphText(TCanvas& canvas, StringView text, TZRK3DCaption* caption, Cardinal textFlags,
+                       TZRKDrawTextStyles styles, bool showAccel, bool wordBreak,
+                       const TZRKGlyphTextLayout* layout, TCustomImageList* list, int listIndex,
+                       int imageIndex, TRect& area);
 
 // A drop-down arrow of half-width size (2..15, else nothing) with its top-left at (x, y),
 // pointing down or up.  Disabled: an embossed grey arrow.

@@ -6,6 +6,7 @@
 #include "paint/ZRKGlyphTextLayout.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,46 @@ TEST(GlyphTextDrawing, TransparentGlyphAndCalculation) {
         EXPECT_EQ(res.Union.Left, 0);
         EXPECT_EQ(res.Text.Left, 16 + 2 + 1);
     }
+}
+
+TEST(GlyphTextDrawing, ImageListGlyphLooksLikeTheSameBitmap) {
+    auto glyph = Glyph();
+    glyph->SetTransparentColor(TColor(kKey));
+    TCustomImageList list(nullptr);
+    list.SetWidth(16);
+    list.SetHeight(16);
+    list.AddMasked(Glyph().get(), TColor(kKey)); // image 0: unused
+    list.AddMasked(glyph.get(), TColor(kKey));
+    TZRKButtonLayout l;
+    l.SetArrow(true);
+    l.SetArrowPosition(AP::apLeftGlyph);
+    const TZRKDrawTextStyles styles{DT::dtEnabled, DT::dtRectGlyph};
+    TCanvasOn a(120, 40), b(120, 40);
+    TRect fromBitmap{0, 0, 120, 40}, fromList{0, 0, 120, 40};
+    DrawButtonGlyphText(a.C, u"Wing", nullptr, DT_SINGLELINE, styles, true, false, false, &l, nullptr,
+                        glyph.get(), fromBitmap);
+    DrawListGlyphText(b.C, u"Wing", nullptr, DT_SINGLELINE, styles, false, false, &l, &list, 0, 1, fromList);
+    EXPECT_EQ(fromList, fromBitmap);
+    EXPECT_EQ(BoxOf(b.S, kGlyph).Width(), 8);
+    EXPECT_EQ(BoxOf(b.S, kKey), (TRect{120, 40, 0, 0})); // the list's mask keeps the key out
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) differ += a.S.At(x, y) != b.S.At(x, y);
+    EXPECT_EQ(differ, 0);
+
+    // A missing image lays out as no glyph at all.
+    TCanvasOn c(120, 40), d(120, 40);
+    TRect missing{0, 0, 120, 40}, without{0, 0, 120, 40};
+    DrawListGlyphText(c.C, u"Wing", nullptr, DT_SINGLELINE, styles, false, false, &l, &list, 0, 7, missing);
+    DrawButtonGlyphText(d.C, u"Wing", nullptr, DT_SINGLELINE, styles, true, false, false, &l, nullptr,
+                        nullptr, without);
+    EXPECT_EQ(BoxOf(c.S, kGlyph), (TRect{120, 40, 0, 0}));
+    EXPECT_GT(Changed(c.S), 0);
+    EXPECT_EQ(missing, without);
+    differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) differ += c.S.At(x, y) != d.S.At(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(DropArrow, PixelsDownUpAndDisabled) {
