@@ -33,10 +33,14 @@ bool ReadButtonStyleHook(TObject* instance, StringView ident, Int64& value) {
 TBitmap* CheckedPattern(TColor face) {
     if (TZRKApplication* app = ZRKApplicationIfExists()) return app->GetBrushBitmap(face);
     static std::unique_ptr<TBitmap> own;
+    static TColor painted = clNone;
     if (!own) own = std::make_unique<TBitmap>(8, 8);
-    TCanvas* c = own->Canvas();
-    for (int j = 0; j < 8; ++j)
-        for (int i = 0; i < 8; ++i) c->SetPixel(i, j, i % 2 != j % 2 ? face : clWhite);
+    if (face != painted) {
+        TCanvas* c = own->Canvas();
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i) c->SetPixel(i, j, i % 2 != j % 2 ? face : clWhite);
+        painted = face;
+    }
     return own.get();
 }
 

@@ -105,6 +105,8 @@ TEST(ButtonFaceSheet, EveryStyleAndStateClassicAndThemed) {
                 c.Font().SetColor(clBtnText);
                 TZRKDrawTextStyles ds{enabled ? DT::dtEnabled : DT::dtDisabled};
                 layout.SetArrow(US(style) == US::ubsCombo || state == BS::bsDropDownOpen);
+                // The themed drop-down button brings its own arrow and nothing else.
+                if (themed && US(style) == US::ubsCombo) continue;
                 DrawButtonGlyphText(c, u"Ok", &caption, DT_SINGLELINE, ds, true, false, false, &layout,
                                     nullptr, glyph.get(), r);
             }

@@ -336,6 +336,28 @@ TEST_F(ThemedFace, ElementAndStateReachTheThemeService) {
     }
 }
 
+TEST_F(ThemedFace, FocusRectangleThreePixelsIn) {
+    TSurface s(30, 20);
+    TCanvas cv;
+    cv.SetHandle(s.Dc);
+    cv.Brush().SetColor(clWhite);
+    TRect r{2, 1, 30, 20};
+    DrawButtonFace(nullptr, cv, false, r, US::ubsWin40, BS::bsUp, bfThemed | bfFocused, TColor(kFace),
+                   M::ttmNative);
+    cv.SetHandle(nullptr);
+    EXPECT_EQ(Renderer->Draws, 1);
+    int ring = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            if (s.At(x, y) == kSentinel) continue;
+            const bool onRing =
+                (x >= 5 && x < 27 && (y == 4 || y == 16)) || (y >= 4 && y < 17 && (x == 5 || x == 26));
+            EXPECT_TRUE(onRing) << x << "," << y;
+            ++ring;
+        }
+    EXPECT_GT(ring, 20);
+}
+
 TEST_F(ThemedFace, ClassicWithoutTheFlagOrTheMode) {
     TSurface s(8, 7);
     TCanvas cv;

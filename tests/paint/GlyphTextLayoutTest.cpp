@@ -56,6 +56,7 @@ TEST(GlyphTextLayout, EveryArrangementAndAlignment) {
         TRect Area, Text, Glyph_;
     } cases[] = {
         // Side by side in 100 x 30: the 16 x 16 glyph is taller, so the caption is centred.
+        {TA::taRight, AG::agCenter, {16, 16}, {0, 0, 100, 30}, {40, 9, 80, 22}, {21, 7, 37, 23}},
         {TA::taRight, AG::agCenter, {16, 16}, {10, 20, 110, 50}, {50, 29, 90, 42}, {31, 27, 47, 43}},
         {TA::taLeft, AG::agCenter, {16, 16}, {10, 20, 110, 50}, {32, 29, 72, 42}, {73, 27, 89, 43}},
         {TA::taRight, AG::agTopLeft, {16, 16}, {10, 20, 110, 50}, {29, 22, 69, 35}, {10, 20, 26, 36}},
