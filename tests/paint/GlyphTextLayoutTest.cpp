@@ -4,6 +4,9 @@
 // the drop-down arrow's pixels.
 #include "../platform/graphics/Surface.h"
 #include "paint/ZRKGlyphTextLayout.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CustomImageList.h"
@@ -241,6 +244,53 @@ TEST(GlyphTextLayout, SettingsNotifyAndCopy) {
     EXPECT_EQ(dst.ArrowSize(), 5);
     EXPECT_EQ(dst.Spacing(), 9);
     EXPECT_EQ(dst.AlignText2Glyph(), TA::taBottom);
+}
+
+namespace {
+
+// A component that stores both layouts, as a button stores its own.
+class TLayoutHolder : public TComponent {
+    ZRK_CLASS(TLayoutHolder)
+public:
+    using TComponent::TComponent;
+    TZRKGlyphTextLayout* Plain() noexcept { return &FPlain; }
+    void SetPlain(TZRKGlyphTextLayout* v) { FPlain.Assign(v); }
+    TZRKButtonLayout* Button() noexcept { return &FButton; }
+    void SetButton(TZRKButtonLayout* v) { FButton.Assign(v); }
+
+private:
+    TZRKGlyphTextLayout FPlain{this};
+    TZRKButtonLayout FButton;
+};
+
+} // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TLayoutHolder, TComponent, nullptr) {
+    P.Prop<&TLayoutHolder::Plain, &TLayoutHolder::SetPlain>(u"Plain");
+    P.Prop<&TLayoutHolder::Button, &TLayoutHolder::SetButton>(u"Button");
+}
+
+TEST(GlyphTextLayout, StoredFormKeepsWhatDiffersFromTheDefaults) {
+    TLayoutHolder a(nullptr);
+    a.SetName(u"H");
+    // The plain layout's alignment has no default and is always stored; the button's is centred.
+    EXPECT_EQ(WriteFormText(&a), "object H: TLayoutHolder\n  Plain.Alignment = agTopLeft\nend\n");
+    a.Button()->SetAlignment(AG::agBottomLeft);
+    a.Button()->SetArrow(true);
+    a.Button()->SetArrowIndent(5);
+    a.Button()->SetArrowPosition(AP::apLeftGlyph);
+    a.Plain()->SetOffsetY(-4);
+    a.Plain()->SetAlignText2Glyph(TA::taBottom);
+    const std::string text = WriteFormText(&a);
+    TLayoutHolder b(nullptr);
+    ReadForm(text, &b);
+    EXPECT_EQ(b.Button()->Alignment(), AG::agBottomLeft);
+    EXPECT_TRUE(b.Button()->Arrow());
+    EXPECT_EQ(b.Button()->ArrowIndent(), 5);
+    EXPECT_EQ(b.Button()->ArrowPosition(), AP::apLeftGlyph);
+    EXPECT_EQ(b.Plain()->OffsetY(), -4);
+    EXPECT_EQ(b.Plain()->AlignText2Glyph(), TA::taBottom);
+    EXPECT_NE(text.find("Button.ArrowIndent = 5"), std::string::npos) << text;
 }
 
 // ---- drawing ------------------------------------------------------------------------------
