@@ -358,7 +358,12 @@ void Blit(TCanvas& canvas, const TRect& d, HDC src, const TRect& s, HDC mask, TC
         TransparentBlt(dc, d.Left, d.Top, dw, dh, src, s.Left, s.Top, sw, sh, ColorToRGB(color));
     } else if (flags & dbMask) {
         if (!mask) return;
+        // A monochrome mask takes the text colour for 0 and the background colour for 1.
+        const TColorRef text = SetTextColor(dc, clBlack);
+        const TColorRef back = SetBkColor(dc, clWhite);
         copy(mask, SRCAND);
+        SetTextColor(dc, TColor(text));
+        SetBkColor(dc, TColor(back));
         copy(src, SRCPAINT);
     } else if (flags & dbReplaceColor) {
         // A copy of the image whose transparent pixels carry the colour argument.

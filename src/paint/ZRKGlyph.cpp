@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "paint/ZRKGlyph.h"
 
+#include "paint/ZRKGlyphTextLayout.h"
 #include "paint/ZRKGlyphUtils.h"
 #include "paint/ZRKXGlyphCache.h"
 #include "platform/graphics/Bitmap.h"
@@ -10,11 +11,20 @@
 namespace zrk {
 
 namespace {
-TZRKGlyphTextDrawer gDrawer = nullptr;
+TZRKGlyphDrawnRects DrawThroughLayout(const TZRKGlyphTextRequest& rq) {
+    TZRKGlyphTextResult placed;
+    TRect glyphRect = rq.GlyphRect; // comes back as the focus rectangle
+    DrawGlyphText(*rq.Canvas, rq.Text, rq.Caption, placed, rq.TextFlags, rq.Styles, rq.TransparentGlyph,
+                  rq.ShowAccelerator, rq.WordBreak, rq.Layout, rq.TransparentColor, rq.MaskCanvas, glyphRect,
+                  rq.GlyphCanvas, rq.Area);
+    return {glyphRect, placed.Glyph, placed.Text};
 }
 
+TZRKGlyphTextDrawer gDrawer = &DrawThroughLayout;
+} // namespace
+
 void SetGlyphTextDrawer(TZRKGlyphTextDrawer drawer) noexcept {
-    gDrawer = drawer;
+    gDrawer = drawer ? drawer : &DrawThroughLayout;
 }
 
 TZRKGlyph::TZRKGlyph() : FBitmap(std::make_unique<TBitmap>()) {
@@ -139,8 +149,7 @@ void TZRKGlyph::DrawButtonGlyphAndText(TCanvas& canvas, const String& text, TZRK
         rq.GlyphRect = FGlyphList->ImageRect(slot);
         rq.TransparentColor = FGlyphList->TransparentColor(slot);
     }
-    if (!gDrawer) return;
-    TZRKGlyphTextResult r = gDrawer(rq);
+    TZRKGlyphDrawnRects r = gDrawer(rq);
     FDrawnRect = r.Focus;
     FGlyphRect = r.Glyph;
     FTextRect = r.Text;

@@ -41,11 +41,11 @@ struct TZRKGlyphTextRequest {
     TRect GlyphRect;                // the image inside GlyphCanvas; empty without a glyph
     TRect Area;
 };
-struct TZRKGlyphTextResult {
+struct TZRKGlyphDrawnRects {
     TRect Focus, Glyph, Text;
 };
-// The layout routine glyphs draw through; the layout unit installs it.
-using TZRKGlyphTextDrawer = TZRKGlyphTextResult (*)(const TZRKGlyphTextRequest&);
+// The layout routine glyphs draw through: DrawGlyphText unless replaced (nullptr restores it).
+using TZRKGlyphTextDrawer = TZRKGlyphDrawnRects (*)(const TZRKGlyphTextRequest&);
 void SetGlyphTextDrawer(TZRKGlyphTextDrawer drawer) noexcept;
 
 class TZRKGlyph : public TObject {

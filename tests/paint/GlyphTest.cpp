@@ -204,7 +204,7 @@ TEST_F(GlyphTest, ChangingTheGlyphBitmapReleasesImagesAndNotifies) {
 
 namespace {
 TZRKGlyphTextRequest gSeen;
-TZRKGlyphTextResult FakeDrawer(const TZRKGlyphTextRequest& rq) {
+TZRKGlyphDrawnRects FakeDrawer(const TZRKGlyphTextRequest& rq) {
     gSeen = rq;
     return {Rect(1, 2, 3, 4), Rect(5, 6, 7, 8), Rect(9, 10, 11, 12)};
 }
@@ -247,6 +247,25 @@ TEST_F(GlyphTest, DrawingHandsTheStripImageToTheLayout) {
         EXPECT_EQ(gSeen.Text, u"Only");
     }
     SetGlyphTextDrawer(nullptr);
+}
+
+// Without a replacement the glyph goes through the layout routine: with the layout's
+// defaults a lone glyph sits at the area's top-left, and its masked (key-coloured) pixels
+// leave the target alone.
+TEST_F(GlyphTest, DrawingWithoutReplacementPutsTheStripImageOnTheTarget) {
+    TBitmap target(20, 12);
+    target.Canvas()->Brush().SetColor(clWhite);
+    target.Canvas()->FillRect(Rect(0, 0, 20, 12));
+    TZRKGlyph g;
+    auto strip = Strip(1);
+    g.SetGlyph(strip.get());
+    g.DrawButtonGlyphAndText(*target.Canvas(), u"", nullptr, Rect(2, 3, 20, 12), S::bsUp, nullptr, {}, false,
+                             0);
+    EXPECT_EQ(g.GlyphRect(), Rect(2, 3, 6, 7));
+    EXPECT_EQ(target.Canvas()->Pixel(3, 4), clBlack); // the block's ink pixel
+    EXPECT_EQ(target.Canvas()->Pixel(4, 5), Fill(0));
+    EXPECT_EQ(target.Canvas()->Pixel(2, 3), clWhite); // key colour: masked
+    EXPECT_EQ(target.Canvas()->Pixel(5, 6), clWhite);
 }
 
 TEST_F(GlyphTest, StripRejectsEmptySizes) {
