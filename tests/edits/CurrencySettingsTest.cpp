@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "edits/EditsTestUtil.h"
 #include "edits/ZRKCurrencySettings.h"
+#include "platform/classes/TypeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,21 @@ TEST_F(Currency, SpaceAsGroupSeparatorStillReadsTheSign) {
     EXPECT_EQ(text, u"(1 234,56 \u20AC)");
     EXPECT_EQ(c.toCur(text), -12345600);
     EXPECT_EQ(c.toCur(u"1 234,56 \u20AC"), 12345600);
+}
+
+TEST_F(Currency, PatternsAreStoredOnlyForUserSettings) {
+    SetLocale(false, 1, 0);
+    TZRKCurrencySettings c(nullptr);
+    const TPropInfo* neg = GetPropInfo(&c, u"NegativeFormatStr");
+    const TPropInfo* mode = GetPropInfo(&c, u"SystemDefaults");
+    ASSERT_NE(neg, nullptr);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(neg->IsStored(&c));
+    EXPECT_FALSE(GetPropInfo(&c, u"Symbol")->IsStored(&c));
+    SetEnumProp(&c, *mode, u"cmUser");
+    SetStrProp(&c, *neg, u"1,1- \u00A4");
+    EXPECT_TRUE(neg->IsStored(&c));
+    EXPECT_EQ(c.toStr(-10000), u"1.00- $");
+    SetEnumProp(&c, *mode, u"cmSystem"); // back to the locale
+    EXPECT_EQ(c.toStr(-10000), u"-$1.00");
 }

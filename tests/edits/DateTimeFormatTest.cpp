@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "edits/EditsTestUtil.h"
 #include "edits/ZRKDateTimeFormat.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 
@@ -294,4 +295,20 @@ TEST_F(Formats, NameExtentsAndMonthDays) {
     EXPECT_EQ(TZRKDateFormat::LastMonthDay(1900, 2), 28);
     EXPECT_EQ(TZRKDateFormat::LastMonthDay(2026, 13), 0);
     EXPECT_EQ(TZRKDateFormat::CurrentYear(), 2026);
+}
+
+TEST_F(Formats, PublishedPropertiesAndTheirDefaults) {
+    TZRKDateFormat d(nullptr);
+    TZRKTimeFormat t(nullptr);
+    EXPECT_EQ(GetEnumProp(&d, *GetPropInfo(&d, u"Format")), u"dfShortSystem");
+    EXPECT_EQ(GetOrdProp(&d, *GetPropInfo(&d, u"YearDelta")), -1);
+    SetEnumProp(&t, *GetPropInfo(&t, u"Format"), u"tfCustom");
+    SetStrProp(&t, *GetPropInfo(&t, u"FormatStr"), u"hh:mm:ss AMPM");
+    EXPECT_TRUE(t.Is12HourFormat());
+    const TPropInfo* am = GetPropInfo(&t, u"AMSign");
+    EXPECT_EQ(GetStrProp(&t, *am), u"am");
+    EXPECT_FALSE(am->IsStored(&t));
+    SetStrProp(&t, *am, u"vorm.");
+    EXPECT_TRUE(am->IsStored(&t));
+    EXPECT_EQ(t.TimeToStr(9, 5, 7), u"09:05:07 vorm.");
 }
