@@ -53,10 +53,10 @@ bool TZRKDateTimeFieldEditor::InTimePart(StringView text, int caret, bool strict
     return strict ? caret > l : caret >= l;
 }
 
-// Time-format calls on a date-time text see the time part only.
-#define ZRK_TIME_SCOPE(text)                                                                                 \
-    TZRKTimeOffsetScope timeScope(FTime, FKind == TZRKDateTimeKind::dtkDateTime ? FDate.DateLength(text)     \
-                                                                                : FTime.Offset())
+int TZRKDateTimeFieldEditor::TimeOffset(StringView text) const {
+    // Time-format calls on a date-time text see the time part only.
+    return FKind == TZRKDateTimeKind::dtkDateTime ? FDate.DateLength(text) : FTime.Offset();
+}
 
 int TZRKDateTimeFieldEditor::NextEditChar(StringView text, int caret) {
     ResetTyping();
@@ -65,7 +65,7 @@ int TZRKDateTimeFieldEditor::NextEditChar(StringView text, int caret) {
         const int r = FDate.NextEditPos(caret, text);
         if (r != caret) return r;
     }
-    ZRK_TIME_SCOPE(text);
+    TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
     return FTime.NextEditPos(caret, text);
 }
 
@@ -73,7 +73,7 @@ int TZRKDateTimeFieldEditor::PrevEditChar(StringView text, int caret) {
     ResetTyping();
     if (FKind == TZRKDateTimeKind::dtkTime) return FTime.PrevEditPos(caret, text);
     if (FKind == TZRKDateTimeKind::dtkDateTime && caret > FDate.DateLength(text)) {
-        ZRK_TIME_SCOPE(text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
         const int r = FTime.PrevEditPos(caret, text);
         if (r != caret) return r;
     }
@@ -82,13 +82,13 @@ int TZRKDateTimeFieldEditor::PrevEditChar(StringView text, int caret) {
 
 int TZRKDateTimeFieldEditor::NearEditPos(StringView text, int caret) const {
     if (!InTimePart(text, caret, false)) return FDate.NearEditPos(caret, text);
-    ZRK_TIME_SCOPE(text);
+    TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
     return FTime.NearEditPos(caret, text);
 }
 
 int TZRKDateTimeFieldEditor::FieldType(StringView text, int caret) const {
     if (!InTimePart(text, caret, false)) return FDate.CurrentType(caret, text);
-    ZRK_TIME_SCOPE(text);
+    TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
     return FTime.CurrentType(caret, text);
 }
 
@@ -97,7 +97,7 @@ int TZRKDateTimeFieldEditor::FieldSelLength(StringView text, int caret) const {
     if (!InTimePart(text, caret, false)) {
         n = FDate.CurrentLength(caret, text);
     } else {
-        ZRK_TIME_SCOPE(text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
         n = FTime.CurrentLength(caret, text);
     }
     if (FDepSpc) ++n;
@@ -190,7 +190,7 @@ TZRKFieldEditResult TZRKDateTimeFieldEditor::TypeChar(StringView text, int selSt
     int field = 0;
     TZRKPatInfo info;
     if (time) {
-        ZRK_TIME_SCOPE(text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
         field = FTime.GetPattern(selStart, text);
         if (field > 0) info = FTime.PatInfo(field, text);
     } else {
@@ -231,7 +231,7 @@ TZRKFieldEditResult TZRKDateTimeFieldEditor::TypeChar(StringView text, int selSt
     r.Text.replace(a, n, t);
     int caret = 0;
     if (time) {
-        ZRK_TIME_SCOPE(r.Text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(r.Text));
         caret = FTime.PatInfo(field, r.Text).Start;
     } else {
         caret = FDate.PatInfo(field, r.Text).Start;
@@ -305,7 +305,7 @@ TZRKFieldEditResult TZRKDateTimeFieldEditor::StepTime(StringView text, int caret
     TZRKPatInfo info;
     TDateTime value = 0;
     {
-        ZRK_TIME_SCOPE(text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(text));
         field = FTime.GetPattern(caret, text);
         if (field <= 0) return r;
         info = FTime.PatInfo(field, text);
@@ -362,13 +362,11 @@ TZRKFieldEditResult TZRKDateTimeFieldEditor::StepTime(StringView text, int caret
         r.Text = timeText;
     }
     {
-        ZRK_TIME_SCOPE(r.Text);
+        TZRKTimeOffsetScope scope(FTime, TimeOffset(r.Text));
         r.SelStart = FTime.PatInfo(field, r.Text).Start;
     }
     r.SelLength = FieldSelLength(r.Text, r.SelStart);
     return r;
 }
-
-#undef ZRK_TIME_SCOPE
 
 } // namespace zrk

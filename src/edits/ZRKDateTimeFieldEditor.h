@@ -61,6 +61,7 @@ public:
 
 private:
     bool InTimePart(StringView text, int caret, bool strict) const;
+    int TimeOffset(StringView text) const;
     TZRKFieldEditResult StepDate(StringView text, int caret, int n);
     TZRKFieldEditResult StepTime(StringView text, int caret, int n);
     bool TypeDigit(int type, bool time, String& t, char16_t ch);
