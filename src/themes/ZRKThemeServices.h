@@ -4,7 +4,7 @@
 // all (then the control paints its classic look).  One instance per process.
 #pragma once
 
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/ThemedElements.h"
@@ -14,9 +14,7 @@
 
 namespace zrk {
 
-class TComponent;
 class TControl;
-class TStringList;
 class TZRKThemeRenderer;
 class TZRKApplication;
 struct TTypeInfo;

@@ -2,9 +2,9 @@
 // Enumerations, sets and event types shared by the control classes.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Set.h"
 #include "platform/controls/Messages.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Geometry.h"
 
 namespace zrk {

@@ -3,8 +3,8 @@
 // OnChange event that fires only when a value really changes.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Persistent.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Gdi.h"
 
 namespace zrk {
