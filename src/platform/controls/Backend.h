@@ -6,11 +6,9 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
-
-struct TGdiBitmap;
-using HBITMAP = TGdiBitmap*;
 
 class TBackend {
 public:

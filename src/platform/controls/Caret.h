@@ -8,14 +8,12 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace zrk {
-
-struct TGdiBitmap;
-using HBITMAP = TGdiBitmap*;
 
 struct TCaretState {
     HWND Owner = 0;

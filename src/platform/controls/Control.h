@@ -10,11 +10,10 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
 
-class TDeviceContext;
-using HDC = TDeviceContext*;
 class TFont;
 
 class TControl : public TComponent {

@@ -8,15 +8,9 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
-
-class TDeviceContext;
-struct TGdiBitmap;
-struct TGdiRegion;
-using HDC = TDeviceContext*;
-using HBITMAP = TGdiBitmap*;
-using HRGN = TGdiRegion*;
 
 class TPaintCycle {
 public:
