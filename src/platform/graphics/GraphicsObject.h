@@ -16,6 +16,12 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // Sets a field; true when the value really changed.
+    template <class T> static bool Store(T& field, const T& v) {
+        if (field == v) return false;
+        field = v;
+        return true;
+    }
     // Drops the handle (recreated on demand) and fires OnChange.
     virtual void Changed();
     void FreeHandle();
