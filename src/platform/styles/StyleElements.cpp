@@ -16,6 +16,11 @@ using M = TStyleMetric;
 
 // The look of one state, whatever the element: hot, pressed and disabled are shared words.
 enum class V { Normal, Hot, Pressed, Disabled };
+// Most parts number their states in runs of these four words, one run per check state or
+// arrow direction.
+constexpr int kStateWords = 4;
+// The runs of a check box, in state order.
+enum class Check { Unchecked, Checked, Mixed, Implicit, Excluded };
 
 // ---- pixel helpers ----------------------------------------------------------------------
 
@@ -83,9 +88,9 @@ TRect Centered(const TRect& r, int w, int h) {
 
 // ---- state words --------------------------------------------------------------------------
 
-V FourStates(int s) { // 1 normal, 2 hot, 3 pressed, 4 disabled, repeating in fours
-    if (s <= 0) return V::Normal;
-    return V((s - 1) % 4);
+V FourStates(int s) {
+    if (s < PBS_NORMAL) return V::Normal;
+    return V((s - PBS_NORMAL) % kStateWords);
 }
 
 // The pixel work of every element, in one look.
@@ -123,7 +128,7 @@ public:
     TColorRef GlyphOf(V v) const { return v == V::Disabled ? Col(C::GlyphDisabled) : Col(C::Glyph); }
 
     void PushButton(const TRect& r, int s) {
-        if (s == PBS_DEFAULTED || s == 6) {
+        if (s == PBS_DEFAULTED || s == PBS_DEFAULTED_ANIMATING) {
             Box(Dc, r, Col(C::Accent), Col(C::Face));
             Box(Dc, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, Col(C::AccentSoft), Col(C::Face));
             return;
@@ -135,9 +140,9 @@ public:
     void CheckBox(const TRect& bounds, int s) {
         int n = T.Metric(M::CheckSize);
         TRect r = Centered(bounds, n, n);
-        int group = (s - 1) / 4; // 0 unchecked, 1 checked, 2 mixed, 3 implicit, 4 excluded
+        Check group = Check((s - CBS_UNCHECKEDNORMAL) / kStateWords);
         V v = FourStates(s);
-        bool filled = group == 1 || group == 2;
+        bool filled = group == Check::Checked || group == Check::Mixed;
         if (filled) {
             TColorRef a = v == V::Hot        ? Col(C::AccentHot)
                           : v == V::Pressed  ? Col(C::AccentPressed)
@@ -145,7 +150,7 @@ public:
                                              : Col(C::Accent);
             Box(Dc, r, a, a);
             TColorRef mark = v == V::Disabled ? Col(C::FieldDisabled) : Col(C::AccentText);
-            if (group == 1)
+            if (group == Check::Checked)
                 CheckMark(r, mark);
             else
                 Fill(Dc, {r.Left + 3, r.Top + n / 2 - 1, r.Right - 3, r.Top + n / 2 + 1}, mark);
@@ -156,9 +161,9 @@ public:
                                             : Col(C::Field);
         TColorRef border = v == V::Normal ? Col(C::Glyph) : BorderOf(v);
         Box(Dc, r, border, face);
-        if (group == 3) // implicit: a small accent square
+        if (group == Check::Implicit) // a small accent square
             Fill(Dc, Centered(r, n - 8, n - 8), v == V::Disabled ? Col(C::GlyphDisabled) : Col(C::Accent));
-        if (group == 4) // excluded: a cross
+        if (group == Check::Excluded) // a cross
             for (int i = 3; i < n - 3; ++i) {
                 Fill(Dc, {r.Left + i, r.Top + i, r.Left + i + 1, r.Top + i + 1}, GlyphOf(v));
                 Fill(Dc, {r.Right - 1 - i, r.Top + i, r.Right - i, r.Top + i + 1}, GlyphOf(v));
@@ -302,7 +307,7 @@ public:
                 return;
             }
             static const Dir dirs[] = {Dir::Up, Dir::Down, Dir::Left, Dir::Right};
-            ArrowButton(r, dirs[std::clamp((s - 1) / 4, 0, 3)], FourStates(s));
+            ArrowButton(r, dirs[std::clamp((s - ABS_UPNORMAL) / kStateWords, 0, 3)], FourStates(s));
             break;
         }
         case SBP_THUMBBTNHORZ:
@@ -350,7 +355,7 @@ public:
         V v = FourStates(s);
         Box(Dc, r, BorderOf(v), FaceOf(v));
         static const Dir dirs[] = {Dir::Up, Dir::Down, Dir::Right, Dir::Left};
-        Chevron(Dc, r, dirs[std::clamp(part - 1, 0, 3)], GlyphOf(v),
+        Chevron(Dc, r, dirs[std::clamp(part - SPNP_UP, 0, 3)], GlyphOf(v),
                 std::max(2, std::min(3, std::min(r.Width(), r.Height()) / 4)));
     }
 

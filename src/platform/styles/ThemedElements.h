@@ -68,7 +68,7 @@ struct TThemedElementDetails {
 
 // ---- parts and states (visual-style ids) ------------------------------------------------
 enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4, BP_USERBUTTON = 5 };
-enum : int { PBS_NORMAL = 1, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED };
+enum : int { PBS_NORMAL = 1, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED, PBS_DEFAULTED_ANIMATING };
 enum : int {
     RBS_UNCHECKEDNORMAL = 1,
     RBS_UNCHECKEDHOT,

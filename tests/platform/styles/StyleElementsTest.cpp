@@ -33,7 +33,7 @@ TEST(StyleElements, EveryElementClassHasItsOwnCompleteRecord) {
     }
 }
 
-TEST_F(EngineOn, InsetsAreTheEngineOnsMargins) {
+TEST_F(EngineOn, InsetsAreTheLightLooksMargins) {
     // Worked out from the light look: push buttons keep 3 pixels, edits and combo fields 2,
     // outlined boxes their 1-pixel border, tab texts 6 across and 2 down.
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(EngineOn, InsetsAreTheEngineOnsMargins) {
     }
 }
 
-TEST_F(EngineOn, NaturalSizesAreTheEngineOnsSizes) {
+TEST_F(EngineOn, NaturalSizesAreTheLightLooksSizes) {
     // 13-pixel check glyphs and grippers, 17-pixel scroll and drop-down buttons, 8-pixel
     // shortest thumbs, 15 by 9 up-down buttons, 14-pixel close buttons, 9-pixel tree glyphs.
     struct Case {
