@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 
 namespace zrk {
 

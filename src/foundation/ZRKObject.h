@@ -3,8 +3,8 @@
 // It knows its owner and reports each change through one event.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Persistent.h"
+#include "platform/core/Event.h"
 
 namespace zrk {
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace zrk {
@@ -43,6 +44,7 @@ int Info(const std::string& path) {
     std::printf("%s: %u x %u, bit depth %d, colour type %d, %s\n", path.c_str(), h.Width, h.Height,
                 h.BitDepth, h.ColorType, h.InterlaceMethod ? "Adam7 interlace" : "not interlaced");
     static const char* modes[] = {"none", "bit", "partial"};
+    static_assert(std::size(modes) == std::size_t(ptmPartial) + 1);
     std::printf("transparency: %s\n", modes[png.TransparencyMode()]);
     // The chunks as they stand in the file, with their lengths.
     std::printf("chunks:\n");

@@ -3,11 +3,11 @@
 // bitmap assignment both ways and the clipboard's device-independent bitmap.
 #include "images/ZRKPNGObject.h"
 
-#include "platform/controls/Clipboard.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ClipboardFormats.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Gdi.h"
 

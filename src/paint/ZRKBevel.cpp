@@ -7,6 +7,7 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zrk {
 
@@ -212,6 +213,7 @@ void TZRKBevel::Assign(TPersistent* source) {
 
 String TZRKBevel::GetSetStr() const {
     static const char16_t* const names[] = {u"Custom", u"Standard", u"Edge", u"Windows"};
+    static_assert(std::size(names) == std::size_t(BM::bmWindows) + 1);
     return String(u"{") + names[int(FMode)] + u"}";
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/classes/Event.h"
 #include "platform/classes/Set.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Color.h"
 #include "services/ZRKThemeMode.h"
 
@@ -17,8 +17,6 @@
 
 namespace zrk {
 
-class Exception;
-class TStringList;
 class TZRKTimerPool;
 class TZRKTimerItem;
 class TZRKInstanceChannel;

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
@@ -1133,67 +1134,57 @@ void TZRKIniCtrl::WriteObject(const String& section, TObject* value) {
     if (!value) return;
     bool saved = FCoded;
     FCoded = false; // objects are never encoded
-    try {
-        for (const TPropInfo* p : GetPropList(value->ClassType())) {
-            if (p->IsReadOnly() || !p->IsStored(value)) continue;
-            TTypeKind k = p->Type->Kind;
-            if (IsOrdinalKind(k)) {
-                Int64 v = GetOrdProp(value, *p);
-                // A value back at its default leaves no stale key behind.
-                if (p->HasDefault && v == p->Default)
-                    DeleteKey(section, p->Name);
-                else
-                    WriteInteger(section, p->Name, int(v));
-            } else if (k == TTypeKind::tkFloat) {
-                long double v = GetFloatProp(value, *p);
-                if (v == 0)
-                    DeleteKey(section, p->Name);
-                else
-                    WriteFloat(section, p->Name, v);
-            } else if (IsStringKind(k)) {
-                String v = GetStrProp(value, *p);
-                if (v.empty())
-                    DeleteKey(section, p->Name);
-                else
-                    WriteString(section, p->Name, v);
-            }
+    TScopeGuard restore([this, saved] { FCoded = saved; });
+    for (const TPropInfo* p : GetPropList(value->ClassType())) {
+        if (p->IsReadOnly() || !p->IsStored(value)) continue;
+        TTypeKind k = p->Type->Kind;
+        if (IsOrdinalKind(k)) {
+            Int64 v = GetOrdProp(value, *p);
+            // A value back at its default leaves no stale key behind.
+            if (p->HasDefault && v == p->Default)
+                DeleteKey(section, p->Name);
+            else
+                WriteInteger(section, p->Name, int(v));
+        } else if (k == TTypeKind::tkFloat) {
+            long double v = GetFloatProp(value, *p);
+            if (v == 0)
+                DeleteKey(section, p->Name);
+            else
+                WriteFloat(section, p->Name, v);
+        } else if (IsStringKind(k)) {
+            String v = GetStrProp(value, *p);
+            if (v.empty())
+                DeleteKey(section, p->Name);
+            else
+                WriteString(section, p->Name, v);
         }
-    } catch (...) {
-        FCoded = saved;
-        throw;
     }
-    FCoded = saved;
 }
 
 void TZRKIniCtrl::ReadObject(const String& section, TObject* value) {
     if (!value) return;
     bool saved = FCoded;
     FCoded = false;
-    try {
-        for (const TPropInfo* p : GetPropList(value->ClassType())) {
-            if (p->IsReadOnly() || !p->IsStored(value)) continue;
-            TTypeKind k = p->Type->Kind;
-            if (IsOrdinalKind(k)) {
-                Int64 cur = GetOrdProp(value, *p);
-                Int64 v = ReadInteger(section, p->Name, int(cur));
-                // Stored numbers come from outside: an enumeration never leaves its range.
-                if (k != TTypeKind::tkSet && (v < p->Type->MinValue || v > p->Type->MaxValue)) continue;
-                if (v != cur) SetOrdProp(value, *p, v);
-            } else if (k == TTypeKind::tkFloat) {
-                long double cur = GetFloatProp(value, *p);
-                long double v = ReadFloat(section, p->Name, cur);
-                if (v != cur) SetFloatProp(value, *p, v);
-            } else if (IsStringKind(k)) {
-                String cur = GetStrProp(value, *p);
-                String v = ReadString(section, p->Name, cur);
-                if (v != cur) SetStrProp(value, *p, v);
-            }
+    TScopeGuard restore([this, saved] { FCoded = saved; });
+    for (const TPropInfo* p : GetPropList(value->ClassType())) {
+        if (p->IsReadOnly() || !p->IsStored(value)) continue;
+        TTypeKind k = p->Type->Kind;
+        if (IsOrdinalKind(k)) {
+            Int64 cur = GetOrdProp(value, *p);
+            Int64 v = ReadInteger(section, p->Name, int(cur));
+            // Stored numbers come from outside: an enumeration never leaves its range.
+            if (k != TTypeKind::tkSet && (v < p->Type->MinValue || v > p->Type->MaxValue)) continue;
+            if (v != cur) SetOrdProp(value, *p, v);
+        } else if (k == TTypeKind::tkFloat) {
+            long double cur = GetFloatProp(value, *p);
+            long double v = ReadFloat(section, p->Name, cur);
+            if (v != cur) SetFloatProp(value, *p, v);
+        } else if (IsStringKind(k)) {
+            String cur = GetStrProp(value, *p);
+            String v = ReadString(section, p->Name, cur);
+            if (v != cur) SetStrProp(value, *p, v);
         }
-    } catch (...) {
-        FCoded = saved;
-        throw;
     }
-    FCoded = saved;
 }
 
 } // namespace zrk

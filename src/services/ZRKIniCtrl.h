@@ -14,7 +14,6 @@
 namespace zrk {
 
 class TFont;
-class TStrings;
 
 enum class TZRKIniTarget { itIniFile, itRegistry, itAuto, itMemIniFile, itXml };
 using TZRKRegRootKey = TRegRoot;

@@ -66,9 +66,71 @@ void WalkWindowed(TWinControl* parent) {
     }
 }
 
+// The style engine in the shape of a renderer, so that platform mode is routed like native
+// mode.  It belongs to the service and is never listed among the selectable renderers.
+class TStyleEngineRenderer final : public TZRKThemeRenderer {
+public:
+    bool GetEnabled() const override { return StyleServices().Enabled(); }
+    void SetEnabled(bool) override {}
+    String GetActiveThemeName() const override { return StyleServices().Theme().Name; }
+    String GetActiveColorSchemeName() const override { return String(); }
+    bool ActivateColorScheme(const String&, bool) override { return false; }
+    bool ActivateTheme(const String&, const String&) override { return false; }
+    void ActivateDefaultTheme(const String&, bool) override {}
+    void DeactivateTheme() override {}
+
+    TRect ContentRect(HDC dc, const TThemedElementDetails& d, const TRect& bounds) override {
+        return StyleServices().ContentRect(dc, d, bounds);
+    }
+    bool GetThemeBackgroundExtent(HDC dc, const TThemedElementDetails& d, const TRect& content,
+                                  TRect& extent) override {
+        return StyleServices().GetBackgroundExtent(dc, d, content, extent);
+    }
+    TColor GetThemeColor(const TThemedElementDetails& d, int propId) override {
+        int kind = propId - TMT_BORDERCOLOR;
+        TColor c = clNone;
+        if (kind < 0 || kind > int(TElementColor::ecAccentColorHint)) return clNone;
+        return StyleServices().GetElementColor(d, TElementColor(kind), c) ? c : clNone;
+    }
+    bool GetThemeFont(HDC, const TThemedElementDetails& d, int propId, TLogFont& font) override {
+        return StyleServices().GetFont(d, propId, font);
+    }
+    bool GetThemePartSize(HDC dc, const TThemedElementDetails& d, TSize& size) override {
+        return StyleServices().GetPartSize(dc, d, TS_TRUE, size);
+    }
+    TColor GetThemeSysColor(const TThemedElementDetails&, int colorId) override {
+        if (colorId == COLOR_WINDOW) return StyleServices().GetStyleColor(TStyleColorKind::scEdit);
+        return StyleServices().GetSystemColor(TColor(std::uint32_t(colorId) | 0xFF000000u));
+    }
+    int GetThemeSysSize(const TThemedElementDetails&, int sizeId) override {
+        return StyleServices().GetSysSize(sizeId);
+    }
+    bool GetThemeTextExtent(HDC dc, const TThemedElementDetails& d, StringView text, int charCount,
+                            unsigned flags, const TRect* bounds, TRect& extent) override {
+        return StyleServices().GetTextExtent(dc, d, Prefix(text, charCount), flags, bounds, extent);
+    }
+    void DrawElement(HDC dc, const TThemedElementDetails& d, const TRect& r, const TRect* clip) override {
+        StyleServices().DrawElement(dc, d, r, clip);
+    }
+    using TZRKThemeRenderer::DrawElement;
+    void DrawThemeParentBackground(void* wnd, HDC dc, const TRect* r) override {
+        StyleServices().DrawParentBackground(wnd, dc, r);
+    }
+    bool DrawThemeEdge(HDC dc, const TThemedElementDetails& d, int, int, const TRect& dest, unsigned edge,
+                       unsigned flags, TRect* content) override {
+        return StyleServices().DrawEdge(dc, d, dest, edge, flags, content);
+    }
+    void DrawThemeText(HDC dc, const TThemedElementDetails& d, StringView text, int charCount, unsigned flags,
+                       unsigned flags2, const TRect& r) override {
+        StyleServices().DrawText(dc, d, Prefix(text, charCount), r, flags, flags2);
+    }
+};
+
 } // namespace
 
-TZRKThemeServices::TZRKThemeServices() : FAvailableRenderers(std::make_unique<TStringList>()) {
+TZRKThemeServices::TZRKThemeServices()
+    : FAvailableRenderers(std::make_unique<TStringList>()),
+      FEngineRenderer(std::make_unique<TStyleEngineRenderer>()) {
     (void)kHooksInstalled;
     InstallHooks();
     FUseThemes = StyleServices().UseThemes();
@@ -110,37 +172,32 @@ bool TZRKThemeServices::ThemesEnabled(TZRKThemeMode value) const noexcept {
     }
 }
 
+// --- routing --------------------------------------------------------------------------------
+
+TZRKThemeRenderer* TZRKThemeServices::RendererFor(TZRKThemeMode theme) const noexcept {
+    switch (UseTheme(theme)) {
+    case M::ttmPlatform:
+        return FEngineRenderer.get();
+    case M::ttmNative:
+        return FCurrentRenderer;
+    default:
+        return nullptr;
+    }
+}
+
 // --- drawing --------------------------------------------------------------------------------
 
 #define ZRK_SERVICE_TYPED(Type)                                                                              \
     void TZRKThemeServices::DrawElement(TZRKThemeMode theme, HDC dc, Type detail, const TRect& r,            \
                                         const TRect* clip) {                                                 \
-        switch (UseTheme(theme)) {                                                                           \
-        case M::ttmPlatform:                                                                                 \
-            StyleServices().DrawElement(dc, GetThemedDetails(detail), r, clip);                              \
-            break;                                                                                           \
-        case M::ttmNative:                                                                                   \
-            FCurrentRenderer->DrawElement(dc, detail, r, clip);                                              \
-            break;                                                                                           \
-        default:                                                                                             \
-            break;                                                                                           \
-        }                                                                                                    \
+        if (TZRKThemeRenderer* renderer = RendererFor(theme)) renderer->DrawElement(dc, detail, r, clip);    \
     }
 ZRK_THEMED_TYPES(ZRK_SERVICE_TYPED)
 #undef ZRK_SERVICE_TYPED
 
 void TZRKThemeServices::DrawElement(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
                                     const TRect& r, const TRect* clip) {
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        StyleServices().DrawElement(dc, details, r, clip);
-        break;
-    case M::ttmNative:
-        FCurrentRenderer->DrawElement(dc, details, r, clip);
-        break;
-    default:
-        break;
-    }
+    if (TZRKThemeRenderer* renderer = RendererFor(theme)) renderer->DrawElement(dc, details, r, clip);
 }
 
 void TZRKThemeServices::DrawThemeText(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
@@ -151,70 +208,34 @@ void TZRKThemeServices::DrawThemeText(TZRKThemeMode theme, HDC dc, const TThemed
     if (FSubstToolBarToButton && d.Element == TThemedElement::teToolBar && d.Part == TP_BUTTON &&
         d.State == TS_DISABLED)
         d.Element = TThemedElement::teButton;
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        StyleServices().DrawText(dc, d, Prefix(text, charCount), r, flags, flags2);
-        break;
-    case M::ttmNative:
-        FCurrentRenderer->DrawThemeText(dc, d, text, charCount, flags, flags2, r);
-        break;
-    default:
-        break;
-    }
+    if (TZRKThemeRenderer* renderer = RendererFor(theme))
+        renderer->DrawThemeText(dc, d, text, charCount, flags, flags2, r);
 }
 
 bool TZRKThemeServices::DrawThemeEdge(TZRKThemeMode theme, HDC dc, TThemedElement detail, int partId,
                                       int stateId, const TRect& dest, unsigned edge, unsigned flags,
                                       TRect* content) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().DrawEdge(dc, d, dest, edge, flags, content);
-    case M::ttmNative:
-        return FCurrentRenderer->DrawThemeEdge(dc, d, partId, stateId, dest, edge, flags, content);
-    default:
-        return false;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer && renderer->DrawThemeEdge(dc, {detail, partId, stateId}, partId, stateId, dest, edge,
+                                               flags, content);
 }
 
 void TZRKThemeServices::DrawThemeParentBackground(TZRKThemeMode theme, void* wnd, HDC dc, const TRect* r) {
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        StyleServices().DrawParentBackground(wnd, dc, r);
-        break;
-    case M::ttmNative:
-        FCurrentRenderer->DrawThemeParentBackground(wnd, dc, r);
-        break;
-    default:
-        break;
-    }
+    if (TZRKThemeRenderer* renderer = RendererFor(theme)) renderer->DrawThemeParentBackground(wnd, dc, r);
 }
 
 // --- measuring ------------------------------------------------------------------------------
 
 TRect TZRKThemeServices::ContentRect(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
                                      const TRect& bounds) {
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().ContentRect(dc, details, bounds);
-    case M::ttmNative:
-        return FCurrentRenderer->ContentRect(dc, details, bounds);
-    default:
-        return bounds;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer ? renderer->ContentRect(dc, details, bounds) : bounds;
 }
 
 bool TZRKThemeServices::GetThemePartSize(TZRKThemeMode theme, HDC dc, TThemedElement detail, int partId,
                                          int stateId, TSize& size) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetPartSize(dc, d, TS_TRUE, size);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemePartSize(dc, d, size);
-    default:
-        return false;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer && renderer->GetThemePartSize(dc, {detail, partId, stateId}, size);
 }
 
 bool TZRKThemeServices::GetThemePartSize(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
@@ -222,60 +243,34 @@ bool TZRKThemeServices::GetThemePartSize(TZRKThemeMode theme, HDC dc, const TThe
     return GetThemePartSize(theme, dc, details.Element, details.Part, details.State, size);
 }
 
+// The true size, as GetThemePartSize measures it: both names stay for the callers of each.
 bool TZRKThemeServices::GetThemePartSizeNew(TZRKThemeMode theme, HDC dc, TThemedElement detail, int partId,
                                             int stateId, TSize& size) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetElementSize(dc, d, TElementSize::esActual, size);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemePartSize(dc, d, size);
-    default:
-        return false;
-    }
+    return GetThemePartSize(theme, dc, detail, partId, stateId, size);
 }
 
 bool TZRKThemeServices::GetThemePartSizeNew(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
                                             TSize& size) {
-    return GetThemePartSizeNew(theme, dc, details.Element, details.Part, details.State, size);
+    return GetThemePartSize(theme, dc, details.Element, details.Part, details.State, size);
 }
 
 int TZRKThemeServices::GetThemeSysSize(TZRKThemeMode theme, TThemedElement detail, int sizeId) {
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetSysSize(sizeId);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeSysSize({detail, 0, 0}, sizeId);
-    default:
-        return 0;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer ? renderer->GetThemeSysSize({detail, 0, 0}, sizeId) : 0;
 }
 
 bool TZRKThemeServices::GetThemeFont(TZRKThemeMode theme, HDC dc, TThemedElement detail, int partId,
                                      int stateId, int propId, TLogFont& font) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetFont(d, propId, font);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeFont(dc, d, propId, font);
-    default:
-        return false;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer && renderer->GetThemeFont(dc, {detail, partId, stateId}, propId, font);
 }
 
 bool TZRKThemeServices::GetThemeTextExtent(TZRKThemeMode theme, HDC dc, TThemedElement detail, int partId,
                                            int stateId, StringView text, int charCount, unsigned flags,
                                            const TRect* bounds, TRect& extent) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetTextExtent(dc, d, Prefix(text, charCount), flags, bounds, extent);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeTextExtent(dc, d, text, charCount, flags, bounds, extent);
-    default:
-        return false;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer && renderer->GetThemeTextExtent(dc, {detail, partId, stateId}, text, charCount, flags,
+                                                    bounds, extent);
 }
 
 bool TZRKThemeServices::GetThemeTextExtent(TZRKThemeMode theme, HDC dc, const TThemedElementDetails& details,
@@ -288,15 +283,8 @@ bool TZRKThemeServices::GetThemeTextExtent(TZRKThemeMode theme, HDC dc, const TT
 bool TZRKThemeServices::GetThemeBackgroundExtent(TZRKThemeMode theme, HDC dc, TThemedElement detail,
                                                  int partId, int stateId, const TRect& content,
                                                  TRect& extent) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        return StyleServices().GetBackgroundExtent(dc, d, content, extent);
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeBackgroundExtent(dc, d, content, extent);
-    default:
-        return false;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer && renderer->GetThemeBackgroundExtent(dc, {detail, partId, stateId}, content, extent);
 }
 
 bool TZRKThemeServices::GetThemeBackgroundExtent(TZRKThemeMode theme, HDC dc,
@@ -307,19 +295,8 @@ bool TZRKThemeServices::GetThemeBackgroundExtent(TZRKThemeMode theme, HDC dc,
 
 TColor TZRKThemeServices::GetThemeColor(TZRKThemeMode theme, TThemedElement detail, int partId, int stateId,
                                         int propId) {
-    TThemedElementDetails d{detail, partId, stateId};
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform: {
-        int kind = propId - TMT_BORDERCOLOR;
-        TColor c = clNone;
-        if (kind < 0 || kind > int(TElementColor::ecAccentColorHint)) return clNone;
-        return StyleServices().GetElementColor(d, TElementColor(kind), c) ? c : clNone;
-    }
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeColor(d, propId);
-    default:
-        return clNone;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer ? renderer->GetThemeColor({detail, partId, stateId}, propId) : clNone;
 }
 
 TColor TZRKThemeServices::GetThemeColor(TZRKThemeMode theme, const TThemedElementDetails& details,
@@ -328,15 +305,8 @@ TColor TZRKThemeServices::GetThemeColor(TZRKThemeMode theme, const TThemedElemen
 }
 
 TColor TZRKThemeServices::GetThemeSysColor(TZRKThemeMode theme, TThemedElement detail, int colorId) {
-    switch (UseTheme(theme)) {
-    case M::ttmPlatform:
-        if (colorId == COLOR_WINDOW) return StyleServices().GetStyleColor(TStyleColorKind::scEdit);
-        return StyleServices().GetSystemColor(TColor(std::uint32_t(colorId) | 0xFF000000u));
-    case M::ttmNative:
-        return FCurrentRenderer->GetThemeSysColor({detail, 0, 0}, colorId);
-    default:
-        return clNone;
-    }
+    TZRKThemeRenderer* renderer = RendererFor(theme);
+    return renderer ? renderer->GetThemeSysColor({detail, 0, 0}, colorId) : clNone;
 }
 
 // --- details --------------------------------------------------------------------------------

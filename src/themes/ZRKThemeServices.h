@@ -4,7 +4,7 @@
 // all (then the control paints its classic look).  One instance per process.
 #pragma once
 
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/ThemedElements.h"
@@ -14,9 +14,7 @@
 
 namespace zrk {
 
-class TComponent;
 class TControl;
-class TStringList;
 class TZRKThemeRenderer;
 class TZRKApplication;
 struct TTypeInfo;
@@ -112,10 +110,16 @@ public:
     void SystemThemeChanged();
 
 private:
+    // The one place a theme mode picks who answers: the style engine (platform), the current
+    // renderer (native) or nobody (the control paints its classic look).
+    TZRKThemeRenderer* RendererFor(TZRKThemeMode theme) const noexcept;
+
     bool FSystemThemeIsChanging = false;
     bool FUseThemes = false;
     TZRKThemeRenderer* FCurrentRenderer = nullptr;
     std::unique_ptr<TStringList> FAvailableRenderers;
+    // Declared after the list: it leaves the list on the way out, as every renderer does.
+    std::unique_ptr<TZRKThemeRenderer> FEngineRenderer;
     bool FSubstToolBarToButton = true;
 };
 

@@ -13,7 +13,6 @@
 
 namespace zrk {
 
-class TStream;
 class TZRKXmlArena;
 
 [[noreturn]] void BinXmlReadError();

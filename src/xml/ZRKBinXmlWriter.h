@@ -10,8 +10,6 @@
 
 namespace zrk {
 
-class TStream;
-
 class TZRKBinXmlWriter {
 public:
     virtual ~TZRKBinXmlWriter() = default;

@@ -11,7 +11,6 @@
 
 namespace zrk {
 
-class TStream;
 class TZRKXmlNode;
 
 class TZRKXmlSource {

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zrk;
 using namespace zrk::test;
@@ -449,4 +451,98 @@ TEST_F(Themes, ThemeChangeReachesFormsChildrenAndHandles) {
     EXPECT_EQ(shown->ZrkChanged, 3);
     delete hidden;
     delete shown;
+}
+
+namespace {
+
+// Counts every drawing and measuring call that reaches it.
+class TCountingRenderer : public TRecordingRenderer {
+public:
+    int Calls = 0;
+    TRect ContentRect(HDC dc, const TThemedElementDetails& d, const TRect& b) override {
+        ++Calls;
+        return TRecordingRenderer::ContentRect(dc, d, b);
+    }
+    bool GetThemeBackgroundExtent(HDC, const TThemedElementDetails&, const TRect&, TRect&) override {
+        return ++Calls;
+    }
+    TColor GetThemeColor(const TThemedElementDetails& d, int p) override {
+        ++Calls;
+        return TRecordingRenderer::GetThemeColor(d, p);
+    }
+    bool GetThemeFont(HDC, const TThemedElementDetails&, int, TLogFont&) override { return ++Calls; }
+    bool GetThemePartSize(HDC dc, const TThemedElementDetails& d, TSize& s) override {
+        ++Calls;
+        return TRecordingRenderer::GetThemePartSize(dc, d, s);
+    }
+    TColor GetThemeSysColor(const TThemedElementDetails& d, int c) override {
+        ++Calls;
+        return TRecordingRenderer::GetThemeSysColor(d, c);
+    }
+    int GetThemeSysSize(const TThemedElementDetails& d, int id) override {
+        ++Calls;
+        return TRecordingRenderer::GetThemeSysSize(d, id);
+    }
+    bool GetThemeTextExtent(HDC, const TThemedElementDetails&, StringView, int, unsigned, const TRect*,
+                            TRect&) override {
+        return ++Calls;
+    }
+    void DrawElement(HDC dc, const TThemedElementDetails& d, const TRect& r, const TRect* clip) override {
+        ++Calls;
+        TRecordingRenderer::DrawElement(dc, d, r, clip);
+    }
+    using TRecordingRenderer::DrawElement;
+    void DrawThemeParentBackground(void*, HDC, const TRect*) override { ++Calls; }
+    bool DrawThemeEdge(HDC, const TThemedElementDetails&, int, int, const TRect&, unsigned, unsigned,
+                       TRect*) override {
+        return ++Calls;
+    }
+    void DrawThemeText(HDC dc, const TThemedElementDetails& d, StringView t, int n, unsigned f, unsigned f2,
+                       const TRect& r) override {
+        ++Calls;
+        TRecordingRenderer::DrawThemeText(dc, d, t, n, f, f2, r);
+    }
+};
+
+} // namespace
+
+TEST_F(Themes, EveryCallOfAModeReachesThatModesRenderer) {
+    auto r = std::make_unique<TCountingRenderer>();
+    S().RegisterThemeRenderer(r.get());
+    TStyleSurface s(24, 24);
+    const TRect box{0, 0, 24, 24};
+    const TThemedElementDetails edit = GetThemedDetails(TThemedEdit::teEditTextNormal);
+    TSize size;
+    TRect rect;
+    TLogFont font;
+    // Each entry is one service call; the answer lets the engine's replies be told apart.
+    std::vector<std::function<void(M)>> calls = {
+        [&](M m) { S().DrawElement(m, s.Dc, TThemedButton::tbCheckBoxCheckedNormal, box); },
+        [&](M m) { S().DrawElement(m, s.Dc, edit, box); },
+        [&](M m) { S().DrawThemeText(m, s.Dc, edit, u"Hi", -1, 0, 0, box); },
+        [&](M m) { S().DrawThemeEdge(m, s.Dc, E::teButton, 1, 1, box, EDGE_RAISED, BF_RECT, nullptr); },
+        [&](M m) { S().DrawThemeParentBackground(m, nullptr, s.Dc, nullptr); },
+        [&](M m) { S().ContentRect(m, s.Dc, edit, box); },
+        [&](M m) { S().GetThemePartSize(m, s.Dc, E::teButton, BP_CHECKBOX, 1, size); },
+        [&](M m) { S().GetThemePartSizeNew(m, s.Dc, E::teButton, BP_CHECKBOX, 1, size); },
+        [&](M m) { S().GetThemeSysSize(m, E::teScrollBar, 2); },
+        [&](M m) { S().GetThemeFont(m, s.Dc, E::teButton, 1, 1, TMT_FONT, font); },
+        [&](M m) { S().GetThemeTextExtent(m, s.Dc, edit, u"x", -1, 0, nullptr, rect); },
+        [&](M m) { S().GetThemeBackgroundExtent(m, s.Dc, edit, box, rect); },
+        [&](M m) { S().GetThemeColor(m, edit, TMT_TEXTCOLOR); },
+        [&](M m) { S().GetThemeSysColor(m, E::teEdit, COLOR_WINDOW); },
+    };
+    for (M mode : {M::ttmNone, M::ttmPlatform, M::ttmNative}) {
+        r->Calls = 0;
+        for (auto& call : calls) call(mode);
+        EXPECT_EQ(r->Calls, mode == M::ttmNative ? int(calls.size()) : 0) << int(mode);
+    }
+    // What the renderer does not answer comes from the engine in platform mode and from
+    // nobody in none mode.
+    EXPECT_EQ(S().GetThemeSysSize(M::ttmPlatform, E::teScrollBar, 2), 17);
+    EXPECT_EQ(S().GetThemeSysSize(M::ttmNative, E::teScrollBar, 2), 99);
+    EXPECT_EQ(S().GetThemeSysSize(M::ttmNone, E::teScrollBar, 2), 0);
+    EXPECT_EQ(S().ContentRect(M::ttmPlatform, s.Dc, edit, box), (TRect{2, 2, 22, 22}));
+    EXPECT_EQ(S().ContentRect(M::ttmNative, s.Dc, edit, box), (TRect{0, 0, 1, 1}));
+    EXPECT_EQ(S().ContentRect(M::ttmNone, s.Dc, edit, box), box);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
+#include "platform/graphics/DcScope.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiObjects.h"
@@ -30,9 +31,10 @@ HBITMAP NewSurface(int w, int h) {
 HBITMAP CaptureControl(TControl* control) {
     HBITMAP bmp = NewSurface(control->Width(), control->Height());
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    control->PaintTo(dc, 0, 0);
-    SelectObject(dc, old);
+    {
+        TSelectedObject surface(dc, bmp);
+        control->PaintTo(dc, 0, 0);
+    }
     DeleteDC(dc);
     return bmp;
 }
@@ -69,9 +71,10 @@ HBITMAP CaptureFormClient(TCustomForm* form) {
     // form closed): paint it on its own, shifted so its client area lands at the origin.
     HBITMAP bmp = NewSurface(c.Width(), c.Height());
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    form->PaintTo(dc, form->Left() - o.X, form->Top() - o.Y);
-    SelectObject(dc, old);
+    {
+        TSelectedObject surface(dc, bmp);
+        form->PaintTo(dc, form->Left() - o.X, form->Top() - o.Y);
+    }
     DeleteDC(dc);
     return bmp;
 }

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
-
-struct TGdiBitmap;
-using HBITMAP = TGdiBitmap*;
 
 // Paints a control (windowed or not, non-client area included) synchronously into a new
 // 32-bit bitmap of its size.  The caller deletes it with DeleteObject.

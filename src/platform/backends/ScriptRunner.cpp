@@ -6,6 +6,7 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Gdi.h"
@@ -237,13 +238,8 @@ void TScriptRunner::Run(const TCommand& c) {
         TCustomForm* main = Application().MainForm();
         if (!main) throw EScriptError(u"there is no main form");
         HBITMAP bmp = CaptureFormClient(main);
-        try {
-            SaveImage(bmp, c.Text);
-        } catch (...) {
-            DeleteObject(bmp);
-            throw;
-        }
-        DeleteObject(bmp);
+        TScopeGuard release([bmp] { DeleteObject(bmp); });
+        SaveImage(bmp, c.Text);
     } else if (c.Name == u"quit") {
         Application().Terminate();
     }

@@ -2,6 +2,7 @@
 #include "platform/classes/Collection.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Unicode.h"
 
 #include <algorithm>
@@ -90,15 +91,9 @@ TCollectionItem* TCollection::Add() {
 TCollectionItem* TCollection::Insert(int index) {
     if (index < 0 || index > Count()) IndexError(index);
     BeginUpdate();
-    TCollectionItem* item;
-    try {
-        item = Add();
-        item->SetIndex(index);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeGuard endUpdate([this] { EndUpdate(); });
+    TCollectionItem* item = Add();
+    item->SetIndex(index);
     return item;
 }
 
@@ -168,14 +163,9 @@ void TCollection::Assign(TPersistent* source) {
     }
     if (src == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : src->FItems) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeGuard endUpdate([this] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : src->FItems) Add()->Assign(item);
 }
 
 String TCollection::GetNamePath() const {

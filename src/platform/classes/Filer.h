@@ -22,9 +22,6 @@ namespace zrk {
 
 class TReader;
 class TWriter;
-class TComponent;
-class TPersistent;
-class TStream;
 
 // A non-owning reference to a callable, valid while the callable lives.
 template <class Sig> class TFunctionRef;

@@ -6,6 +6,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
@@ -400,7 +401,11 @@ void TReader::ReadCollection(TCollection* collection) {
     String savePrefix = FItemPrefix;
     String base = FPropPath;
     collection->BeginUpdate();
-    try {
+    {
+        TScopeGuard restore([&] {
+            FItemPrefix = savePrefix;
+            collection->EndUpdate();
+        });
         collection->Clear();
         for (int i = 0; !FSource.EndOfCollection(); ++i) {
             FSource.ReadItemStart();
@@ -410,13 +415,7 @@ void TReader::ReadCollection(TCollection* collection) {
             FSource.ReadItemEnd();
         }
         FSource.ReadCollectionEnd();
-    } catch (...) {
-        FItemPrefix = savePrefix;
-        collection->EndUpdate();
-        throw;
     }
-    FItemPrefix = savePrefix;
-    collection->EndUpdate();
     --FDepth;
 }
 
@@ -424,18 +423,13 @@ void TReader::ReadStrings(TStrings* strings) {
     if (FSource.NextValue() != TValueType::vaList) PropertyError(u"List expected");
     FSource.ReadListStart();
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        while (!FSource.EndOfList()) {
-            if (FSource.NextValue() != TValueType::vaString) PropertyError(u"String expected");
-            strings->Add(FSource.ReadString());
-        }
-        FSource.ReadListEnd();
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
+    TScopeGuard endUpdate([strings] { strings->EndUpdate(); });
+    strings->Clear();
+    while (!FSource.EndOfList()) {
+        if (FSource.NextValue() != TValueType::vaString) PropertyError(u"String expected");
+        strings->Add(FSource.ReadString());
     }
-    strings->EndUpdate();
+    FSource.ReadListEnd();
 }
 
 TComponent* TReader::FindReference(StringView name) const {

@@ -21,7 +21,6 @@
 namespace zrk {
 
 class TCollection;
-class TStrings;
 struct TPropInfo;
 
 class TReader : public TFiler {

@@ -6,16 +6,14 @@
 // enumerations, sets as masks, Int64), float, string, object and method.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/NameHash.h"
+#include "platform/core/Event.h"
 
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 namespace zrk {
-
-class TVariant;
 
 enum class TTypeKind {
     tkUnknown,

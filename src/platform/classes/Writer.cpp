@@ -5,6 +5,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
@@ -23,13 +24,10 @@ void TWriter::WriteComponent(TComponent* component) {
     if (++FDepth > MaxFormNesting) throw EWriteError(u"Components nested too deeply");
     if (!FRoot) FRoot = component;
     component->SetWriting(true);
-    try {
+    {
+        TScopeGuard writing([component] { component->SetWriting(false); });
         component->WriteState(*this);
-    } catch (...) {
-        component->SetWriting(false);
-        throw;
     }
-    component->SetWriting(false);
     --FDepth;
 }
 

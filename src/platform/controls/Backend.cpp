@@ -14,12 +14,19 @@ namespace zrk {
 namespace {
 TBackend gNullBackend;
 TBackend* gBackend = &gNullBackend;
+
+TRect ScreenRectOfBackend() {
+    return gBackend->ScreenRect();
+}
+// The system metrics of the graphics layer learn the screen size from whichever backend runs.
+const bool kScreenSource = (SetScreenRectSource(&ScreenRectOfBackend), true);
 } // namespace
 
 TBackend& Backend() {
     return *gBackend;
 }
 void SetBackend(TBackend* backend) noexcept {
+    (void)kScreenSource;
     gBackend = backend ? backend : &gNullBackend;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
 

@@ -4,23 +4,13 @@
 #include "platform/controls/Backend.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
-#include "platform/core/Unicode.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Gdi.h"
 
-#include <vector>
-
 namespace zrk {
 
 namespace {
-
-constexpr Word FirstNamedFormat = 0xC000;
-
-std::vector<String>& FormatNames() {
-    static std::vector<String> names;
-    return names;
-}
 
 bool IsText(Word format) {
     return format == CF_TEXT || format == CF_UNICODETEXT;
@@ -28,26 +18,17 @@ bool IsText(Word format) {
 
 constexpr size_t BmpFileHeaderSize = 14;
 
+TClipboardAccess& Provide() {
+    return TClipboard::Get();
+}
+// Code below the runtime reaches this clipboard as soon as the unit is in the program.
+const bool kProvided = (SetClipboardProvider(&Provide), true);
+
 } // namespace
 
-Word RegisterClipboardFormat(const String& name) {
-    if (name.empty()) return 0;
-    auto& names = FormatNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], name)) return Word(FirstNamedFormat + i);
-    if (names.size() >= size_t(0x10000 - FirstNamedFormat)) return 0;
-    names.push_back(name);
-    return Word(FirstNamedFormat + names.size() - 1);
+TClipboard::TClipboard() {
+    (void)kProvided;
 }
-
-bool GetClipboardFormatName(Word format, String& name) {
-    auto& names = FormatNames();
-    if (format < FirstNamedFormat || size_t(format - FirstNamedFormat) >= names.size()) return false;
-    name = names[format - FirstNamedFormat];
-    return true;
-}
-
-TClipboard::TClipboard() = default;
 TClipboard::~TClipboard() = default;
 
 TClipboard& TClipboard::Get() {

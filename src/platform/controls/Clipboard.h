@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The clipboard.  Text (CF_TEXT and CF_UNICODETEXT, both one UTF-8 target on the desktop)
-// goes through the backend; every other format stays inside the process: a bitmap (with its
-// palette, and as a packed DIB on request), named formats from RegisterClipboardFormat and
-// any other numbered buffer.  Putting data on the clipboard replaces what was there, as on
-// the desktop; inside an Open/Close bracket the formats put together stay together.
+// The clipboard (format numbers in ClipboardFormats.h).  Text (CF_TEXT and CF_UNICODETEXT, both one UTF-8
+// target on the desktop) goes through the backend; every other format stays inside the process: a bitmap
+// (with its palette, and as a packed DIB on request), named formats from RegisterClipboardFormat and any
+// other numbered buffer.  Putting data on the clipboard replaces what was there, as on the desktop; inside an
+// Open/Close bracket the formats put together stay together.
 #pragma once
 
 #include "platform/controls/ControlsFwd.h"
 #include "platform/core/Types.h"
+#include "platform/graphics/ClipboardFormats.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 #include <map>
 #include <memory>
@@ -15,18 +17,10 @@
 
 namespace zrk {
 
-enum : Word { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8, CF_PALETTE = 9, CF_UNICODETEXT = 13 };
-
-// Named formats get numbers from 0xC000 on; the same name (ignoring case) gets the same
-// number.  0 for an empty name or when the range is used up.
-Word RegisterClipboardFormat(const String& name);
-// The name of a registered format; false for other numbers.
-bool GetClipboardFormatName(Word format, String& name);
-
-class TClipboard {
+class TClipboard : public TClipboardAccess {
 public:
     static TClipboard& Get();
-    ~TClipboard();
+    ~TClipboard() override;
 
     // Brackets that nest: the first put inside empties the clipboard, the rest join it.
     void Open();
@@ -34,12 +28,12 @@ public:
 
     String AsText();
     void SetAsText(const String& text);
-    bool HasFormat(Word format);
+    bool HasFormat(Word format) override;
     // Any format but the text ones, which go through SetAsText.  CF_DIB takes a packed image
     // (checked; bad data raises EInvalidGraphic) and makes the bitmap formats available;
     // CF_BITMAP and CF_PALETTE are objects, put with SetAsHandle or Assign.
-    void SetBuffer(Word format, std::string data);
-    bool GetBuffer(Word format, std::string& data) const;
+    void SetBuffer(Word format, std::string data) override;
+    bool GetBuffer(Word format, std::string& data) const override;
 
     // CF_BITMAP takes an HBITMAP, whose ownership passes to the clipboard.  GetAsHandle
     // answers the clipboard's own CF_BITMAP or CF_PALETTE object (nullptr when absent),

@@ -10,8 +10,11 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
+
+class TFont;
 
 // A control's context menu as the runtime sees it: it may pop up for the control and it
 // answers the short cuts of its items.  The menu classes implement it.

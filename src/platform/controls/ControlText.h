@@ -5,9 +5,11 @@
 
 #include "platform/controls/ControlTypes.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
 
+class TFont;
 class TTextFont;
 
 // The text-layer font of a TFont.  Recently used fonts are remembered by their values, so

@@ -2,10 +2,11 @@
 // Enumerations, sets and event types shared by the control classes.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Set.h"
 #include "platform/controls/Messages.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/SystemMetrics.h"
 
 namespace zrk {
 
@@ -142,31 +143,6 @@ enum : TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
-// Fixed metrics (96 ppi, classic scheme).
-enum : int {
-    SM_CXVSCROLL = 2,
-    SM_CYHSCROLL = 3,
-    SM_CYCAPTION = 4,
-    SM_CXBORDER = 5,
-    SM_CYBORDER = 6,
-    SM_CXHTHUMB = 10,
-    SM_CYVTHUMB = 9,
-    SM_CXDOUBLECLK = 36,
-    SM_CYDOUBLECLK = 37,
-    SM_CYVSCROLL = 20,
-    SM_CXHSCROLL = 21,
-    SM_CXEDGE = 45,
-    SM_CYEDGE = 46,
-    SM_CXSCREEN = 0,
-    SM_CYSCREEN = 1,
-    SM_CXFRAME = 32,
-    SM_CYFRAME = 33,
-    SM_CXDRAG = 68,
-    SM_CYDRAG = 69,
-    SM_CXMENUCHECK = 71,
-    SM_CYMENUCHECK = 72
-};
-int GetSystemMetrics(int index) noexcept;
 UINT GetDoubleClickTime() noexcept; // 500
 
 } // namespace zrk

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 #include <cstdint>
 
@@ -16,7 +17,6 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using HWND = std::uintptr_t; // 0 = no window; handles are never reused within a process
-using UINT = std::uint32_t;
 
 struct TMessage {
     UINT Msg = 0;
@@ -52,17 +52,6 @@ class THintHandler;
 class TInputFilter;
 class TMouseMoveObserver;
 
-// ---- graphics the control headers name ----
-class TBitmap;
-class TCanvas;
-class TDeviceContext;
-class TFont;
-struct TGdiBitmap;
-struct TGdiObject;
-struct TGdiRegion;
-using HDC = TDeviceContext*;
-using HBITMAP = TGdiBitmap*;
-using HGDIOBJ = TGdiObject*;
-using HRGN = TGdiRegion*;
+// Graphics classes and handles come from GraphicsFwd.h.
 
 } // namespace zrk

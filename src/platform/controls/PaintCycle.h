@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/graphics/GraphicsFwd.h"
 
 namespace zrk {
 

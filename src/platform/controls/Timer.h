@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/classes/Event.h"
 #include "platform/controls/Messages.h"
+#include "platform/core/Event.h"
 
 namespace zrk {
 

@@ -4,6 +4,7 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Unicode.h"
 
@@ -261,13 +262,8 @@ void TStrings::SetCommaText(StringView text) {
     const char16_t d = FDelimiter, q = FQuoteChar;
     const bool strict = FStrictDelimiter;
     FDelimiter = u',', FQuoteChar = u'"', FStrictDelimiter = false;
-    try {
-        SetDelimitedText(text);
-    } catch (...) {
-        FDelimiter = d, FQuoteChar = q, FStrictDelimiter = strict;
-        throw;
-    }
-    FDelimiter = d, FQuoteChar = q, FStrictDelimiter = strict;
+    TScopeGuard restore([&] { FDelimiter = d, FQuoteChar = q, FStrictDelimiter = strict; });
+    SetDelimitedText(text);
 }
 
 void TStrings::BeginUpdate() {

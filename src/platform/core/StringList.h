@@ -3,7 +3,7 @@
 // its stored implementation with sorting, duplicates handling and change events.
 #pragma once
 
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 #include <vector>

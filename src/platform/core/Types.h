@@ -3,6 +3,8 @@
 // positions and hashes count 16-bit units, as stored forms and the XML name tables expect.
 #pragma once
 
+#include "platform/core/CoreFwd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,14 +26,5 @@ using WideChar = char16_t;
 
 // Days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
-
-class TObject;
-class TPersistent;
-class TComponent;
-class TStream;
-class TStrings;
-class TStringList;
-class Exception;
-struct TMetaClass;
 
 } // namespace zrk

@@ -5,6 +5,7 @@
 #include "platform/core/Stream.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DcScope.h"
 
 #include <cstring>
 
@@ -41,16 +42,11 @@ int BppOf(TPixelFormat pf) {
 }
 
 TGdiBitmap* NewImage(int w, int h, TPixelFormat pf) {
-    auto* b = new TGdiBitmap;
-    try {
-        b->Allocate(w, h, BppOf(pf));
-    } catch (...) {
-        delete b;
-        throw;
-    }
+    auto b = std::make_unique<TGdiBitmap>();
+    b->Allocate(w, h, BppOf(pf));
     if (pf == TPixelFormat::pf16bit) b->Masks[0] = 0xF800, b->Masks[1] = 0x07E0, b->Masks[2] = 0x001F;
     b->DibSection = true;
-    return b;
+    return b.release();
 }
 
 TPixelFormat FormatOf(const TGdiBitmap& b) {
@@ -323,19 +319,20 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& r) {
     if (!FImage) return;
     HDC dst = canvas.Handle();
     HDC src = Canvas()->Handle();
-    int saved = SaveDC(dst);
-    if (FImage->BitCount == 1) {
-        // A monochrome image shows as black on white.
-        SetTextColor(dst, clBlack);
-        SetBkColor(dst, clWhite);
+    {
+        TDcStateSaver state(dst);
+        if (FImage->BitCount == 1) {
+            // A monochrome image shows as black on white.
+            SetTextColor(dst, clBlack);
+            SetBkColor(dst, clWhite);
+        }
+        if (Transparent())
+            TransparentBlt(dst, r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, FImage->Width,
+                           FImage->Height, ColorToRGB(TransparentColor()) & 0xFFFFFF);
+        else
+            StretchBlt(dst, r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, FImage->Width, FImage->Height,
+                       DWORD(canvas.CopyMode()));
     }
-    if (Transparent())
-        TransparentBlt(dst, r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, FImage->Width, FImage->Height,
-                       ColorToRGB(TransparentColor()) & 0xFFFFFF);
-    else
-        StretchBlt(dst, r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, FImage->Width, FImage->Height,
-                   DWORD(canvas.CopyMode()));
-    RestoreDC(dst, saved);
     canvas.Changed();
 }
 

@@ -7,8 +7,8 @@
 // font changed; the canvas never restores them on its own.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Persistent.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"

@@ -4,7 +4,7 @@
 // is destroyed first.
 #pragma once
 
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 
 namespace zrk {
 

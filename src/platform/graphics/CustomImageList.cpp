@@ -8,6 +8,7 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ChangeLink.h"
+#include "platform/graphics/DcScope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,13 +184,12 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
                 t->SetNative(xx, yy, transparent ? (fillBk ? bk : 0) : img.Pixels[i]);
                 mono.Image()->SetNative(xx, yy, transparent && !fillBk ? 1 : 0);
             }
-        int saved = SaveDC(dc);
+        TDcStateSaver state(dc);
         SetTextColor(dc, clBlack);
         zrk::SetBkColor(dc, clWhite);
         // Mask AND (transparent stays), then image OR.
         BitBlt(dc, x, y, FWidth, FHeight, mono.Canvas()->Handle(), 0, 0, SRCAND);
         BitBlt(dc, x, y, FWidth, FHeight, tmp.Canvas()->Handle(), 0, 0, SRCPAINT);
-        RestoreDC(dc, saved);
     } else {
         // Embossed: ink is every visible pixel that is not white; it is drawn in the
         // highlight colour one pixel down-right, then in the shadow colour.
@@ -202,20 +202,17 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
                 bool ink = !transparent && (img.Pixels[i] & 0xFFFFFF) != 0xFFFFFF;
                 mono.Image()->SetNative(xx, yy, ink ? 0 : 1);
             }
-        int saved = SaveDC(dc);
+        TDcStateSaver state(dc);
         SetTextColor(dc, clWhite);
         zrk::SetBkColor(dc, clBlack);
         HDC src = mono.Canvas()->Handle();
         constexpr DWORD DSPDxax = 0x00E20746;
-        HBRUSH hl = CreateSolidBrush(clBtnHighlight), sh = CreateSolidBrush(clBtnShadow);
-        HGDIOBJ old = SelectObject(dc, hl);
-        BitBlt(dc, x + 1, y + 1, FWidth, FHeight, src, 0, 0, DSPDxax);
-        SelectObject(dc, sh);
+        {
+            TSelectedObject highlight(dc, CreateSolidBrush(clBtnHighlight), TSelectedObject::soOwned);
+            BitBlt(dc, x + 1, y + 1, FWidth, FHeight, src, 0, 0, DSPDxax);
+        }
+        TSelectedObject shadow(dc, CreateSolidBrush(clBtnShadow), TSelectedObject::soOwned);
         BitBlt(dc, x, y, FWidth, FHeight, src, 0, 0, DSPDxax);
-        SelectObject(dc, old);
-        DeleteObject(hl);
-        DeleteObject(sh);
-        RestoreDC(dc, saved);
     }
     canvas->Refresh(); // the raw selections above replaced the canvas's brush
     canvas->Changed();

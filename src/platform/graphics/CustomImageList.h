@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/classes/Component.h"
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Gdi.h"
 
 #include <vector>

@@ -9,6 +9,7 @@
 #include "platform/core/Types.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/GraphicsFwd.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextTypes.h"
 
@@ -16,27 +17,6 @@
 #include <vector>
 
 namespace zrk {
-
-class TDeviceContext;
-struct TGdiObject;
-struct TGdiPen;
-struct TGdiBrush;
-struct TGdiFont;
-struct TGdiBitmap;
-struct TGdiRegion;
-struct TGdiPalette;
-
-using HDC = TDeviceContext*;
-using HGDIOBJ = TGdiObject*;
-using HPEN = TGdiPen*;
-using HBRUSH = TGdiBrush*;
-using HFONT = TGdiFont*;
-using HBITMAP = TGdiBitmap*;
-using HRGN = TGdiRegion*;
-using HPALETTE = TGdiPalette*;
-using BOOL = int;
-using UINT = unsigned;
-using DWORD = std::uint32_t;
 
 // ---- object types -------------------------------------------------------------------------
 enum : int {
@@ -392,6 +372,8 @@ BOOL Arc(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2);
 BOOL Pie(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2);
 BOOL Chord(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2);
 int FillRect(HDC dc, const TRect& r, HBRUSH brush);
+// FillRect with a brush of one colour, without a brush to create and delete.
+void FillSolidRect(HDC dc, const TRect& r, TColor color);
 int FrameRect(HDC dc, const TRect& r, HBRUSH brush);
 BOOL InvertRect(HDC dc, const TRect& r);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);

@@ -4,8 +4,8 @@
 // extension so that a picture can be created from a file name.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Persistent.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Geometry.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // OnChange event that fires only when a value really changes.
 #pragma once
 
-#include "platform/classes/Event.h"
 #include "platform/classes/Persistent.h"
+#include "platform/core/Event.h"
 #include "platform/graphics/Gdi.h"
 
 namespace zrk {
@@ -16,6 +16,12 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // Sets a field; true when the value really changed.
+    template <class T> static bool Store(T& field, const T& v) {
+        if (field == v) return false;
+        field = v;
+        return true;
+    }
     // Drops the handle (recreated on demand) and fires OnChange.
     virtual void Changed();
     void FreeHandle();

@@ -11,7 +11,6 @@ namespace zrk {
 
 class TBitmap;
 class TCanvas;
-class TStream;
 
 // Raises EInvalidGraphic without pixels and EFCreateError/EWriteError when the file fails.
 void SaveBitmapToFile(HBITMAP bmp, const String& fileName);

@@ -85,4 +85,19 @@ inline std::uint32_t Rop2Apply(int rop2, std::uint32_t p, std::uint32_t d) noexc
 // The hatch patterns: 8 rows of 8 bits, bit 7 - (x & 7) set for line pixels.
 const Byte* HatchPattern(int hatch) noexcept;
 
+// Solid fills in logical coordinates, for the edge and frame-control painters.
+struct TDraw {
+    TDeviceContext& Dc;
+    TPoint O; // logical to surface offset
+    explicit TDraw(TDeviceContext& dc) : Dc(dc), O(dc.Offset()) {}
+    void Fill(int l, int t, int r, int b, TColorRef c) {
+        if (r <= l || b <= t) return;
+        PaintRect(Dc, SolidPaint(BgraFromRef(c)), {l + O.X, t + O.Y, r + O.X, b + O.Y});
+    }
+    void Fill(const TRect& r, TColorRef c) { Fill(r.Left, r.Top, r.Right, r.Bottom, c); }
+    void Pixel(int x, int y, TColorRef c) { Fill(x, y, x + 1, y + 1, c); }
+    void HLine(int x0, int x1, int y, TColorRef c) { Fill(x0, y, x1, y + 1, c); }
+    void VLine(int x, int y0, int y1, TColorRef c) { Fill(x, y0, x + 1, y1, c); }
+};
+
 } // namespace zrk

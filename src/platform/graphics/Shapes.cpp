@@ -534,6 +534,13 @@ int FillRect(HDC dc, const TRect& r, HBRUSH brush) {
     return 1;
 }
 
+void FillSolidRect(HDC dc, const TRect& r, TColor color) {
+    if (r.IsEmpty()) return;
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, r, b);
+    DeleteObject(b);
+}
+
 int FrameRect(HDC dc, const TRect& r, HBRUSH brush) {
     if (!Ok(dc) || GetObjectType(brush) != OBJ_BRUSH) return 0;
     TRect d = DevRect(*dc, r);

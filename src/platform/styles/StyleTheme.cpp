@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/styles/StyleTheme.h"
 
+#include "platform/graphics/SystemMetrics.h"
+
+#include <utility>
+
 namespace zrk {
 
 namespace {
@@ -12,8 +16,14 @@ constexpr TColorRef Hex(std::uint32_t rgb) noexcept {
 using C = TStyleColor;
 using M = TStyleMetric;
 
-TStyleTheme MakeTheme(const char16_t* name, std::initializer_list<std::pair<C, std::uint32_t>> colors,
-                      std::initializer_list<std::pair<M, int>> metrics) {
+// Both tables name every entry once: a look with a gap would draw in black.
+template <std::size_t N> using TColorTable = std::pair<C, std::uint32_t>[N];
+template <std::size_t N> using TMetricTable = std::pair<M, int>[N];
+
+template <std::size_t NC, std::size_t NM>
+TStyleTheme MakeTheme(const char16_t* name, const TColorTable<NC>& colors, const TMetricTable<NM>& metrics) {
+    static_assert(NC == std::size_t(C::Count), "every colour of the look is named");
+    static_assert(NM == std::size_t(M::Count), "every metric of the look is named");
     TStyleTheme t;
     t.Name = name;
     for (auto& [c, v] : colors) t.SetColor(c, Hex(v));
@@ -21,10 +31,19 @@ TStyleTheme MakeTheme(const char16_t* name, std::initializer_list<std::pair<C, s
     return t;
 }
 
-const std::initializer_list<std::pair<M, int>> kMetrics = {
-    {M::CheckSize, 13}, {M::ScrollArrow, 17}, {M::ThumbMin, 8},     {M::ComboButton, 17},
-    {M::SpinWidth, 15}, {M::EditMargin, 2},   {M::ButtonMargin, 3}, {M::TabPadding, 6},
-    {M::TabAccent, 2},  {M::CloseSize, 14},   {M::GripperSize, 13}, {M::EdgeSize, 2},
+// The scroll arrow keeps the system's scroll-bar width, so controls sized by the system
+// metrics fit the styled bars.
+constexpr std::pair<M, int> kMetrics[] = {
+    {M::CheckSize, 13},      {M::ScrollArrow, ScrollBarSize},
+    {M::ThumbMin, 8},        {M::ComboButton, 17},
+    {M::SpinWidth, 15},      {M::EditMargin, 2},
+    {M::ButtonMargin, 3},    {M::TabPadding, 6},
+    {M::TabAccent, 2},       {M::CloseSize, 14},
+    {M::GripperSize, 13},    {M::EdgeSize, 2},
+    {M::BorderWidth, 1},     {M::TabItemInset, 2},
+    {M::PushButtonMin, 8},   {M::SpinArrowLength, 9},
+    {M::SplitDropWidth, 13}, {M::TreeGlyphSize, 9},
+    {M::TrackThickness, 4},
 };
 
 } // namespace

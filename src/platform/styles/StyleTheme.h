@@ -46,18 +46,25 @@ enum class TStyleColor : int {
 };
 
 enum class TStyleMetric : int {
-    CheckSize,    // check box and radio glyph, square
-    ScrollArrow,  // scroll-bar width and arrow height (SM_CXVSCROLL)
-    ThumbMin,     // shortest thumb
-    ComboButton,  // drop-down button width
-    SpinWidth,    // up-down button width
-    EditMargin,   // border plus padding of an edit, each side
-    ButtonMargin, // content inset of a push button
-    TabPadding,   // text inset of a tab
-    TabAccent,    // height of the accent bar on the selected tab
-    CloseSize,    // small close button, square
-    GripperSize,  // size box
-    EdgeSize,     // SM_CXEDGE
+    CheckSize,       // check box and radio glyph, square
+    ScrollArrow,     // scroll-bar width and arrow height (SM_CXVSCROLL)
+    ThumbMin,        // shortest thumb
+    ComboButton,     // drop-down button width
+    SpinWidth,       // up-down button width
+    EditMargin,      // border plus padding of an edit, each side
+    ButtonMargin,    // content inset of a push button
+    TabPadding,      // text inset of a tab
+    TabAccent,       // height of the accent bar on the selected tab
+    CloseSize,       // small close button, square
+    GripperSize,     // size box
+    EdgeSize,        // SM_CXEDGE
+    BorderWidth,     // the one-pixel outline every boxed element has; content starts inside it
+    TabItemInset,    // vertical content inset of a tab
+    PushButtonMin,   // smallest push button, square
+    SpinArrowLength, // the short side of an up-down button
+    SplitDropWidth,  // drop-down arrow of a split tool button, square
+    TreeGlyphSize,   // expand button of a tree, square
+    TrackThickness,  // the groove of a track bar
     Count
 };
 

@@ -57,6 +57,7 @@ enum class TThemedElement : Byte {
     teSearchIndicators
 };
 constexpr int ThemedElementCount = 45;
+static_assert(int(TThemedElement::teSearchIndicators) + 1 == ThemedElementCount);
 
 struct TThemedElementDetails {
     TThemedElement Element = TThemedElement::teButton;
@@ -67,7 +68,7 @@ struct TThemedElementDetails {
 
 // ---- parts and states (visual-style ids) ------------------------------------------------
 enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, BP_GROUPBOX = 4, BP_USERBUTTON = 5 };
-enum : int { PBS_NORMAL = 1, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED };
+enum : int { PBS_NORMAL = 1, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED, PBS_DEFAULTED_ANIMATING };
 enum : int {
     RBS_UNCHECKEDNORMAL = 1,
     RBS_UNCHECKEDHOT,
@@ -184,6 +185,35 @@ enum : int {
     TS_NEARHOT,
     TS_OTHERSIDEHOT
 };
+enum : int { PP_BAR = 1, PP_BARVERT, PP_CHUNK, PP_CHUNKVERT };
+enum : int {
+    TKP_TRACK = 1,
+    TKP_TRACKVERT,
+    TKP_THUMB,
+    TKP_THUMBBOTTOM,
+    TKP_THUMBTOP,
+    TKP_THUMBVERT,
+    TKP_THUMBLEFT,
+    TKP_THUMBRIGHT,
+    TKP_TICS,
+    TKP_TICSVERT
+};
+enum : int { TUS_NORMAL = 1, TUS_HOT, TUS_PRESSED, TUS_FOCUSED, TUS_DISABLED };
+enum : int { HP_HEADERITEM = 1, HP_HEADERITEMLEFT, HP_HEADERITEMRIGHT, HP_HEADERSORTARROW };
+enum : int { HIS_NORMAL = 1, HIS_HOT, HIS_PRESSED };
+enum : int { HSAS_SORTEDUP = 1, HSAS_SORTEDDOWN };
+enum : int { LVP_LISTITEM = 1, LVP_LISTGROUP, LVP_LISTDETAIL, LVP_LISTSORTEDDETAIL, LVP_EMPTYTEXT };
+enum : int {
+    LISS_NORMAL = 1,
+    LISS_HOT,
+    LISS_SELECTED,
+    LISS_DISABLED,
+    LISS_SELECTEDNOTFOCUS,
+    LISS_HOTSELECTED
+};
+enum : int { TVP_TREEITEM = 1, TVP_GLYPH, TVP_BRANCH };
+enum : int { GLPS_CLOSED = 1, GLPS_OPENED };
+enum : int { TTP_STANDARD = 1, TTP_STANDARDTITLE, TTP_BALLOON, TTP_BALLOONTITLE, TTP_CLOSE };
 enum : int { WP_SMALLCLOSEBUTTON = 19 };
 enum : int { CBS_NORMAL = 1, CBS_HOT, CBS_PUSHED, CBS_DISABLED };
 

@@ -10,8 +10,6 @@
 
 namespace zrk {
 
-class TStrings;
-
 class TCustomIniFile : public TObject {
     ZRK_CLASS(TCustomIniFile)
 public:

@@ -87,12 +87,6 @@ constexpr int CellW = 25, CellH = 21, GridX = 8, BasicY = 24, CustomY = 176;
 constexpr int CompactWidth = 216, FullWidth = 464, ClientH = 292, FullX = 224;
 constexpr int SpecW = 180, SpecH = 164, BarW = 12;
 
-void FillSolid(HDC dc, const TRect& r, TColor c) {
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, r, b);
-    DeleteObject(b);
-}
-
 // A grid of swatches: the basic colours or the custom ones.
 class TSwatchGrid : public TCustomControl {
 public:
@@ -189,7 +183,7 @@ protected:
             TRect e = sw;
             DrawEdge(dc, e, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
             TColor c = ColorAt(i);
-            FillSolid(dc, e, c == TColorDialogForm::EmptySlot ? clWhite : c);
+            FillSolidRect(dc, e, c == TColorDialogForm::EmptySlot ? clWhite : c);
         }
     }
 
@@ -279,8 +273,8 @@ protected:
         TRect r = Rect(0, 0, BarW + 4, SpecH + 4);
         DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         for (int y = 0; y < SpecH; ++y)
-            FillSolid(dc, Rect(2, 2 + y, 2 + BarW, 3 + y),
-                      HlsToColor({Value.H, HlsMax - y * HlsMax / (SpecH - 1), Value.S}));
+            FillSolidRect(dc, Rect(2, 2 + y, 2 + BarW, 3 + y),
+                          HlsToColor({Value.H, HlsMax - y * HlsMax / (SpecH - 1), Value.S}));
         int my = 2 + (HlsMax - Value.L) * (SpecH - 1) / HlsMax;
         HBRUSH k = GetSysColorBrush(COLOR_WINDOWTEXT);
         for (int i = 0; i < 5; ++i) FillRect(dc, Rect(BarW + 6 + i, my - i, BarW + 7 + i, my + i + 1), k);
@@ -302,7 +296,7 @@ protected:
         HDC dc = Canvas().Handle();
         TRect r = ClientRect();
         DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        FillSolid(dc, r, *FColor);
+        FillSolidRect(dc, r, *FColor);
     }
 
 private:

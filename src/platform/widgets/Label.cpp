@@ -119,9 +119,7 @@ void TLabel::Paint() {
     HDC dc = Canvas().Handle();
     TRect r = ClientRect();
     if (!Transparent()) {
-        HBRUSH b = CreateSolidBrush(Color());
-        FillRect(dc, r, b);
-        DeleteObject(b);
+        FillSolidRect(dc, r, Color());
     }
     UINT f = TextFormat();
     if (FLayout != TTextLayoutPos::tlTop) {

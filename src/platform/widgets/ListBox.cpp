@@ -830,12 +830,6 @@ bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHei
     return true;
 }
 
-void FillSolidRect(HDC dc, const TRect& r, TColor color) {
-    HBRUSH b = CreateSolidBrush(color);
-    FillRect(dc, r, b);
-    DeleteObject(b);
-}
-
 // ---- messages ---------------------------------------------------------------------------
 
 bool TListBox::ListMessage(TMessage& m) {

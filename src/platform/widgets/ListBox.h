@@ -53,7 +53,6 @@ using TOwnerMeasureProc = std::function<void(int index, int& height)>;
 using TOwnerDrawProc = std::function<void(int index, const TRect& rect, TOwnerDrawState state)>;
 bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHeight,
                     const TOwnerMeasureProc& measure, const TOwnerDrawProc& draw);
-void FillSolidRect(HDC dc, const TRect& r, TColor color);
 
 constexpr std::uint32_t LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_MULTIPLESEL = 0x0008,
                         LBS_OWNERDRAWFIXED = 0x0010, LBS_OWNERDRAWVARIABLE = 0x0020, LBS_HASSTRINGS = 0x0040,

@@ -4,7 +4,7 @@
 
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
-#include "platform/classes/Event.h"
+#include "platform/core/Event.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
 

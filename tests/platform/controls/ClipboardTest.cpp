@@ -151,3 +151,15 @@ TEST_F(ClipboardEnv, FormatsPutInOneBracketStayTogether) {
 }
 
 } // namespace
+
+TEST_F(ClipboardEnv, CodecsBelowTheRuntimeReachThisClipboard) {
+    TClipboardAccess* access = ClipboardAccess();
+    ASSERT_EQ(access, static_cast<TClipboardAccess*>(&Clipboard()));
+    Word format = RegisterClipboardFormat(u"Zrk Seam Probe");
+    access->SetBuffer(format, "cells");
+    std::string data;
+    ASSERT_TRUE(Clipboard().GetBuffer(format, data));
+    EXPECT_EQ(data, "cells");
+    Clipboard().Clear();
+    EXPECT_FALSE(access->HasFormat(format));
+}

@@ -12,17 +12,6 @@ using E = TThemedElement;
 
 namespace {
 
-struct EngineOn : ::testing::Test {
-    void SetUp() override {
-        StyleServices().SetEnabled(true);
-        StyleServices().SetTheme(DefaultStyleTheme());
-    }
-    void TearDown() override {
-        StyleServices().SetEnabled(true);
-        StyleServices().SetTheme(DefaultStyleTheme());
-    }
-};
-
 TColorRef Themed(TStyleColor c) {
     return DefaultStyleTheme().Color(c);
 }

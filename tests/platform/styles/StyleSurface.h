@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The graphics tests' 32-bit surface with what the style tests add: whole-surface
-// comparisons, colour counts and PNG files for the element sheets.
+// comparisons, colour counts, PNG files for the element sheets and the engine fixture.
 #pragma once
 
 #include "platform/backends/Screenshot.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Surface.h"
+#include "platform/styles/StyleServices.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -32,6 +35,18 @@ struct TStyleSurface : TSurface {
         } catch (const std::exception&) {
             return false;
         }
+    }
+};
+
+// The engine switched on in the light look, and left that way.
+struct EngineOn : ::testing::Test {
+    void SetUp() override {
+        StyleServices().SetEnabled(true);
+        StyleServices().SetTheme(DefaultStyleTheme());
+    }
+    void TearDown() override {
+        StyleServices().SetEnabled(true);
+        StyleServices().SetTheme(DefaultStyleTheme());
     }
 };
 

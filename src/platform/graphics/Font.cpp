@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: MIT
-// TGraphicsObject, TPen, TBrush and TFont.
-#include "platform/classes/TypeInfoBuilder.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Unicode.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Brush.h"
+// TFont: the published font settings (stored by height, with named character sets), with a GDI font
+// made on demand.
 #include "platform/graphics/Font.h"
-#include "platform/graphics/Pen.h"
+
+#include "platform/classes/TypeInfoBuilder.h"
+#include "platform/core/Unicode.h"
 
 #include <cmath>
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TGraphicsObject, TPersistent, nullptr)
-ZRK_CLASS_IMPL(TPen, TGraphicsObject, nullptr)
-ZRK_CLASS_IMPL(TBrush, TGraphicsObject, nullptr)
-
 namespace {
 
-bool ColorIdentToInt(StringView ident, Int64& value) {
-    TColor c;
-    if (!IdentToColor(ident, c)) return false;
-    value = c;
-    return true;
-}
-bool ColorIntToIdent(Int64 value, String& ident) {
-    return ColorToIdent(TColor(value), ident);
-}
 // Character sets are written by their constant names, as form files carry them.
 struct TCharsetName {
     Byte Value;
@@ -79,12 +64,6 @@ const TTypeInfo& FontNameType() {
 
 } // namespace
 
-const TTypeInfo& ColorType() {
-    static const TTypeInfo t = MakeOrdinalType(u"TColor", TOrdType::otSLong, -2147483647 - 1, 2147483647,
-                                               &ColorIdentToInt, &ColorIntToIdent);
-    return t;
-}
-
 // Height carries the size in streams; Size is the same value in points and is not stored.
 ZRK_CLASS_IMPL_PUBLISHED(TFont, TGraphicsObject, nullptr) {
     P.Prop<&TFont::Charset, &TFont::SetCharset>(u"Charset", FontCharsetType());
@@ -96,114 +75,6 @@ ZRK_CLASS_IMPL_PUBLISHED(TFont, TGraphicsObject, nullptr) {
     P.Prop<&TFont::Size, &TFont::SetSize>(u"Size").Stored(false);
     P.Prop<&TFont::Style, &TFont::SetStyle>(u"Style", FontStylesType());
 }
-
-TGraphicsObject::~TGraphicsObject() {
-    FreeHandle();
-}
-
-void TGraphicsObject::FreeHandle() {
-    if (FHandle) DeleteObject(FHandle);
-    FHandle = nullptr;
-}
-
-void TGraphicsObject::Changed() {
-    FreeHandle();
-    OnChange(this);
-}
-
-namespace {
-template <class T> bool Store(T& field, const T& v) {
-    if (field == v) return false;
-    field = v;
-    return true;
-}
-} // namespace
-
-// ---- pen -----------------------------------------------------------------------------------
-
-void TPen::SetColor(TColor v) {
-    if (Store(FColor, v)) Changed();
-}
-void TPen::SetWidth(int v) {
-    if (v >= 0 && Store(FWidth, v)) Changed();
-}
-void TPen::SetStyle(TPenStyle v) {
-    if (Store(FStyle, v)) Changed();
-}
-void TPen::SetMode(TPenMode v) {
-    if (Store(FMode, v)) Changed();
-}
-
-int TPen::Rop2() const noexcept {
-    static const int k[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
-                            R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
-                            R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
-                            R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
-    return k[int(FMode)];
-}
-
-HPEN TPen::Handle() {
-    if (!FHandle) {
-        static const int styles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
-                                     PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
-        FHandle = CreatePen(styles[int(FStyle)], FWidth, FColor);
-    }
-    return static_cast<HPEN>(FHandle);
-}
-
-void TPen::Assign(TPersistent* source) {
-    if (auto* p = dynamic_cast<TPen*>(source)) {
-        if (p == this) return;
-        bool diff = FColor != p->FColor || FWidth != p->FWidth || FStyle != p->FStyle || FMode != p->FMode;
-        FColor = p->FColor, FWidth = p->FWidth, FStyle = p->FStyle, FMode = p->FMode;
-        if (diff) Changed();
-        return;
-    }
-    TGraphicsObject::Assign(source);
-}
-
-// ---- brush ---------------------------------------------------------------------------------
-
-TBrush::~TBrush() = default;
-
-void TBrush::SetColor(TColor v) {
-    bool changed = Store(FColor, v);
-    if (FStyle == TBrushStyle::bsClear) FStyle = TBrushStyle::bsSolid, changed = true;
-    if (changed) Changed();
-}
-void TBrush::SetStyle(TBrushStyle v) {
-    if (Store(FStyle, v)) Changed();
-}
-void TBrush::SetBitmap(TBitmap* v) {
-    if (Store(FBitmap, v)) Changed();
-}
-
-HBRUSH TBrush::Handle() {
-    if (!FHandle) {
-        if (FBitmap && !FBitmap->Empty())
-            FHandle = CreatePatternBrush(FBitmap->Handle());
-        else if (FStyle == TBrushStyle::bsSolid)
-            FHandle = CreateSolidBrush(FColor);
-        else if (FStyle == TBrushStyle::bsClear)
-            FHandle = CreateBrushIndirect({BS_NULL, 0, 0});
-        else
-            FHandle = CreateHatchBrush(int(FStyle) - int(TBrushStyle::bsHorizontal), FColor);
-    }
-    return static_cast<HBRUSH>(FHandle);
-}
-
-void TBrush::Assign(TPersistent* source) {
-    if (auto* b = dynamic_cast<TBrush*>(source)) {
-        if (b == this) return;
-        bool diff = FColor != b->FColor || FStyle != b->FStyle || FBitmap != b->FBitmap;
-        FColor = b->FColor, FStyle = b->FStyle, FBitmap = b->FBitmap;
-        if (diff) Changed();
-        return;
-    }
-    TGraphicsObject::Assign(source);
-}
-
-// ---- font ----------------------------------------------------------------------------------
 
 void TFont::SetName(const String& v) {
     if (!v.empty() && Store(FName, v)) Changed();

@@ -15,14 +15,13 @@ bool ValidBpp(int bpp) {
 }
 
 TGdiBitmap* NewBitmap(int w, int h, int bpp, bool topDown = true) {
-    auto* b = new TGdiBitmap;
+    auto b = std::make_unique<TGdiBitmap>();
     try {
         b->Allocate(w, h, bpp, topDown);
     } catch (...) {
-        delete b;
         return nullptr;
     }
-    return b;
+    return b.release();
 }
 
 std::uint32_t QuadWord(const TRGBQuad& q) {

@@ -5,6 +5,7 @@
 // the method is kept as a pointer to a TObject member, which keeps the type small and avoids
 // any allocation.  Arguments the handler may change are passed by reference:
 //   TEvent<TObject*, bool&> OnChanging;   // procedure(Sender; var AllowChange: Boolean)
+// TNotifyEvent, the plain "something happened" event, is declared with the core's names in CoreFwd.h.
 #pragma once
 
 #include "platform/core/Object.h"
@@ -80,8 +81,5 @@ private:
     TObject* FData = nullptr;
     Code FCode = nullptr;
 };
-
-// procedure(Sender: TObject)
-using TNotifyEvent = TEvent<TObject*>;
 
 } // namespace zrk
