@@ -232,10 +232,14 @@ TEST(EditCoreEditing, OverwriteReplacesOneUnit) {
         int caret;
         String typed, after;
     } cases[] = {
-        {u"abc", 1, u"X", u"Xbc"},          {u"abc", 4, u"X", u"abcX"},   // at the end it appends
-        {u"a\r\nb", 2, u"X", u"aXb"},       {u"a\r\nb", 3, u"X", u"aXb"}, // between CR and LF counts as
-                                                                          // before CR
-        {u"a\U0001F600b", 2, u"X", u"aXb"}, {u"a\U0001F600b", 3, u"X", u"aXb"}, {u"abc", 2, u"XY", u"aXYc"},
+        {u"abc", 1, u"X", u"Xbc"},
+        {u"abc", 4, u"X", u"abcX"}, // at the end it appends
+        {u"a\r\nb", 2, u"X", u"aXb"},
+        {u"a\r\nb", 3, u"X", u"aXb"}, // between CR and LF counts as
+                                      // before CR
+        {u"a\U0001F600b", 2, u"X", u"aXb"},
+        {u"a\U0001F600b", 3, u"X", u"aXb"},
+        {u"abc", 2, u"XY", u"aXYc"},
     };
     for (const Case& c : cases) {
         RecordingHost host;
