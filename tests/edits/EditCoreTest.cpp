@@ -143,6 +143,25 @@ TEST(EditCoreSelection, ShiftMovesKeepTheAnchor) {
     EXPECT_EQ(e.SelStart(), 6);
 }
 
+TEST(EditCoreSelection, ShiftSelectsNothingWhenTheUserMayNotSelect) {
+    struct Host : RecordingHost {
+        int released = 0;
+        void ReleaseShift() override {
+            ++released;
+            shift = false;
+        }
+    } host;
+    TZRKEditCore e(&host);
+    e.SetText(u"abc");
+    e.SetUserSelect(false);
+    host.shift = true;
+    Right(e);
+    EXPECT_EQ(e.SelLength(), 0);
+    EXPECT_EQ(e.SelStart(), 2);
+    EXPECT_EQ(host.released, 1);
+    EXPECT_FALSE(host.shift);
+}
+
 TEST(EditCoreSelection, ProgramTextLeavesSelStartAtTheCaret) {
     RecordingHost host;
     TZRKEditCore e(&host);
@@ -352,6 +371,20 @@ TEST(EditCoreUndo, OneStepPerReplacement) {
     EXPECT_TRUE(e.Undo());
     EXPECT_EQ(e.Text(), u"");
     EXPECT_FALSE(e.CanUndo());
+    EXPECT_FALSE(e.Undo());
+}
+
+TEST(EditCoreUndo, EmptyUndoBufferForbidsUndoUntilTheNextEdit) {
+    TZRKEditCore e;
+    e.TypeText(u"a");
+    e.TypeText(u"b");
+    e.EmptyUndoBuffer();
+    EXPECT_FALSE(e.CanUndo());
+    EXPECT_FALSE(e.Undo());
+    e.TypeText(u"c");
+    EXPECT_TRUE(e.CanUndo());
+    EXPECT_TRUE(e.Undo());
+    EXPECT_EQ(e.Text(), u"ab");
     EXPECT_FALSE(e.Undo());
 }
 
