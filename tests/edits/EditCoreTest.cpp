@@ -146,10 +146,7 @@ TEST(EditCoreSelection, ShiftMovesKeepTheAnchor) {
 TEST(EditCoreSelection, ShiftSelectsNothingWhenTheUserMayNotSelect) {
     struct Host : RecordingHost {
         int released = 0;
-        void ReleaseShift() override {
-            ++released;
-            shift = false;
-        }
+        void ReleaseShift() override { ++released; } // the key stays down
     } host;
     TZRKEditCore e(&host);
     e.SetText(u"abc");
@@ -159,7 +156,6 @@ TEST(EditCoreSelection, ShiftSelectsNothingWhenTheUserMayNotSelect) {
     EXPECT_EQ(e.SelLength(), 0);
     EXPECT_EQ(e.SelStart(), 2);
     EXPECT_EQ(host.released, 1);
-    EXPECT_FALSE(host.shift);
 }
 
 TEST(EditCoreSelection, ProgramTextLeavesSelStartAtTheCaret) {
