@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/Form.h"
+#include "platform/core/ScopeGuard.h"
 
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Application.h"
@@ -311,7 +312,20 @@ TModalResult TCustomForm::ShowModal() {
     FModal = true;
     FModalResult = mrNone;
     Screen().PushModal(this);
-    try {
+    const auto leave = [this] {
+        FModal = false;
+        Screen().PopModal(this);
+        Hide();
+    };
+    {
+        // Leaves the modal state when the loop throws; the normal way out runs it below, where
+        // a failure may still be reported.
+        TScopeGuard onError([&]() noexcept {
+            try {
+                leave();
+            } catch (...) { // the exception already on its way is the one to report
+            }
+        });
         Show();
         for (;;) {
             Application().HandleMessage();
@@ -333,15 +347,9 @@ TModalResult TCustomForm::ShowModal() {
                 break;
             }
         }
-    } catch (...) {
-        FModal = false;
-        Screen().PopModal(this);
-        Hide();
-        throw;
+        onError.Dismiss();
     }
-    FModal = false;
-    Screen().PopModal(this);
-    Hide();
+    leave();
     if (previous && previous != this && previous->Visible()) previous->Activate();
     return FModalResult;
 }

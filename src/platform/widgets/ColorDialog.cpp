@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/widgets/ColorDialog.h"
+#include "platform/core/ScopeGuard.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/ControlText.h"
@@ -670,14 +671,9 @@ bool TColorDialog::Execute() {
                         over->Top() + (over->Height() - form->Height()) / 2, form->Width(), form->Height());
     }
     FForm = form.get();
+    TScopeGuard closed([this] { FForm = nullptr; }); // the form goes with this scope
     OnShow(this);
-    TModalResult r;
-    try {
-        r = form->ShowModal();
-    } catch (...) {
-        FForm = nullptr;
-        throw;
-    }
+    const TModalResult r = form->ShowModal();
     bool ok = r == mrOk;
     if (ok) {
         FColor = form->SelectedColor();
@@ -686,7 +682,6 @@ bool TColorDialog::Execute() {
             FCustomColors->Add(SlotName(i) + u"=" + SlotText(form->CustomColor(i)));
     }
     OnClose(this);
-    FForm = nullptr;
     return ok;
 }
 

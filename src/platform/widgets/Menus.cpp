@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/widgets/Menus.h"
+#include "platform/core/ScopeGuard.h"
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
@@ -562,7 +563,11 @@ void TPopupMenu::Popup(int x, int y) {
     auto* w = new TMenuWindow(this, FItems, nullptr);
     if (auto* c = dynamic_cast<TControl*>(FPopupComponent)) w->SetOwnerForm(GetParentForm(c));
     FWindow = w;
-    try {
+    {
+        TScopeGuard gone([&] {
+            FWindow = nullptr;
+            delete w;
+        });
         w->Measure();
         if (FAlignment == TPopupAlignment::paRight)
             x -= w->Width();
@@ -574,14 +579,8 @@ void TPopupMenu::Popup(int x, int y) {
         if (y + w->Height() > screen.Bottom) y -= w->Height();
         w->Popup(x, y);
         while (!FDone && w->IsOpen() && !Application().Terminated()) Application().HandleMessage();
-    } catch (...) {
-        FWindow = nullptr;
-        delete w;
-        throw;
+        if (w->IsOpen()) w->CloseUp();
     }
-    if (w->IsOpen()) w->CloseUp();
-    FWindow = nullptr;
-    delete w;
     OnClose(this);
     TMenuItem* chosen = FChosen;
     FChosen = nullptr;

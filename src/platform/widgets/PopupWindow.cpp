@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/widgets/PopupWindow.h"
+#include "platform/core/ScopeGuard.h"
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"
@@ -152,13 +153,8 @@ void TPopupWindow::CloseUp(TPopupCloseReason reason) {
     if (!Visible() || FClosing) return;
     FClosing = true;
     FPending = reason;
-    try {
-        Hide();
-    } catch (...) {
-        FClosing = false;
-        throw;
-    }
-    FClosing = false;
+    TScopeGuard closed([this] { FClosing = false; });
+    Hide();
 }
 
 void TPopupWindow::Opened() {
