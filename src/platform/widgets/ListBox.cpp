@@ -5,6 +5,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/ScrollBars.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -29,8 +30,6 @@ namespace {
 // The typed prefix is forgotten after this pause.
 constexpr Int64 TypeAheadPause = 500;
 constexpr int WheelLines = 3;
-constexpr std::uintptr_t ScrollRepeatTimer = 1;
-constexpr UINT ScrollRepeatDelay = 250, ScrollRepeatRate = 50;
 
 bool StartsWithText(StringView s, StringView prefix) {
     return s.size() >= prefix.size() && CompareText(s.substr(0, prefix.size()), prefix) == 0;
@@ -120,6 +119,7 @@ void TListBox::CreateParams(TCreateParams& p) {
     if (FStyle == TListBoxStyle::lbOwnerDrawFixed) p.Style |= LBS_OWNERDRAWFIXED;
     if (FStyle == TListBoxStyle::lbOwnerDrawVariable) p.Style |= LBS_OWNERDRAWVARIABLE;
     if (FBorderStyle == TBorderStyle::bsSingle) p.ExStyle |= WS_EX_CLIENTEDGE;
+    if (ScrollBarVisible()) p.Style |= WS_VSCROLL; // the bar comes and goes with the need
     p.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -407,6 +407,7 @@ void TListBox::SetTopIndex(int v) {
     v = std::clamp(v, 0, MaxTopIndex());
     if (v == FTopIndex) return;
     FTopIndex = v;
+    UpdateScrollInfo(false);
     if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
     Scrolled();
 }
@@ -432,15 +433,19 @@ void TListBox::InvalidateItem(int index) {
     if (r.Bottom > 0 && r.Top < ClientHeight()) InvalidateRect(r, false);
 }
 
+// The bar's page is the visible rows, so its last position is the last top index.
+void TListBox::UpdateScrollInfo(bool redraw) {
+    TScrollInfo si;
+    si.Mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.Min = 0;
+    si.Page = UINT(VisibleRows());
+    si.Max = MaxTopIndex() + int(si.Page) - 1;
+    si.Pos = FTopIndex;
+    SetScrollInfo(SB_VERT, si, redraw);
+}
+
 void TListBox::UpdateScrollBar() {
-    bool need = MaxTopIndex() > 0;
-    if (need != FScrollBar) {
-        FScrollBar = need;
-        if (HandleAllocated()) {
-            UpdateNonClient();
-            TPaintCycle::InvalidateWindow(this);
-        }
-    }
+    UpdateScrollInfo(true);
     if (FTopIndex > MaxTopIndex()) SetTopIndex(MaxTopIndex());
 }
 
@@ -650,76 +655,6 @@ void TListBox::TrackTo(TPoint p) {
     }
 }
 
-namespace {
-struct TThumb {
-    int Arrow = 0, Top = 0, Length = 0;
-};
-} // namespace
-
-static TThumb ThumbOf(int clientHeight, int topIndex, int maxTop, int count) {
-    TThumb t;
-    t.Arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), clientHeight / 2);
-    int track = std::max(0, clientHeight - 2 * t.Arrow);
-    t.Length = track;
-    if (maxTop > 0 && count > 0) t.Length = std::min(track, std::max(8, track * (count - maxTop) / count));
-    t.Top = t.Arrow + (maxTop > 0 ? (track - t.Length) * topIndex / maxTop : 0);
-    return t;
-}
-
-// Parts of the vertical bar, from the top.
-enum { sbNone, sbLineUp, sbPageUp, sbThumb, sbPageDown, sbLineDown };
-
-void TListBox::ScrollBarMouse(UINT msg, int, int y) {
-    int ch = ClientHeight(), maxTop = MaxTopIndex();
-    TThumb t = ThumbOf(ch, FTopIndex, maxTop, Count());
-    if (msg == WM_MOUSEMOVE) {
-        int track = ch - 2 * t.Arrow - t.Length;
-        if (FThumbDrag && track > 0) SetTopIndex(((y - FThumbGrab - t.Arrow) * maxTop + track / 2) / track);
-        FRepeatY = y;
-        return;
-    }
-    int part = y < t.Arrow             ? sbLineUp
-               : y >= ch - t.Arrow     ? sbLineDown
-               : y < t.Top             ? sbPageUp
-               : y >= t.Top + t.Length ? sbPageDown
-                                       : sbThumb;
-    if (msg == WM_TIMER && part != FRepeatPart) return; // the thumb has reached the cursor
-    int page = std::max(1, VisibleRows() - 1);
-    switch (part) {
-    case sbLineUp:
-        SetTopIndex(FTopIndex - 1);
-        break;
-    case sbLineDown:
-        SetTopIndex(FTopIndex + 1);
-        break;
-    case sbPageUp:
-        SetTopIndex(FTopIndex - page);
-        break;
-    case sbPageDown:
-        SetTopIndex(FTopIndex + page);
-        break;
-    default:
-        FThumbDrag = true;
-        FThumbGrab = y - t.Top;
-        return;
-    }
-    if (msg != WM_TIMER) {
-        // Held down, an arrow or the track repeats: a first pause, then faster.
-        FRepeatPart = part;
-        FRepeatY = y;
-        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatDelay);
-    } else {
-        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatRate);
-    }
-}
-
-void TListBox::StopScrollRepeat() {
-    FThumbDrag = false;
-    if (FRepeatPart == 0) return;
-    FRepeatPart = 0;
-    if (HandleAllocated()) KillTimer(Handle(), ScrollRepeatTimer);
-}
-
 bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
     if (TWinControl::DoMouseWheel(shift, delta, mousePos)) return true;
     SetTopIndex(FTopIndex - delta * WheelLines / WHEEL_DELTA);
@@ -727,21 +662,6 @@ bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
 }
 
 // ---- painting ---------------------------------------------------------------------------
-
-void TListBox::PaintScrollBar(HDC dc) {
-    TRect ci = ClientInWindow();
-    int sx = GetSystemMetrics(SM_CXVSCROLL);
-    TRect bar = Rect(ci.Right, ci.Top, ci.Right + sx, ci.Bottom);
-    FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    TThumb t = ThumbOf(bar.Height(), FTopIndex, MaxTopIndex(), Count());
-    TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + t.Arrow);
-    TRect down = Rect(bar.Left, bar.Bottom - t.Arrow, bar.Right, bar.Bottom);
-    UINT inactive = Enabled() ? 0u : UINT(DFCS_INACTIVE);
-    DrawFrameControl(dc, up, DFC_SCROLL, DFCS_SCROLLUP | inactive);
-    DrawFrameControl(dc, down, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
-    TRect thumb = Rect(bar.Left, bar.Top + t.Top, bar.Right, bar.Top + t.Top + t.Length);
-    if (thumb.Height() >= 8 && Enabled()) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-}
 
 void TListBox::PaintWindow(HDC dc) {
     TRect client = ClientRect();
@@ -980,17 +900,17 @@ LRESULT TListBox::LBLayoutMessage(TMessage& m) {
 // Handlers that finish a message return from WndProc; the others let TWinControl go on.
 void TListBox::WndProc(TMessage& m) {
     if (ListMessage(m)) return;
+    // A press on the bar focuses the list as a press on an item does.
+    if (m.Msg == WM_LBUTTONDOWN && !GetClientRect().Contains({GetXLParam(m.LParam), GetYLParam(m.LParam)}) &&
+        CanFocus() && !Focused())
+        SetFocus();
+    if (ScrollBarsMouse(m)) return;
     switch (m.Msg) {
     case WM_CREATE:
         MeasureVariableRows();
         break;
-    case WM_DESTROY: // timers die with the handle
-        ScrollBarHandleDestroyed();
-        break;
-    case WM_NCCALCSIZE:
-        return ScrollBarNCCalcSize(m);
-    case WM_NCPAINT:
-        return ScrollBarNCPaint(m);
+    case WM_VSCROLL:
+        return WMVScroll(m);
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
@@ -1019,14 +939,11 @@ void TListBox::WndProc(TMessage& m) {
     case WM_MOUSEMOVE:
         WMMouseMove(m);
         break;
-    case WM_TIMER:
-        return ScrollBarTimer(m);
     case WM_LBUTTONUP:
         WMLButtonUp();
         break;
     case WM_CANCELMODE:
         FTracking = false;
-        StopScrollRepeat();
         break;
     case CN_COMMAND:
         return CNCommand(m);
@@ -1068,10 +985,6 @@ void TListBox::WMFocusChanged() {
 void TListBox::WMLButtonDown(TMessage& m) {
     TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
     if (CanFocus() && !Focused()) SetFocus();
-    if (ScrollBarHit(p)) {
-        ScrollBarMouse(m.Msg, p.X, p.Y);
-        return;
-    }
     TShiftState s;
     if (m.WParam & MK_SHIFT) s.Include(TShiftStateFlag::ssShift);
     if (m.WParam & MK_CONTROL) s.Include(TShiftStateFlag::ssCtrl);
@@ -1081,10 +994,7 @@ void TListBox::WMLButtonDown(TMessage& m) {
 // The list reports the double click first; the mouse-down event follows.
 void TListBox::WMLButtonDblClk(TMessage& m) {
     TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-    if (ScrollBarHit(p))
-        ScrollBarMouse(WM_LBUTTONDOWN, p.X, p.Y);
-    else
-        Notify(LBN_DBLCLK);
+    Notify(LBN_DBLCLK);
     FControlState.Include(TControlStateFlag::csLButtonDown);
     TShiftState s = TInputManager::Get().ShiftState();
     s.Include(TShiftStateFlag::ssDouble);
@@ -1092,14 +1002,10 @@ void TListBox::WMLButtonDblClk(TMessage& m) {
 }
 
 void TListBox::WMMouseMove(TMessage& m) {
-    if (FThumbDrag || FRepeatPart != 0)
-        ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
-    else if (FTracking && (m.WParam & MK_LBUTTON))
-        TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+    if (FTracking && (m.WParam & MK_LBUTTON)) TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
 }
 
 void TListBox::WMLButtonUp() {
-    StopScrollRepeat();
     if (FTracking) {
         FTracking = false;
         Notify(LBN_SELCHANGE);
@@ -1133,33 +1039,31 @@ void TListBox::CNOwnerDraw(TMessage& m) {
                    });
 }
 
-// ---- the scroll bar's messages ----------------------------------------------------------
-
-bool TListBox::ScrollBarHit(TPoint client) const noexcept {
-    return FScrollBar && client.X >= ClientWidth();
-}
-
-void TListBox::ScrollBarHandleDestroyed() noexcept {
-    FRepeatPart = 0;
-    FThumbDrag = false;
-}
-
-void TListBox::ScrollBarNCCalcSize(TMessage& m) {
-    TWinControl::WndProc(m);
-    if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
-        nc->Right = std::max(nc->Left, nc->Right - GetSystemMetrics(SM_CXVSCROLL));
-}
-
-void TListBox::ScrollBarNCPaint(TMessage& m) {
-    TWinControl::WndProc(m);
-    if (!FScrollBar) return;
-    HDC dc = TPaintCycle::GetWindowDC(this);
-    PaintScrollBar(dc);
-    DeleteDC(dc);
-}
-
-void TListBox::ScrollBarTimer(TMessage& m) {
-    if (m.WParam == ScrollRepeatTimer && FRepeatPart != 0) ScrollBarMouse(WM_TIMER, 0, FRepeatY);
+void TListBox::WMVScroll(TMessage& m) {
+    switch (LoWord(m.WParam)) {
+    case SB_LINEUP:
+        return SetTopIndex(FTopIndex - 1);
+    case SB_LINEDOWN:
+        return SetTopIndex(FTopIndex + 1);
+    case SB_PAGEUP:
+        return SetTopIndex(FTopIndex - std::max(1, VisibleRows() - 1));
+    case SB_PAGEDOWN:
+        return SetTopIndex(FTopIndex + std::max(1, VisibleRows() - 1));
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The high word holds only 16 bits of the position; the bar has all of it.
+        TScrollInfo si;
+        si.Mask = SIF_TRACKPOS;
+        GetScrollInfo(SB_VERT, si);
+        return SetTopIndex(si.TrackPos);
+    }
+    case SB_TOP:
+        return SetTopIndex(0);
+    case SB_BOTTOM:
+        return SetTopIndex(MaxTopIndex());
+    default:
+        return;
+    }
 }
 
 } // namespace zrk

@@ -105,7 +105,7 @@ public:
     TRect ItemRect(int index) const;
     // Items that fit the client area from TopIndex on (at least 1).
     int VisibleRows() const;
-    bool ScrollBarVisible() const noexcept { return FScrollBar; }
+    bool ScrollBarVisible() const noexcept { return (WindowStyle() & WS_VSCROLL) != 0; }
     // Feeds one typed character to the type-ahead search (a pause of 500 ms starts a new
     // prefix, Backspace shortens it) and answers the item it finds from `current` on, or -1.
     int IncrementalSearch(WideChar ch, int current);
@@ -158,9 +158,7 @@ private:
     void ResetContent();
     int MaxTopIndex() const;
     void UpdateScrollBar();
-    void PaintScrollBar(HDC windowDC);
-    void ScrollBarMouse(UINT msg, int x, int y);
-    void StopScrollRepeat();
+    void UpdateScrollInfo(bool redraw);
     void FillBackground(HDC dc, const TRect& r);
     void KeyNavigate(Word key);
     void TypeAhead(WideChar ch);
@@ -183,12 +181,7 @@ private:
     void WMLButtonUp();
     void CNCommand(TMessage& m);
     void CNOwnerDraw(TMessage& m);
-    // The scroll bar's part of the messages.
-    bool ScrollBarHit(TPoint client) const noexcept;
-    void ScrollBarHandleDestroyed() noexcept;
-    void ScrollBarNCCalcSize(TMessage& m);
-    void ScrollBarNCPaint(TMessage& m);
-    void ScrollBarTimer(TMessage& m);
+    void WMVScroll(TMessage& m);
 
     std::vector<TItem> FItems;
     std::unique_ptr<TStrings> FStrings;
@@ -201,15 +194,8 @@ private:
     int FCaret = 0;     // focused item of a multiple selection (clamped to the items)
     int FAnchor = -1;
     int FTopIndex = 0;
-    bool FScrollBar = false;
     bool FTracking = false; // the left button went down on an item
     bool FAnchorValue = true;
-    // Scroll-bar dragging: the thumb grabbed at this offset from its top.
-    bool FThumbDrag = false;
-    int FThumbGrab = 0;
-    // An arrow or the track held down repeats on a timer while the cursor stays on it.
-    int FRepeatPart = 0;
-    int FRepeatY = 0;
     String FSearch;
     Int64 FSearchTime = -1000000;
 };
