@@ -119,7 +119,8 @@ void TListBox::CreateParams(TCreateParams& p) {
     if (FStyle == TListBoxStyle::lbOwnerDrawFixed) p.Style |= LBS_OWNERDRAWFIXED;
     if (FStyle == TListBoxStyle::lbOwnerDrawVariable) p.Style |= LBS_OWNERDRAWVARIABLE;
     if (FBorderStyle == TBorderStyle::bsSingle) p.ExStyle |= WS_EX_CLIENTEDGE;
-    if (ScrollBarVisible()) p.Style |= WS_VSCROLL; // the bar comes and goes with the need
+    // The bars come and go with the need.
+    p.Style |= WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
     p.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -360,7 +361,7 @@ TRect TListBox::ItemRect(int index) const {
     else
         for (int i = index; i < FTopIndex; ++i) y -= RowHeight(i);
     int h = index < Count() ? RowHeight(index) : RowHeight(Count() - 1);
-    return Rect(0, y, ClientWidth(), y + h);
+    return Rect(RowLeft(), y, RowRight(), y + h);
 }
 
 int TListBox::ItemAtPos(TPoint p, bool existing) const {
@@ -437,6 +438,8 @@ void TListBox::InvalidateItem(int index) {
 void TListBox::UpdateScrollInfo(bool redraw) {
     TScrollInfo si;
     si.Mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    // LBS_DISABLENOSCROLL keeps the bar, disabled, when everything fits.
+    if (WindowStyle() & LBS_DISABLENOSCROLL) si.Mask |= SIF_DISABLENOSCROLL;
     si.Min = 0;
     si.Page = UINT(VisibleRows());
     si.Max = MaxTopIndex() + int(si.Page) - 1;
@@ -444,9 +447,48 @@ void TListBox::UpdateScrollInfo(bool redraw) {
     SetScrollInfo(SB_VERT, si, redraw);
 }
 
+void TListBox::UpdateHorzScrollInfo() {
+    TScrollInfo si;
+    si.Mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (WindowStyle() & LBS_DISABLENOSCROLL && FHorzExtent > 0) si.Mask |= SIF_DISABLENOSCROLL;
+    si.Min = 0;
+    si.Max = std::max(0, FHorzExtent - 1);
+    si.Page = UINT(std::max(0, ClientWidth()));
+    si.Pos = FHorzPos;
+    FHorzPos = SetScrollInfo(SB_HORZ, si);
+}
+
+// Each bar takes room from the other's direction, so a change of one is followed by the other.
 void TListBox::UpdateScrollBar() {
-    UpdateScrollInfo(true);
+    std::uint32_t before = WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
+    for (int pass = 0; pass < 3; ++pass) {
+        UpdateHorzScrollInfo();
+        UpdateScrollInfo(true);
+        std::uint32_t now = WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
+        if (now == before) break;
+        before = now;
+    }
     if (FTopIndex > MaxTopIndex()) SetTopIndex(MaxTopIndex());
+}
+
+int TListBox::RowRight() const {
+    return std::max(ClientWidth(), FHorzExtent) - FHorzPos;
+}
+
+void TListBox::SetScrollWidth(int v) {
+    v = std::max(0, v);
+    if (v == FHorzExtent) return;
+    FHorzExtent = v;
+    UpdateScrollBar();
+    if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
+}
+
+void TListBox::SetHorzPosition(int v) {
+    v = std::clamp(v, 0, std::max(0, FHorzExtent - ClientWidth()));
+    if (v == FHorzPos) return;
+    FHorzPos = v;
+    SetScrollPos(SB_HORZ, v, false);
+    if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
 }
 
 void TListBox::BoundsChanged(bool moved, bool sized) {
@@ -668,7 +710,7 @@ void TListBox::PaintWindow(HDC dc) {
     bool focused = Focused();
     int y = 0;
     for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
-        TRect r = Rect(0, y, client.Right, y + RowHeight(i));
+        TRect r = Rect(RowLeft(), y, RowRight(), y + RowHeight(i));
         y = r.Bottom;
         bool sel = FMultiSelect ? FItems[size_t(i)].Selected : i == FSelected;
         UINT state = (sel ? UINT(ODS_SELECTED) : 0u) | (focused && i == FCaret ? UINT(ODS_FOCUS) : 0u) |
@@ -769,6 +811,8 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_GETTEXTLEN:
     case LB_GETITEMDATA:
     case LB_SETITEMDATA:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
         m.Result = LBItemMessage(m);
         return true;
     case LB_SETCURSEL:
@@ -776,6 +820,9 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_SETSEL:
     case LB_GETSEL:
     case LB_GETSELCOUNT:
+    case LB_SELITEMRANGE:
+    case LB_SETCARETINDEX:
+    case LB_GETCARETINDEX:
         m.Result = LBSelectionMessage(m);
         return true;
     case LB_GETTOPINDEX:
@@ -784,6 +831,8 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_ITEMFROMPOINT:
     case LB_GETITEMHEIGHT:
     case LB_SETITEMHEIGHT:
+    case LB_GETHORIZONTALEXTENT:
+    case LB_SETHORIZONTALEXTENT:
         m.Result = LBLayoutMessage(m);
         return true;
     default:
@@ -823,9 +872,24 @@ LRESULT TListBox::LBItemMessage(TMessage& m) {
         if (!valid) return LB_ERR;
         FItems[size_t(index)].Data = std::uintptr_t(m.LParam);
         return 0;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        if (!m.LParam) return LB_ERR;
+        return FindString(index, reinterpret_cast<const char16_t*>(m.LParam), m.Msg == LB_FINDSTRINGEXACT);
     default:
         return 0;
     }
+}
+
+int TListBox::FindString(int start, StringView text, bool exact) const {
+    int n = Count();
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        const String& t = FItems[size_t(i)].Text;
+        if (exact ? CompareText(t, text) == 0 : StartsWithText(t, text)) return i;
+    }
+    return int(LB_ERR);
 }
 
 LRESULT TListBox::LBSelectionMessage(TMessage& m) {
@@ -852,6 +916,22 @@ LRESULT TListBox::LBSelectionMessage(TMessage& m) {
         return valid ? (Selected(index) ? 1 : 0) : LB_ERR;
     case LB_GETSELCOUNT:
         return FMultiSelect ? SelCount() : LB_ERR;
+    case LB_SELITEMRANGE: {
+        // LParam: the first item in the low word, the last in the high word.
+        int first = LoWord(WPARAM(m.LParam)), last = HiWord(WPARAM(m.LParam));
+        if (!FMultiSelect || std::min(first, last) >= Count()) return LB_ERR;
+        SelectRange(first, last, m.WParam != 0);
+        return 0;
+    }
+    case LB_SETCARETINDEX:
+        // LParam non-zero: an item partly in view is left where it is.
+        if (!valid) return LB_ERR;
+        SetCaret(index);
+        if (!m.LParam || ItemRect(index).Bottom <= 0 || ItemRect(index).Top >= ClientHeight())
+            MakeVisible(index);
+        return 0;
+    case LB_GETCARETINDEX:
+        return FMultiSelect ? FCaret : FSelected >= 0 ? FSelected : FCaret;
     default:
         return 0;
     }
@@ -892,6 +972,11 @@ LRESULT TListBox::LBLayoutMessage(TMessage& m) {
             SetItemHeight(int(m.LParam));
         }
         return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return FHorzExtent;
+    case LB_SETHORIZONTALEXTENT:
+        SetScrollWidth(int(m.WParam));
+        return 0;
     default:
         return 0;
     }
@@ -908,9 +993,12 @@ void TListBox::WndProc(TMessage& m) {
     switch (m.Msg) {
     case WM_CREATE:
         MeasureVariableRows();
+        UpdateScrollBar();
         break;
     case WM_VSCROLL:
         return WMVScroll(m);
+    case WM_HSCROLL:
+        return WMHScroll(m);
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
@@ -1037,6 +1125,35 @@ void TListBox::CNOwnerDraw(TMessage& m) {
                        else
                            FCanvas->FillRect(r);
                    });
+}
+
+// Across: a character's width a line, the client width a page.
+void TListBox::WMHScroll(TMessage& m) {
+    int line = std::max(1, int(MeasureControlText(*Font(), u"0", DT_SINGLELINE | DT_NOPREFIX).cx));
+    int page = std::max(1, ClientWidth());
+    switch (LoWord(m.WParam)) {
+    case SB_LINELEFT:
+        return SetHorzPosition(FHorzPos - line);
+    case SB_LINERIGHT:
+        return SetHorzPosition(FHorzPos + line);
+    case SB_PAGELEFT:
+        return SetHorzPosition(FHorzPos - page);
+    case SB_PAGERIGHT:
+        return SetHorzPosition(FHorzPos + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        TScrollInfo si;
+        si.Mask = SIF_TRACKPOS;
+        GetScrollInfo(SB_HORZ, si);
+        return SetHorzPosition(si.TrackPos);
+    }
+    case SB_LEFT:
+        return SetHorzPosition(0);
+    case SB_RIGHT:
+        return SetHorzPosition(FHorzExtent);
+    default:
+        return;
+    }
 }
 
 void TListBox::WMVScroll(TMessage& m) {
