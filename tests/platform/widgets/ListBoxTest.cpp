@@ -9,6 +9,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/widgets/ScrollBar.h"
 
 using namespace zrk;
 using namespace zrk::test;
@@ -587,6 +588,12 @@ TEST_F(ListBoxEnv, DisableNoScrollKeepsTheBarDisabledWhileEverythingFits) {
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, down);
     EXPECT_EQ(k->TopIndex(), 1);
     EXPECT_FALSE(L->ScrollBarVisible()) << "a list without the style hides its bar";
+}
+
+// No scroll-bar control exists in this program, yet the bars of windows and lists are drawn
+// through the style engine's hook from the start.
+TEST(ListBoxTheme, WindowBarsAreThemedLikeTheScrollBarControl) {
+    EXPECT_EQ(ScrollBarThemeProc(), &DrawStyledScrollBarPart);
 }
 
 TEST_F(ListBoxEnv, BorderStyleSetsTheClientEdge) {
