@@ -185,8 +185,9 @@ private:
 // The control that owns a window handle, or nullptr.
 TWinControl* FindControl(HWND wnd);
 
-// The scroll bars of a window by handle: SB_HORZ / SB_VERT name the window's own bars;
-// nothing happens (0 / false) for a handle without a control.
+// The scroll bars of a window by handle: SB_HORZ / SB_VERT name the window's own bars
+// (SB_BOTH too where the method takes it).  SB_CTL and a handle without a control do
+// nothing and answer 0 / false: a scroll-bar control is reached through its own object.
 int SetScrollInfo(HWND wnd, int bar, const TScrollInfo& info, bool redraw = true);
 bool GetScrollInfo(HWND wnd, int bar, TScrollInfo& info);
 int SetScrollPos(HWND wnd, int bar, int pos, bool redraw = true);
