@@ -3,6 +3,7 @@
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/ScrollBars.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
@@ -311,30 +312,7 @@ void TPaintCycle::DefaultNonClientPaint(TWinControl* control, HDC windowDC) {
         InflateRect(r, -1, -1);
     }
     if (ex & WS_EX_CLIENTEDGE) DrawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
-    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
-    if (v) {
-        TRect bar = Rect(r.Right - sx, r.Top, r.Right, r.Bottom - (h ? sy : 0));
-        FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + std::min(sx, bar.Height() / 2));
-        TRect down = Rect(bar.Left, bar.Bottom - up.Height(), bar.Right, bar.Bottom);
-        DrawFrameControl(dc, up, DFC_SCROLL, DFCS_SCROLLUP);
-        DrawFrameControl(dc, down, DFC_SCROLL, DFCS_SCROLLDOWN);
-        TRect thumb = Rect(bar.Left, up.Bottom, bar.Right, std::min(down.Top, up.Bottom + sx));
-        if (thumb.Height() >= 8) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    }
-    if (h) {
-        TRect bar = Rect(r.Left, r.Bottom - sy, r.Right - (v ? sx : 0), r.Bottom);
-        FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        TRect left = Rect(bar.Left, bar.Top, bar.Left + std::min(sy, bar.Width() / 2), bar.Bottom);
-        TRect right = Rect(bar.Right - left.Width(), bar.Top, bar.Right, bar.Bottom);
-        DrawFrameControl(dc, left, DFC_SCROLL, DFCS_SCROLLLEFT);
-        DrawFrameControl(dc, right, DFC_SCROLL, DFCS_SCROLLRIGHT);
-        TRect thumb = Rect(left.Right, bar.Top, std::min(right.Left, left.Right + sy), bar.Bottom);
-        if (thumb.Width() >= 8) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    }
-    if (v && h)
-        FillRect(dc, Rect(r.Right - sx, r.Bottom - sy, r.Right, r.Bottom), GetSysColorBrush(COLOR_BTNFACE));
+    if (control->FScrollBars) control->FScrollBars->Paint(dc, r, control->Enabled());
     if (own) DeleteDC(dc);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/ScrollBars.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -179,12 +180,14 @@ void TWinControl::CreateWnd() {
             WndProc(m);
     });
     Handles()[FHandle] = this;
+    ShowScrollBarsOfStyle();
     UpdateNonClient();
     Perform(WM_CREATE);
 }
 
 void TWinControl::DestroyWnd() {
     if (!FHandle) return;
+    if (FScrollBars) FScrollBars->Cancel();
     Perform(WM_DESTROY);
     HWND h = FHandle;
     FHandle = 0;
@@ -222,6 +225,8 @@ void TWinControl::RecreateWnd() {
     Handles().erase(old);
     Handles()[FHandle] = this;
     DeallocateHWnd(old);
+    if (FScrollBars) FScrollBars->Cancel();
+    ShowScrollBarsOfStyle();
     UpdateNonClient();
     Perform(WM_CREATE);
     FControlState.Exclude(TControlStateFlag::csRecreating);
@@ -597,6 +602,7 @@ bool TWinControl::DialogChar(WideChar ch) {
 
 // Handlers that finish a message return from WndProc; the others go on to TControl's.
 void TWinControl::WndProc(TMessage& m) {
+    if (ScrollBarsMouse(m)) return;
     switch (m.Msg) {
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN:
@@ -764,6 +770,11 @@ void TWinControl::DefaultHandler(TMessage& m) {
     case WM_NCHITTEST: {
         TPoint p = ScreenToClient({GetXLParam(m.LParam), GetYLParam(m.LParam)});
         m.Result = GetClientRect().Contains(p) ? HTCLIENT : HTBORDER;
+        if (m.Result == HTBORDER && FScrollBars) {
+            TRect ci = ClientInWindow();
+            int hit = FScrollBars->HitTest({p.X + ci.Left, p.Y + ci.Top}, ScrollBarFrame());
+            if (hit != HTNOWHERE) m.Result = hit;
+        }
         return;
     }
     case WM_NCPAINT:
@@ -804,8 +815,195 @@ void TWinControl::DefaultNCCalcSize(TMessage& m) {
     nc->Top += b;
     nc->Right -= b;
     nc->Bottom -= b;
+    if (FHandle && FScrollBars) {
+        TRect c = Rect(nc->Left, nc->Top, nc->Right, nc->Bottom);
+        FScrollBars->ExcludeFrom(c);
+        nc->Right = c.Right;
+        nc->Bottom = c.Bottom;
+        return;
+    }
+    // Without a handle the style says which bars there would be.
     if (style & WS_VSCROLL) nc->Right -= GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL) nc->Bottom -= GetSystemMetrics(SM_CYHSCROLL);
+}
+
+// ---- the non-client scroll bars ----------------------------------------------------------
+
+TWindowScrollBars& TWinControl::WindowScrollBars() {
+    if (!FScrollBars) FScrollBars = std::make_unique<TWindowScrollBars>();
+    return *FScrollBars;
+}
+
+// A new window shows the bars its style asks for.
+void TWinControl::ShowScrollBarsOfStyle() {
+    std::uint32_t style = FParams.Style;
+    if (!FScrollBars && (style & (WS_VSCROLL | WS_HSCROLL)) == 0) return;
+    WindowScrollBars().State(SB_VERT).Show((style & WS_VSCROLL) != 0);
+    FScrollBars->State(SB_HORZ).Show((style & WS_HSCROLL) != 0);
+}
+
+// Inside the border and the client edge, where the bars sit (window coordinates).
+TRect TWinControl::ScrollBarFrame() const {
+    int b = 0;
+    if (FParams.Style & WS_BORDER) b += 1;
+    if (FParams.ExStyle & WS_EX_CLIENTEDGE) b += 2;
+    return Rect(b, b, std::max(b, Width() - b), std::max(b, Height() - b));
+}
+
+void TWinControl::ScrollBarsChanged(bool wasVert, bool wasHorz, bool redraw) {
+    bool vert = FScrollBars->Shown(SB_VERT), horz = FScrollBars->Shown(SB_HORZ);
+    if (vert != wasVert || horz != wasHorz) {
+        FParams.Style = (FParams.Style & ~std::uint32_t(WS_VSCROLL | WS_HSCROLL)) | (vert ? WS_VSCROLL : 0u) |
+                        (horz ? WS_HSCROLL : 0u);
+        if (!FHandle) return;
+        UpdateNonClient();
+        Realign();
+        TPaintCycle::InvalidateWindow(this);
+        return;
+    }
+    if (redraw && FHandle) TPaintCycle::InvalidateWindow(this);
+}
+
+int TWinControl::SetScrollInfo(int bar, const TScrollInfo& info, bool redraw) {
+    if (bar != SB_HORZ && bar != SB_VERT) return 0;
+    TWindowScrollBars& bars = WindowScrollBars();
+    bool v = bars.Shown(SB_VERT), h = bars.Shown(SB_HORZ);
+    int pos = bars.State(bar).SetInfo(info);
+    ScrollBarsChanged(v, h, redraw);
+    return pos;
+}
+
+bool TWinControl::GetScrollInfo(int bar, TScrollInfo& info) const {
+    if (bar != SB_HORZ && bar != SB_VERT) return false;
+    if (!FScrollBars) return TScrollInfoState().GetInfo(info);
+    return FScrollBars->State(bar).GetInfo(info);
+}
+
+int TWinControl::SetScrollPos(int bar, int pos, bool redraw) {
+    if (bar != SB_HORZ && bar != SB_VERT) return 0;
+    int old = WindowScrollBars().State(bar).SetPos(pos);
+    if (redraw && FHandle) TPaintCycle::InvalidateWindow(this);
+    return old;
+}
+
+int TWinControl::GetScrollPos(int bar) const {
+    if (bar != SB_HORZ && bar != SB_VERT) return 0;
+    return FScrollBars ? FScrollBars->State(bar).Pos() : 0;
+}
+
+void TWinControl::SetScrollRange(int bar, int min, int max, bool redraw) {
+    if (bar != SB_HORZ && bar != SB_VERT) return;
+    TWindowScrollBars& bars = WindowScrollBars();
+    bool v = bars.Shown(SB_VERT), h = bars.Shown(SB_HORZ);
+    bars.State(bar).SetRange(min, max);
+    ScrollBarsChanged(v, h, redraw);
+}
+
+void TWinControl::ShowScrollBar(int bar, bool show) {
+    if (bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) return;
+    TWindowScrollBars& bars = WindowScrollBars();
+    bool v = bars.Shown(SB_VERT), h = bars.Shown(SB_HORZ);
+    if (bar != SB_HORZ) bars.State(SB_VERT).Show(show);
+    if (bar != SB_VERT) bars.State(SB_HORZ).Show(show);
+    ScrollBarsChanged(v, h, true);
+}
+
+bool TWinControl::EnableScrollBar(int bar, UINT arrows) {
+    if (bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) return false;
+    TWindowScrollBars& bars = WindowScrollBars();
+    bool changed = false;
+    if (bar != SB_HORZ) changed = bars.State(SB_VERT).Enable(arrows) || changed;
+    if (bar != SB_VERT) changed = bars.State(SB_HORZ).Enable(arrows) || changed;
+    if (changed && FHandle) TPaintCycle::InvalidateWindow(this);
+    return changed;
+}
+
+bool TWinControl::ScrollBarsMouse(TMessage& m) {
+    if (!FScrollBars || !FHandle) return false;
+    TRect ci = ClientInWindow();
+    TPoint p{GetXLParam(m.LParam) + ci.Left, GetYLParam(m.LParam) + ci.Top};
+    switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (ci.Contains(p) || FScrollBars->HitTest(p, ScrollBarFrame()) == HTNOWHERE) return false;
+        if (FScrollBars->MouseDown(p, ScrollBarFrame(), FHandle)) {
+            TInputManager& im = TInputManager::Get();
+            if (im.Capture() != this) im.SetCapture(this);
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (!FScrollBars->Tracking()) return false;
+        FScrollBars->MouseMove(p);
+        break;
+    case WM_LBUTTONUP:
+        if (!FScrollBars->Tracking()) return false;
+        FScrollBars->MouseUp(p);
+        break;
+    case WM_CANCELMODE:
+        if (FScrollBars->Tracking()) {
+            FScrollBars->Cancel();
+            if (FHandle) TPaintCycle::InvalidateWindow(this);
+        }
+        return false;
+    default:
+        return false;
+    }
+    // The request may have destroyed the handle.
+    if (FHandle) TPaintCycle::InvalidateWindow(this);
+    return true;
+}
+
+namespace {
+template <class F> auto WithControl(HWND wnd, F f, decltype(f(std::declval<TWinControl&>())) none) {
+    TWinControl* c = FindControl(wnd);
+    return c ? f(*c) : none;
+}
+} // namespace
+
+int SetScrollInfo(HWND wnd, int bar, const TScrollInfo& info, bool redraw) {
+    return WithControl(
+        wnd, [&](TWinControl& c) { return c.SetScrollInfo(bar, info, redraw); }, 0);
+}
+
+bool GetScrollInfo(HWND wnd, int bar, TScrollInfo& info) {
+    return WithControl(
+        wnd, [&](TWinControl& c) { return c.GetScrollInfo(bar, info); }, false);
+}
+
+int SetScrollPos(HWND wnd, int bar, int pos, bool redraw) {
+    return WithControl(
+        wnd, [&](TWinControl& c) { return c.SetScrollPos(bar, pos, redraw); }, 0);
+}
+
+int GetScrollPos(HWND wnd, int bar) {
+    return WithControl(
+        wnd, [&](TWinControl& c) { return c.GetScrollPos(bar); }, 0);
+}
+
+bool SetScrollRange(HWND wnd, int bar, int min, int max, bool redraw) {
+    return WithControl(
+        wnd,
+        [&](TWinControl& c) {
+            c.SetScrollRange(bar, min, max, redraw);
+            return bar == SB_HORZ || bar == SB_VERT;
+        },
+        false);
+}
+
+bool ShowScrollBar(HWND wnd, int bar, bool show) {
+    return WithControl(
+        wnd,
+        [&](TWinControl& c) {
+            c.ShowScrollBar(bar, show);
+            return bar == SB_HORZ || bar == SB_VERT || bar == SB_BOTH;
+        },
+        false);
+}
+
+bool EnableScrollBar(HWND wnd, int bar, UINT arrows) {
+    return WithControl(
+        wnd, [&](TWinControl& c) { return c.EnableScrollBar(bar, arrows); }, false);
 }
 
 } // namespace zrk

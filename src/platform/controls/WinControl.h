@@ -7,9 +7,13 @@
 
 #include "platform/controls/Control.h"
 
+#include <memory>
 #include <vector>
 
 namespace zrk {
+
+class TWindowScrollBars;
+struct TScrollInfo;
 
 struct TCreateParams {
     String Caption;
@@ -102,6 +106,19 @@ public:
     void WndProc(TMessage& m) override;
     void DefaultHandler(TMessage& m) override;
 
+    // ---- the non-client scroll bars (WS_HSCROLL / WS_VSCROLL) ----
+    // `bar` is SB_HORZ or SB_VERT; ShowScrollBar and EnableScrollBar also take SB_BOTH.  A bar
+    // that appears or goes toggles its style bit and resizes the client area.
+    int SetScrollInfo(int bar, const TScrollInfo& info, bool redraw = true);
+    bool GetScrollInfo(int bar, TScrollInfo& info) const;
+    int SetScrollPos(int bar, int pos, bool redraw = true);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int min, int max, bool redraw = true);
+    void ShowScrollBar(int bar, bool show);
+    bool EnableScrollBar(int bar, UINT arrows);
+    // Made on first use.
+    TWindowScrollBars& WindowScrollBars();
+
 protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
@@ -124,6 +141,9 @@ protected:
     void PaintNonClient(HDC windowDC);
     void UpdateNonClient();
     void Loaded() override;
+    // Mouse messages on the non-client scroll bars (presses outside the client area, and the
+    // moves and release of a press they took); true when the bars took the message.
+    bool ScrollBarsMouse(TMessage& m);
 
     bool FTabStop = false;
 
@@ -155,9 +175,25 @@ private:
     int FAlignLevel = 0;
     bool FDoubleBuffered = false;
     bool FRedraw = true;
+    // The non-client scroll bars.
+    void ShowScrollBarsOfStyle();
+    TRect ScrollBarFrame() const;
+    void ScrollBarsChanged(bool wasVert, bool wasHorz, bool redraw);
+    std::unique_ptr<TWindowScrollBars> FScrollBars;
 };
 
 // The control that owns a window handle, or nullptr.
 TWinControl* FindControl(HWND wnd);
+
+// The scroll bars of a window by handle: SB_HORZ / SB_VERT name the window's own bars
+// (SB_BOTH too where the method takes it).  SB_CTL and a handle without a control do
+// nothing and answer 0 / false: a scroll-bar control is reached through its own object.
+int SetScrollInfo(HWND wnd, int bar, const TScrollInfo& info, bool redraw = true);
+bool GetScrollInfo(HWND wnd, int bar, TScrollInfo& info);
+int SetScrollPos(HWND wnd, int bar, int pos, bool redraw = true);
+int GetScrollPos(HWND wnd, int bar);
+bool SetScrollRange(HWND wnd, int bar, int min, int max, bool redraw = true);
+bool ShowScrollBar(HWND wnd, int bar, bool show);
+bool EnableScrollBar(HWND wnd, int bar, UINT arrows);
 
 } // namespace zrk

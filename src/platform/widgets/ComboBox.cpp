@@ -3,7 +3,6 @@
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Caret.h"
-#include "platform/controls/Clipboard.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
 #include "platform/core/StringList.h"
@@ -365,9 +364,7 @@ bool TComboBox::KeySelect(Word key, TShiftState shift) {
 }
 
 void TComboBox::SetEditSel(int anchor, int caret) {
-    int len = int(Text().size());
-    FSelAnchor = std::clamp(anchor, 0, len);
-    FCaretPos = std::clamp(caret, 0, len);
+    FEdit.SetSel(anchor, caret);
     UpdateCaret();
     Invalidate();
 }
@@ -382,7 +379,7 @@ void TComboBox::SetSelLength(int v) {
 }
 
 String TComboBox::SelText() const {
-    return Text().substr(size_t(SelStart()), size_t(SelLength()));
+    return FEdit.SelText();
 }
 
 void TComboBox::SetSelText(const String& v) {
@@ -390,29 +387,23 @@ void TComboBox::SetSelText(const String& v) {
 }
 
 void TComboBox::SelectAll() {
-    SetEditSel(0, int(Text().size()));
+    SetEditSel(0, FEdit.Length());
 }
 
 void TComboBox::SetMaxLength(int v) {
-    FMaxLength = std::max(0, v);
+    FEdit.SetMaxLength(v);
 }
 
 void TComboBox::ReplaceSelection(StringView s, bool notify) {
-    String t = Text();
-    int a = SelStart(), b = a + SelLength();
-    String ins(s);
-    if (FMaxLength > 0) {
-        // Typing and pasting stop at MaxLength; text set by the program is not cut.
-        int room = std::max(0, FMaxLength - (int(t.size()) - (b - a)));
-        if (int(ins.size()) > room) ins.resize(size_t(room));
-    }
-    if (ins.empty() && a == b) return;
-    t = t.substr(0, size_t(a)) + ins + t.substr(size_t(b));
+    if (FEdit.ReplaceSelection(s)) TextEdited(notify);
+}
+
+void TComboBox::TextEdited(bool notify) {
     FInTextChange = true;
-    SetText(t);
+    SetText(FEdit.Text());
     FInTextChange = false;
-    int caret = a + int(ins.size());
-    SetEditSel(caret, caret);
+    UpdateCaret();
+    Invalidate();
     if (notify) EditTextChanged();
 }
 
@@ -426,130 +417,60 @@ void TComboBox::EditTextChanged() {
 }
 
 void TComboBox::CopyToClipboard() {
-    if (SelLength() > 0) Clipboard().SetAsText(SelText());
+    FEdit.CopyToClipboard();
 }
 
 void TComboBox::CutToClipboard() {
-    if (SelLength() == 0) return;
-    CopyToClipboard();
-    ReplaceSelection(u"", true);
+    if (FEdit.CutToClipboard()) TextEdited(true);
 }
 
 void TComboBox::PasteFromClipboard() {
-    String s = Clipboard().AsText();
-    // One line only: the edit part has no line breaks.
-    size_t br = s.find_first_of(u"\r\n");
-    if (br != String::npos) s.resize(br);
-    ReplaceSelection(s, true);
+    if (FEdit.PasteFromClipboard()) TextEdited(true);
 }
 
 void TComboBox::EditKey(Word key, TShiftState shift) {
-    bool sh = shift.Contains(TShiftStateFlag::ssShift), ctrl = shift.Contains(TShiftStateFlag::ssCtrl);
-    const String& t = Text();
-    int len = int(t.size()), caret = FCaretPos;
-    auto move = [&](int to) { SetEditSel(sh ? FSelAnchor : to, to); };
-    auto wordLeft = [&](int i) {
-        while (i > 0 && IsWhiteSpace(t[size_t(i - 1)])) --i;
-        while (i > 0 && !IsWhiteSpace(t[size_t(i - 1)])) --i;
-        return i;
-    };
-    auto wordRight = [&](int i) {
-        while (i < len && !IsWhiteSpace(t[size_t(i)])) ++i;
-        while (i < len && IsWhiteSpace(t[size_t(i)])) ++i;
-        return i;
-    };
-    switch (key) {
-    case VK_LEFT:
-        if (!sh && !ctrl && SelLength() > 0)
-            move(SelStart());
-        else
-            move(ctrl ? wordLeft(caret) : std::max(0, caret - 1));
-        break;
-    case VK_RIGHT:
-        if (!sh && !ctrl && SelLength() > 0)
-            move(SelStart() + SelLength());
-        else
-            move(ctrl ? wordRight(caret) : std::min(len, caret + 1));
-        break;
-    case VK_HOME:
-        move(0);
-        break;
-    case VK_END:
-        move(len);
-        break;
-    case VK_DELETE:
-        if (sh) {
-            CutToClipboard();
-        } else {
-            if (SelLength() == 0 && caret < len) SetEditSel(caret, caret + 1);
-            ReplaceSelection(u"", true);
-        }
-        break;
-    case VK_INSERT:
-        if (ctrl)
-            CopyToClipboard();
-        else if (sh)
-            PasteFromClipboard();
-        break;
-    case 'A':
-        if (ctrl) SelectAll();
-        break;
-    case 'C':
-        if (ctrl) CopyToClipboard();
-        break;
-    case 'X':
-        if (ctrl) CutToClipboard();
-        break;
-    case 'V':
-        if (ctrl) PasteFromClipboard();
-        break;
-    default:
-        break;
+    TLineKeyResult r = FEdit.KeyDown(key, shift);
+    if (r.TextChanged) {
+        TextEdited(true);
+    } else if (r.Handled) {
+        UpdateCaret();
+        Invalidate();
     }
 }
 
 void TComboBox::EditChar(WideChar ch) {
-    if (ch == VK_BACK) {
-        if (SelLength() == 0 && FCaretPos > 0) SetEditSel(FCaretPos, FCaretPos - 1);
-        ReplaceSelection(u"", true);
-        return;
-    }
-    if (ch < 0x20) return;
-    char16_t s[1] = {ch};
-    ReplaceSelection(StringView(s, 1), true);
+    if (FEdit.Char(ch)) TextEdited(true);
 }
 
 // ---- the edit part's geometry -----------------------------------------------------------
 
+std::vector<int> TComboBox::TextExtents() const {
+    const String& t = FEdit.Text();
+    std::vector<int> e(t.size());
+    for (size_t i = 0; i < t.size(); ++i) e[i] = TextWidth(*Font(), StringView(t).substr(0, i + 1));
+    return e;
+}
+
 int TComboBox::TextX(int index) const {
-    const String& t = Text();
-    index = std::clamp(index, 0, int(t.size()));
-    return FieldRect().Left + 2 + TextWidth(*Font(), StringView(t).substr(0, size_t(index))) - FScroll;
+    return FieldRect().Left + 2 + LineCaretX(TextExtents(), index) - FScroll;
 }
 
 int TComboBox::CharAtX(int x) const {
-    int best = 0, bestDist = std::abs(TextX(0) - x);
-    for (int i = 1; i <= int(Text().size()); ++i) {
-        int d = std::abs(TextX(i) - x);
-        if (d < bestDist) best = i, bestDist = d;
-    }
-    return best;
+    return LinePosFromX(FEdit.Text(), TextExtents(), x - (FieldRect().Left + 2) + FScroll);
 }
 
 void TComboBox::UpdateCaret() {
     if (!HasEdit() || !Focused() || !HandleAllocated()) return;
     TRect f = FieldRect();
     // Scroll the text so that the caret stays inside the field.
-    int x = TextX(FCaretPos);
-    if (x > f.Right - 2) FScroll += x - (f.Right - 2);
-    if (x < f.Left + 2) FScroll = std::max(0, FScroll - (f.Left + 2 - x));
+    FScroll = LineScrollToCaret(LineCaretX(TextExtents(), FEdit.Caret()), FScroll, f.Width() - 4);
     int th = ControlTextHeight(*Font());
     if (!FCaretCreated || CaretState().Owner != Handle()) {
         CreateCaret(Handle(), nullptr, 1, th);
         ShowCaret(Handle());
         FCaretCreated = true;
     }
-    SetCaretPos(TextX(FCaretPos), f.Top + (f.Height() - th) / 2);
+    SetCaretPos(TextX(FEdit.Caret()), f.Top + (f.Height() - th) / 2);
 }
 
 // ---- painting ---------------------------------------------------------------------------
@@ -772,11 +693,10 @@ LRESULT TComboBox::CBEditMessage(TMessage& m) {
         // Low word the start (-1: no selection), high word the end (-1: the end of the text).
         if (!HasEdit()) return CB_ERR;
         int s = std::int16_t(LoWord(WPARAM(m.LParam))), e = std::int16_t(HiWord(WPARAM(m.LParam)));
-        int len = int(Text().size());
         if (s < 0)
-            SetEditSel(FCaretPos, FCaretPos);
+            SetEditSel(FEdit.Caret(), FEdit.Caret());
         else
-            SetEditSel(s, e < 0 ? len : e);
+            SetEditSel(s, e < 0 ? FEdit.Length() : e);
         return 1;
     }
     case CB_LIMITTEXT:
@@ -843,6 +763,8 @@ void TComboBox::WndProc(TMessage& m) {
     case CM_TEXTCHANGED:
         CMTextChanged();
         break;
+    case WM_IME_COMPOSITION:
+        return WMImeComposition(m);
     case CM_FONTCHANGED: // the field height follows the font
         FList->SetFont(Font());
         SetBounds(Left(), Top(), Width(), Height());
@@ -903,7 +825,7 @@ void TComboBox::WMLButtonDown(TMessage& m) {
             SelectAll();
         } else {
             int c = CharAtX(p.X);
-            SetEditSel((m.WParam & MK_SHIFT) ? FSelAnchor : c, c);
+            SetEditSel((m.WParam & MK_SHIFT) ? FEdit.Anchor() : c, c);
             FSelecting = true;
         }
     }
@@ -911,7 +833,7 @@ void TComboBox::WMLButtonDown(TMessage& m) {
 
 void TComboBox::WMMouseMove(TMessage& m) {
     if (FSelecting) {
-        SetEditSel(FSelAnchor, CharAtX(GetXLParam(m.LParam)));
+        SetEditSel(FEdit.Anchor(), CharAtX(GetXLParam(m.LParam)));
     } else if (FDropped && (m.WParam & MK_LBUTTON)) {
         // Pressed on the button and dragged into the list: the list follows.
         TPoint q = FList->ScreenToClient(ClientToScreen({GetXLParam(m.LParam), GetYLParam(m.LParam)}));
@@ -937,9 +859,18 @@ void TComboBox::CMTextChanged() {
             FDropIndex = i;
             FText = i >= 0 ? Items()[i] : String();
         }
+        FEdit.SetText(Text());
         SetEditSel(0, 0);
+    } else if (FEdit.Text() != Text()) {
+        FEdit.SetText(Text()); // an item's text taken over by the program's side
     }
     Invalidate();
+}
+
+// A finished composition is typed text of the edit part.
+void TComboBox::WMImeComposition(TMessage& m) {
+    if (!HasEdit() || (m.LParam & GCS_RESULTSTR) == 0) return TWinControl::WndProc(m);
+    if (FEdit.CommitComposition(TInputManager::Get().ImeResultString())) TextEdited(true);
 }
 
 void TComboBox::CNCommand(TMessage& m) {

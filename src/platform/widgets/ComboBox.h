@@ -14,10 +14,11 @@
 // reports the choice.  Up/Down in an open list report each move at once, as when closed.
 #pragma once
 
+#include "platform/controls/LineText.h"
 #include "platform/widgets/ListBox.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <vector>
 
 namespace zrk {
 
@@ -61,11 +62,11 @@ public:
     void SetDroppedDown(bool v);
 
     // ---- the edit part ----
-    int MaxLength() const noexcept { return FMaxLength; }
+    int MaxLength() const noexcept { return FEdit.MaxLength(); }
     void SetMaxLength(int v);
-    int SelStart() const noexcept { return std::min(FSelAnchor, FCaretPos); }
+    int SelStart() const noexcept { return FEdit.SelStart(); }
     void SetSelStart(int v);
-    int SelLength() const noexcept { return std::abs(FCaretPos - FSelAnchor); }
+    int SelLength() const noexcept { return FEdit.SelLength(); }
     void SetSelLength(int v);
     String SelText() const;
     // Replaces the selection as typing would, without OnChange.
@@ -117,7 +118,11 @@ private:
     void EditKey(Word key, TShiftState shift);
     void EditChar(WideChar ch);
     void ReplaceSelection(StringView s, bool notify);
+    // The edit model changed the text: the control takes it over.
+    void TextEdited(bool notify);
     void SetEditSel(int anchor, int caret);
+    // The x where each unit of the text ends, measured as the field draws it.
+    std::vector<int> TextExtents() const;
     int CharAtX(int x) const;
     int TextX(int index) const;
     void UpdateCaret();
@@ -137,6 +142,7 @@ private:
     void WMMouseMove(TMessage& m);
     void WMLButtonUp(TMessage& m);
     void CMTextChanged();
+    void WMImeComposition(TMessage& m);
     void CNCommand(TMessage& m);
     void CNOwnerDraw(TMessage& m);
 
@@ -150,8 +156,7 @@ private:
     int FDropDownCount = 8;
     int FDropDownWidth = 0;
     bool FDropped = false;
-    int FMaxLength = 0;
-    int FSelAnchor = 0, FCaretPos = 0;
+    TLineText FEdit; // the edit part's text, caret and selection
     int FScroll = 0; // horizontal scroll of the edit text in pixels
     bool FSelecting = false;
     bool FCaretCreated = false;

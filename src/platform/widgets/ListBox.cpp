@@ -5,6 +5,7 @@
 #include "platform/controls/ControlText.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/ScrollBars.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -29,8 +30,6 @@ namespace {
 // The typed prefix is forgotten after this pause.
 constexpr Int64 TypeAheadPause = 500;
 constexpr int WheelLines = 3;
-constexpr std::uintptr_t ScrollRepeatTimer = 1;
-constexpr UINT ScrollRepeatDelay = 250, ScrollRepeatRate = 50;
 
 bool StartsWithText(StringView s, StringView prefix) {
     return s.size() >= prefix.size() && CompareText(s.substr(0, prefix.size()), prefix) == 0;
@@ -120,6 +119,8 @@ void TListBox::CreateParams(TCreateParams& p) {
     if (FStyle == TListBoxStyle::lbOwnerDrawFixed) p.Style |= LBS_OWNERDRAWFIXED;
     if (FStyle == TListBoxStyle::lbOwnerDrawVariable) p.Style |= LBS_OWNERDRAWVARIABLE;
     if (FBorderStyle == TBorderStyle::bsSingle) p.ExStyle |= WS_EX_CLIENTEDGE;
+    // The bars come and go with the need.
+    p.Style |= WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
     p.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -360,7 +361,7 @@ TRect TListBox::ItemRect(int index) const {
     else
         for (int i = index; i < FTopIndex; ++i) y -= RowHeight(i);
     int h = index < Count() ? RowHeight(index) : RowHeight(Count() - 1);
-    return Rect(0, y, ClientWidth(), y + h);
+    return Rect(RowLeft(), y, RowRight(), y + h);
 }
 
 int TListBox::ItemAtPos(TPoint p, bool existing) const {
@@ -407,6 +408,7 @@ void TListBox::SetTopIndex(int v) {
     v = std::clamp(v, 0, MaxTopIndex());
     if (v == FTopIndex) return;
     FTopIndex = v;
+    UpdateScrollInfo(false);
     if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
     Scrolled();
 }
@@ -432,16 +434,61 @@ void TListBox::InvalidateItem(int index) {
     if (r.Bottom > 0 && r.Top < ClientHeight()) InvalidateRect(r, false);
 }
 
+// The bar's page is the visible rows, so its last position is the last top index.
+void TListBox::UpdateScrollInfo(bool redraw) {
+    TScrollInfo si;
+    si.Mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    // LBS_DISABLENOSCROLL keeps the bar, disabled, when everything fits.
+    if (WindowStyle() & LBS_DISABLENOSCROLL) si.Mask |= SIF_DISABLENOSCROLL;
+    si.Min = 0;
+    si.Page = UINT(VisibleRows());
+    si.Max = MaxTopIndex() + int(si.Page) - 1;
+    si.Pos = FTopIndex;
+    SetScrollInfo(SB_VERT, si, redraw);
+}
+
+void TListBox::UpdateHorzScrollInfo() {
+    TScrollInfo si;
+    si.Mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (WindowStyle() & LBS_DISABLENOSCROLL && FHorzExtent > 0) si.Mask |= SIF_DISABLENOSCROLL;
+    si.Min = 0;
+    si.Max = std::max(0, FHorzExtent - 1);
+    si.Page = UINT(std::max(0, ClientWidth()));
+    si.Pos = FHorzPos;
+    FHorzPos = SetScrollInfo(SB_HORZ, si);
+}
+
+// Each bar takes room from the other's direction, so a change of one is followed by the other.
 void TListBox::UpdateScrollBar() {
-    bool need = MaxTopIndex() > 0;
-    if (need != FScrollBar) {
-        FScrollBar = need;
-        if (HandleAllocated()) {
-            UpdateNonClient();
-            TPaintCycle::InvalidateWindow(this);
-        }
+    std::uint32_t before = WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
+    for (int pass = 0; pass < 3; ++pass) {
+        UpdateHorzScrollInfo();
+        UpdateScrollInfo(true);
+        std::uint32_t now = WindowStyle() & (WS_VSCROLL | WS_HSCROLL);
+        if (now == before) break;
+        before = now;
     }
     if (FTopIndex > MaxTopIndex()) SetTopIndex(MaxTopIndex());
+}
+
+int TListBox::RowRight() const {
+    return std::max(ClientWidth(), FHorzExtent) - FHorzPos;
+}
+
+void TListBox::SetScrollWidth(int v) {
+    v = std::max(0, v);
+    if (v == FHorzExtent) return;
+    FHorzExtent = v;
+    UpdateScrollBar();
+    if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
+}
+
+void TListBox::SetHorzPosition(int v) {
+    v = std::clamp(v, 0, std::max(0, FHorzExtent - ClientWidth()));
+    if (v == FHorzPos) return;
+    FHorzPos = v;
+    SetScrollPos(SB_HORZ, v, false);
+    if (HandleAllocated()) TPaintCycle::InvalidateWindow(this);
 }
 
 void TListBox::BoundsChanged(bool moved, bool sized) {
@@ -650,76 +697,6 @@ void TListBox::TrackTo(TPoint p) {
     }
 }
 
-namespace {
-struct TThumb {
-    int Arrow = 0, Top = 0, Length = 0;
-};
-} // namespace
-
-static TThumb ThumbOf(int clientHeight, int topIndex, int maxTop, int count) {
-    TThumb t;
-    t.Arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), clientHeight / 2);
-    int track = std::max(0, clientHeight - 2 * t.Arrow);
-    t.Length = track;
-    if (maxTop > 0 && count > 0) t.Length = std::min(track, std::max(8, track * (count - maxTop) / count));
-    t.Top = t.Arrow + (maxTop > 0 ? (track - t.Length) * topIndex / maxTop : 0);
-    return t;
-}
-
-// Parts of the vertical bar, from the top.
-enum { sbNone, sbLineUp, sbPageUp, sbThumb, sbPageDown, sbLineDown };
-
-void TListBox::ScrollBarMouse(UINT msg, int, int y) {
-    int ch = ClientHeight(), maxTop = MaxTopIndex();
-    TThumb t = ThumbOf(ch, FTopIndex, maxTop, Count());
-    if (msg == WM_MOUSEMOVE) {
-        int track = ch - 2 * t.Arrow - t.Length;
-        if (FThumbDrag && track > 0) SetTopIndex(((y - FThumbGrab - t.Arrow) * maxTop + track / 2) / track);
-        FRepeatY = y;
-        return;
-    }
-    int part = y < t.Arrow             ? sbLineUp
-               : y >= ch - t.Arrow     ? sbLineDown
-               : y < t.Top             ? sbPageUp
-               : y >= t.Top + t.Length ? sbPageDown
-                                       : sbThumb;
-    if (msg == WM_TIMER && part != FRepeatPart) return; // the thumb has reached the cursor
-    int page = std::max(1, VisibleRows() - 1);
-    switch (part) {
-    case sbLineUp:
-        SetTopIndex(FTopIndex - 1);
-        break;
-    case sbLineDown:
-        SetTopIndex(FTopIndex + 1);
-        break;
-    case sbPageUp:
-        SetTopIndex(FTopIndex - page);
-        break;
-    case sbPageDown:
-        SetTopIndex(FTopIndex + page);
-        break;
-    default:
-        FThumbDrag = true;
-        FThumbGrab = y - t.Top;
-        return;
-    }
-    if (msg != WM_TIMER) {
-        // Held down, an arrow or the track repeats: a first pause, then faster.
-        FRepeatPart = part;
-        FRepeatY = y;
-        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatDelay);
-    } else {
-        SetTimer(Handle(), ScrollRepeatTimer, ScrollRepeatRate);
-    }
-}
-
-void TListBox::StopScrollRepeat() {
-    FThumbDrag = false;
-    if (FRepeatPart == 0) return;
-    FRepeatPart = 0;
-    if (HandleAllocated()) KillTimer(Handle(), ScrollRepeatTimer);
-}
-
 bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
     if (TWinControl::DoMouseWheel(shift, delta, mousePos)) return true;
     SetTopIndex(FTopIndex - delta * WheelLines / WHEEL_DELTA);
@@ -728,27 +705,12 @@ bool TListBox::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
 
 // ---- painting ---------------------------------------------------------------------------
 
-void TListBox::PaintScrollBar(HDC dc) {
-    TRect ci = ClientInWindow();
-    int sx = GetSystemMetrics(SM_CXVSCROLL);
-    TRect bar = Rect(ci.Right, ci.Top, ci.Right + sx, ci.Bottom);
-    FillRect(dc, bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    TThumb t = ThumbOf(bar.Height(), FTopIndex, MaxTopIndex(), Count());
-    TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + t.Arrow);
-    TRect down = Rect(bar.Left, bar.Bottom - t.Arrow, bar.Right, bar.Bottom);
-    UINT inactive = Enabled() ? 0u : UINT(DFCS_INACTIVE);
-    DrawFrameControl(dc, up, DFC_SCROLL, DFCS_SCROLLUP | inactive);
-    DrawFrameControl(dc, down, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
-    TRect thumb = Rect(bar.Left, bar.Top + t.Top, bar.Right, bar.Top + t.Top + t.Length);
-    if (thumb.Height() >= 8 && Enabled()) DrawEdge(dc, thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-}
-
 void TListBox::PaintWindow(HDC dc) {
     TRect client = ClientRect();
     bool focused = Focused();
     int y = 0;
     for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
-        TRect r = Rect(0, y, client.Right, y + RowHeight(i));
+        TRect r = Rect(RowLeft(), y, RowRight(), y + RowHeight(i));
         y = r.Bottom;
         bool sel = FMultiSelect ? FItems[size_t(i)].Selected : i == FSelected;
         UINT state = (sel ? UINT(ODS_SELECTED) : 0u) | (focused && i == FCaret ? UINT(ODS_FOCUS) : 0u) |
@@ -843,6 +805,8 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_GETTEXTLEN:
     case LB_GETITEMDATA:
     case LB_SETITEMDATA:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
         m.Result = LBItemMessage(m);
         return true;
     case LB_SETCURSEL:
@@ -850,6 +814,9 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_SETSEL:
     case LB_GETSEL:
     case LB_GETSELCOUNT:
+    case LB_SELITEMRANGE:
+    case LB_SETCARETINDEX:
+    case LB_GETCARETINDEX:
         m.Result = LBSelectionMessage(m);
         return true;
     case LB_GETTOPINDEX:
@@ -858,6 +825,8 @@ bool TListBox::ListMessage(TMessage& m) {
     case LB_ITEMFROMPOINT:
     case LB_GETITEMHEIGHT:
     case LB_SETITEMHEIGHT:
+    case LB_GETHORIZONTALEXTENT:
+    case LB_SETHORIZONTALEXTENT:
         m.Result = LBLayoutMessage(m);
         return true;
     default:
@@ -897,9 +866,24 @@ LRESULT TListBox::LBItemMessage(TMessage& m) {
         if (!valid) return LB_ERR;
         FItems[size_t(index)].Data = std::uintptr_t(m.LParam);
         return 0;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        if (!m.LParam) return LB_ERR;
+        return FindString(index, reinterpret_cast<const char16_t*>(m.LParam), m.Msg == LB_FINDSTRINGEXACT);
     default:
         return 0;
     }
+}
+
+int TListBox::FindString(int start, StringView text, bool exact) const {
+    int n = Count();
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        const String& t = FItems[size_t(i)].Text;
+        if (exact ? CompareText(t, text) == 0 : StartsWithText(t, text)) return i;
+    }
+    return int(LB_ERR);
 }
 
 LRESULT TListBox::LBSelectionMessage(TMessage& m) {
@@ -926,6 +910,22 @@ LRESULT TListBox::LBSelectionMessage(TMessage& m) {
         return valid ? (Selected(index) ? 1 : 0) : LB_ERR;
     case LB_GETSELCOUNT:
         return FMultiSelect ? SelCount() : LB_ERR;
+    case LB_SELITEMRANGE: {
+        // LParam: the first item in the low word, the last in the high word.
+        int first = LoWord(WPARAM(m.LParam)), last = HiWord(WPARAM(m.LParam));
+        if (!FMultiSelect || std::min(first, last) >= Count()) return LB_ERR;
+        SelectRange(first, last, m.WParam != 0);
+        return 0;
+    }
+    case LB_SETCARETINDEX:
+        // LParam non-zero: an item partly in view is left where it is.
+        if (!valid) return LB_ERR;
+        SetCaret(index);
+        if (!m.LParam || ItemRect(index).Bottom <= 0 || ItemRect(index).Top >= ClientHeight())
+            MakeVisible(index);
+        return 0;
+    case LB_GETCARETINDEX:
+        return FMultiSelect ? FCaret : FSelected >= 0 ? FSelected : FCaret;
     default:
         return 0;
     }
@@ -966,6 +966,11 @@ LRESULT TListBox::LBLayoutMessage(TMessage& m) {
             SetItemHeight(int(m.LParam));
         }
         return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return FHorzExtent;
+    case LB_SETHORIZONTALEXTENT:
+        SetScrollWidth(int(m.WParam));
+        return 0;
     default:
         return 0;
     }
@@ -974,17 +979,20 @@ LRESULT TListBox::LBLayoutMessage(TMessage& m) {
 // Handlers that finish a message return from WndProc; the others let TWinControl go on.
 void TListBox::WndProc(TMessage& m) {
     if (ListMessage(m)) return;
+    // A press on the bar focuses the list as a press on an item does.
+    if (m.Msg == WM_LBUTTONDOWN && !GetClientRect().Contains({GetXLParam(m.LParam), GetYLParam(m.LParam)}) &&
+        CanFocus() && !Focused())
+        SetFocus();
+    if (ScrollBarsMouse(m)) return;
     switch (m.Msg) {
     case WM_CREATE:
         MeasureVariableRows();
+        UpdateScrollBar();
         break;
-    case WM_DESTROY: // timers die with the handle
-        ScrollBarHandleDestroyed();
-        break;
-    case WM_NCCALCSIZE:
-        return ScrollBarNCCalcSize(m);
-    case WM_NCPAINT:
-        return ScrollBarNCPaint(m);
+    case WM_VSCROLL:
+        return WMVScroll(m);
+    case WM_HSCROLL:
+        return WMHScroll(m);
     case WM_GETDLGCODE:
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
@@ -1013,14 +1021,11 @@ void TListBox::WndProc(TMessage& m) {
     case WM_MOUSEMOVE:
         WMMouseMove(m);
         break;
-    case WM_TIMER:
-        return ScrollBarTimer(m);
     case WM_LBUTTONUP:
         WMLButtonUp();
         break;
     case WM_CANCELMODE:
         FTracking = false;
-        StopScrollRepeat();
         break;
     case CN_COMMAND:
         return CNCommand(m);
@@ -1062,10 +1067,6 @@ void TListBox::WMFocusChanged() {
 void TListBox::WMLButtonDown(TMessage& m) {
     TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
     if (CanFocus() && !Focused()) SetFocus();
-    if (ScrollBarHit(p)) {
-        ScrollBarMouse(m.Msg, p.X, p.Y);
-        return;
-    }
     TShiftState s;
     if (m.WParam & MK_SHIFT) s.Include(TShiftStateFlag::ssShift);
     if (m.WParam & MK_CONTROL) s.Include(TShiftStateFlag::ssCtrl);
@@ -1075,10 +1076,7 @@ void TListBox::WMLButtonDown(TMessage& m) {
 // The list reports the double click first; the mouse-down event follows.
 void TListBox::WMLButtonDblClk(TMessage& m) {
     TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-    if (ScrollBarHit(p))
-        ScrollBarMouse(WM_LBUTTONDOWN, p.X, p.Y);
-    else
-        Notify(LBN_DBLCLK);
+    Notify(LBN_DBLCLK);
     FControlState.Include(TControlStateFlag::csLButtonDown);
     TShiftState s = TInputManager::Get().ShiftState();
     s.Include(TShiftStateFlag::ssDouble);
@@ -1086,14 +1084,10 @@ void TListBox::WMLButtonDblClk(TMessage& m) {
 }
 
 void TListBox::WMMouseMove(TMessage& m) {
-    if (FThumbDrag || FRepeatPart != 0)
-        ScrollBarMouse(m.Msg, GetXLParam(m.LParam), GetYLParam(m.LParam));
-    else if (FTracking && (m.WParam & MK_LBUTTON))
-        TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
+    if (FTracking && (m.WParam & MK_LBUTTON)) TrackTo({GetXLParam(m.LParam), GetYLParam(m.LParam)});
 }
 
 void TListBox::WMLButtonUp() {
-    StopScrollRepeat();
     if (FTracking) {
         FTracking = false;
         Notify(LBN_SELCHANGE);
@@ -1127,33 +1121,60 @@ void TListBox::CNOwnerDraw(TMessage& m) {
                    });
 }
 
-// ---- the scroll bar's messages ----------------------------------------------------------
-
-bool TListBox::ScrollBarHit(TPoint client) const noexcept {
-    return FScrollBar && client.X >= ClientWidth();
+// Across: a character's width a line, the client width a page.
+void TListBox::WMHScroll(TMessage& m) {
+    int line = std::max(1, int(MeasureControlText(*Font(), u"0", DT_SINGLELINE | DT_NOPREFIX).cx));
+    int page = std::max(1, ClientWidth());
+    switch (LoWord(m.WParam)) {
+    case SB_LINELEFT:
+        return SetHorzPosition(FHorzPos - line);
+    case SB_LINERIGHT:
+        return SetHorzPosition(FHorzPos + line);
+    case SB_PAGELEFT:
+        return SetHorzPosition(FHorzPos - page);
+    case SB_PAGERIGHT:
+        return SetHorzPosition(FHorzPos + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        TScrollInfo si;
+        si.Mask = SIF_TRACKPOS;
+        GetScrollInfo(SB_HORZ, si);
+        return SetHorzPosition(si.TrackPos);
+    }
+    case SB_LEFT:
+        return SetHorzPosition(0);
+    case SB_RIGHT:
+        return SetHorzPosition(FHorzExtent);
+    default:
+        return;
+    }
 }
 
-void TListBox::ScrollBarHandleDestroyed() noexcept {
-    FRepeatPart = 0;
-    FThumbDrag = false;
-}
-
-void TListBox::ScrollBarNCCalcSize(TMessage& m) {
-    TWinControl::WndProc(m);
-    if (auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam); nc && FScrollBar)
-        nc->Right = std::max(nc->Left, nc->Right - GetSystemMetrics(SM_CXVSCROLL));
-}
-
-void TListBox::ScrollBarNCPaint(TMessage& m) {
-    TWinControl::WndProc(m);
-    if (!FScrollBar) return;
-    HDC dc = TPaintCycle::GetWindowDC(this);
-    PaintScrollBar(dc);
-    DeleteDC(dc);
-}
-
-void TListBox::ScrollBarTimer(TMessage& m) {
-    if (m.WParam == ScrollRepeatTimer && FRepeatPart != 0) ScrollBarMouse(WM_TIMER, 0, FRepeatY);
+void TListBox::WMVScroll(TMessage& m) {
+    switch (LoWord(m.WParam)) {
+    case SB_LINEUP:
+        return SetTopIndex(FTopIndex - 1);
+    case SB_LINEDOWN:
+        return SetTopIndex(FTopIndex + 1);
+    case SB_PAGEUP:
+        return SetTopIndex(FTopIndex - std::max(1, VisibleRows() - 1));
+    case SB_PAGEDOWN:
+        return SetTopIndex(FTopIndex + std::max(1, VisibleRows() - 1));
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The high word holds only 16 bits of the position; the bar has all of it.
+        TScrollInfo si;
+        si.Mask = SIF_TRACKPOS;
+        GetScrollInfo(SB_VERT, si);
+        return SetTopIndex(si.TrackPos);
+    }
+    case SB_TOP:
+        return SetTopIndex(0);
+    case SB_BOTTOM:
+        return SetTopIndex(MaxTopIndex());
+    default:
+        return;
+    }
 }
 
 } // namespace zrk

@@ -56,7 +56,17 @@ bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHei
 
 constexpr std::uint32_t LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_MULTIPLESEL = 0x0008,
                         LBS_OWNERDRAWFIXED = 0x0010, LBS_OWNERDRAWVARIABLE = 0x0020, LBS_HASSTRINGS = 0x0040,
-                        LBS_NOINTEGRALHEIGHT = 0x0100, LBS_EXTENDEDSEL = 0x0800;
+                        LBS_NOINTEGRALHEIGHT = 0x0100, LBS_EXTENDEDSEL = 0x0800, LBS_DISABLENOSCROLL = 0x1000;
+// The list box's searching, range, caret and horizontal-extent messages.
+enum : UINT {
+    LB_FINDSTRING = 0x018F,
+    LB_GETHORIZONTALEXTENT = 0x0193,
+    LB_SETHORIZONTALEXTENT = 0x0194,
+    LB_SELITEMRANGE = 0x019B,
+    LB_SETCARETINDEX = 0x019E,
+    LB_GETCARETINDEX = 0x019F,
+    LB_FINDSTRINGEXACT = 0x01A2,
+};
 
 class TListBox : public TWinControl {
     ZRK_CLASS(TListBox)
@@ -104,7 +114,14 @@ public:
     TRect ItemRect(int index) const;
     // Items that fit the client area from TopIndex on (at least 1).
     int VisibleRows() const;
-    bool ScrollBarVisible() const noexcept { return FScrollBar; }
+    bool ScrollBarVisible() const noexcept { return (WindowStyle() & WS_VSCROLL) != 0; }
+    // The width of the rows in pixels (LB_SETHORIZONTALEXTENT): wider than the client area,
+    // the list scrolls across with a horizontal bar.  0: the rows fit the client area.
+    int ScrollWidth() const noexcept { return FHorzExtent; }
+    void SetScrollWidth(int v);
+    // Pixels of the rows scrolled off to the left.
+    int HorzPosition() const noexcept { return FHorzPos; }
+    void SetHorzPosition(int v);
     // Feeds one typed character to the type-ahead search (a pause of 500 ms starts a new
     // prefix, Backspace shortens it) and answers the item it finds from `current` on, or -1.
     int IncrementalSearch(WideChar ch, int current);
@@ -157,9 +174,12 @@ private:
     void ResetContent();
     int MaxTopIndex() const;
     void UpdateScrollBar();
-    void PaintScrollBar(HDC windowDC);
-    void ScrollBarMouse(UINT msg, int x, int y);
-    void StopScrollRepeat();
+    void UpdateScrollInfo(bool redraw);
+    void UpdateHorzScrollInfo();
+    void WMHScroll(TMessage& m);
+    // Rows span the client area or the scroll width, shifted by the horizontal position.
+    int RowLeft() const noexcept { return -FHorzPos; }
+    int RowRight() const;
     void FillBackground(HDC dc, const TRect& r);
     void KeyNavigate(Word key);
     void TypeAhead(WideChar ch);
@@ -173,6 +193,8 @@ private:
     LRESULT LBItemMessage(TMessage& m);
     LRESULT LBSelectionMessage(TMessage& m);
     LRESULT LBLayoutMessage(TMessage& m);
+    // LB_FINDSTRING / LB_FINDSTRINGEXACT: from the item after `start` round to it.
+    int FindString(int start, StringView text, bool exact) const;
     void MeasureVariableRows();
     bool WMEraseBkgnd(TMessage& m); // false: not handled here
     void WMFocusChanged();
@@ -182,12 +204,7 @@ private:
     void WMLButtonUp();
     void CNCommand(TMessage& m);
     void CNOwnerDraw(TMessage& m);
-    // The scroll bar's part of the messages.
-    bool ScrollBarHit(TPoint client) const noexcept;
-    void ScrollBarHandleDestroyed() noexcept;
-    void ScrollBarNCCalcSize(TMessage& m);
-    void ScrollBarNCPaint(TMessage& m);
-    void ScrollBarTimer(TMessage& m);
+    void WMVScroll(TMessage& m);
 
     std::vector<TItem> FItems;
     std::unique_ptr<TStrings> FStrings;
@@ -200,15 +217,9 @@ private:
     int FCaret = 0;     // focused item of a multiple selection (clamped to the items)
     int FAnchor = -1;
     int FTopIndex = 0;
-    bool FScrollBar = false;
+    int FHorzExtent = 0, FHorzPos = 0;
     bool FTracking = false; // the left button went down on an item
     bool FAnchorValue = true;
-    // Scroll-bar dragging: the thumb grabbed at this offset from its top.
-    bool FThumbDrag = false;
-    int FThumbGrab = 0;
-    // An arrow or the track held down repeats on a timer while the cursor stays on it.
-    int FRepeatPart = 0;
-    int FRepeatY = 0;
     String FSearch;
     Int64 FSearchTime = -1000000;
 };

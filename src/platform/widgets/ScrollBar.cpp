@@ -304,4 +304,13 @@ void InstallStyledScrollBars() noexcept {
     SetScrollBarThemeProc(&DrawStyledScrollBarPart);
 }
 
+namespace {
+// From the moment the program starts (the widgets library is linked whole): the bars of every
+// window and list are themed like the control, though the runtime knows no style engine.
+const bool GStyledScrollBarsInstalled = [] {
+    InstallStyledScrollBars();
+    return true;
+}();
+} // namespace
+
 } // namespace zrk

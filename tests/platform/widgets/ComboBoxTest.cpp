@@ -309,6 +309,28 @@ TEST_F(ComboEnv, EditPartTypesSelectsAndUsesTheClipboard) {
     EXPECT_EQ(C->Text(), u"longer than four");
 }
 
+// The two halves of a pair are one character to the keys, and a finished composition is
+// typed text: one change for the whole of it.
+TEST_F(ComboEnv, EditPartTakesPairsWholeAndCompositionsAsOneEdit) {
+    C->SetItemIndex(-1);
+    Listen();
+    auto& im = TInputManager::Get();
+    im.Text(u"a\U0001F600b");
+    ASSERT_EQ(C->Text().size(), 4u);
+    Key(VK_LEFT);
+    Key(VK_LEFT, {TShiftStateFlag::ssShift});
+    EXPECT_EQ(C->SelText(), u"\U0001F600");
+    EXPECT_EQ(C->SelStart(), 1);
+    Key(VK_RIGHT);
+    im.Text(u"\b");
+    EXPECT_EQ(C->Text(), u"ab");
+    Take();
+    im.ImeResult(u"\u65E5\u672C");
+    EXPECT_EQ(C->Text(), u"a\u65E5\u672Cb");
+    EXPECT_EQ(C->SelStart(), 3);
+    EXPECT_EQ(Take(), (Strings{"change"}));
+}
+
 TEST_F(ComboEnv, TypedTextFollowsItemsAndTheCaretFollowsTheText) {
     C->SetItemIndex(-1);
     auto& im = TInputManager::Get();

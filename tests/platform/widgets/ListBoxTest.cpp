@@ -3,11 +3,13 @@
 
 #include "platform/backends/Screenshot.h"
 #include "platform/controls/ControlText.h"
+#include "platform/controls/ScrollBars.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/widgets/ScrollBar.h"
 
 using namespace zrk;
 using namespace zrk::test;
@@ -470,6 +472,128 @@ TEST_F(ListBoxEnv, HeldScrollArrowRepeatsAfterAPauseUntilReleased) {
     im.MouseButton(TMouseButton::mbLeft, false, down);
     wait(500);
     EXPECT_EQ(L->TopIndex(), 5);
+}
+
+TEST_F(ListBoxEnv, FindStringMessagesSearchFromTheItemAfterTheStartRoundTheList) {
+    for (const char16_t* s : {u"apple", u"Banana", u"band", u"cherry", u"apple pie"}) L->Items().Add(s);
+    struct Case {
+        UINT Msg;
+        int Start;
+        const char16_t* Text;
+        LRESULT Found;
+    } cases[] = {
+        {LB_FINDSTRING, -1, u"ban", 1},
+        {LB_FINDSTRING, 1, u"ban", 2},
+        {LB_FINDSTRING, 2, u"BAN", 1},
+        {LB_FINDSTRING, 0, u"apple", 4},
+        {LB_FINDSTRING, 4, u"apple", 0},
+        {LB_FINDSTRING, 99, u"cher", 3},
+        {LB_FINDSTRING, -1, u"x", LB_ERR},
+        {LB_FINDSTRINGEXACT, -1, u"BAND", 2},
+        {LB_FINDSTRINGEXACT, -1, u"ban", LB_ERR},
+        {LB_FINDSTRINGEXACT, 0, u"Apple", 0},
+        {LB_FINDSTRINGEXACT, 1, u"apple pie", 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L->Perform(c.Msg, WPARAM(std::intptr_t(c.Start)), LPARAM(c.Text)), c.Found)
+            << (c.Msg == LB_FINDSTRING ? "prefix " : "exact ") << c.Start << " " << StringToUtf8(c.Text);
+}
+
+TEST_F(ListBoxEnv, RangeAndCaretMessages) {
+    Fill(20); // four rows in view
+    EXPECT_EQ(L->Perform(LB_SELITEMRANGE, 1, MakeLParam(1, 3)), LB_ERR) << "single selection";
+    L->SetMultiSelect(true);
+    EXPECT_EQ(L->Perform(LB_SELITEMRANGE, 1, MakeLParam(1, 3)), 0);
+    EXPECT_EQ(SelectedItems(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(L->Perform(LB_SELITEMRANGE, 0, MakeLParam(3, 2)), 0) << "either order";
+    EXPECT_EQ(SelectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(L->Perform(LB_SELITEMRANGE, 1, MakeLParam(18, 40)), 0) << "cut at the last item";
+    EXPECT_EQ(SelectedItems(), (std::vector<int>{1, 18, 19}));
+    EXPECT_EQ(L->Perform(LB_SELITEMRANGE, 1, MakeLParam(20, 25)), LB_ERR);
+
+    EXPECT_EQ(L->Perform(LB_SETCARETINDEX, 10, 0), 0);
+    EXPECT_EQ(L->Perform(LB_GETCARETINDEX), 10);
+    EXPECT_EQ(L->TopIndex(), 7) << "scrolled until the item is the last one in view";
+    EXPECT_EQ(L->Perform(LB_SETCARETINDEX, 20, 0), LB_ERR);
+    EXPECT_EQ(L->Perform(LB_GETCARETINDEX), 10);
+    EXPECT_EQ(L->Perform(LB_SETCARETINDEX, 8, 1), 0);
+    EXPECT_EQ(L->TopIndex(), 7) << "already in view";
+    EXPECT_EQ(L->Perform(LB_SETCARETINDEX, 2, 1), 0);
+    EXPECT_EQ(L->TopIndex(), 2);
+    EXPECT_EQ(SelectedItems(), (std::vector<int>{1, 18, 19})) << "the caret leaves the selection alone";
+}
+
+// One item in a client area 116 wide: rows of 300 pixels scroll across under a horizontal
+// bar (arrows 17 wide, a track 17..99 with a thumb of round(82 * 116 / 300) = 32).
+TEST_F(ListBoxEnv, HorizontalExtentScrollsTheRowsAcross) {
+    Fill(1);
+    int ch = L->ClientHeight();
+    EXPECT_EQ(L->Perform(LB_SETHORIZONTALEXTENT, 300), 0);
+    EXPECT_EQ(L->Perform(LB_GETHORIZONTALEXTENT), 300);
+    EXPECT_NE(L->WindowStyle() & WS_HSCROLL, 0u);
+    EXPECT_EQ(L->ClientHeight(), ch - 17);
+    EXPECT_EQ(L->ItemRect(0), Rect(0, 0, 300, Row));
+    auto press = [&](int x) {
+        TPoint p = At(L, x, L->ClientHeight() + 5);
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, p);
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, p);
+        Clock.Advance(1000);
+    };
+    press(80); // right of the thumb (17..49): a page, the client width
+    EXPECT_EQ(L->HorzPosition(), 116);
+    EXPECT_EQ(L->ItemRect(0), Rect(-116, 0, 184, Row));
+    press(95); // the rest: 300 - 116 = 184 at most
+    EXPECT_EQ(L->HorzPosition(), 184);
+    press(5); // the left arrow: a step back
+    EXPECT_LT(L->HorzPosition(), 184);
+    EXPECT_EQ(L->ItemIndex(), -1) << "the bar leaves the selection alone";
+
+    L->SetScrollWidth(0);
+    EXPECT_EQ(L->WindowStyle() & WS_HSCROLL, 0u);
+    EXPECT_EQ(L->ClientHeight(), ch);
+    EXPECT_EQ(L->ItemRect(0), Rect(0, 0, 116, Row));
+}
+
+namespace {
+// A list whose style keeps the vertical bar, disabled, while everything fits.
+class TKeptBarList : public TListBox {
+public:
+    using TListBox::TListBox;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TListBox::CreateParams(p);
+        p.Style |= LBS_DISABLENOSCROLL;
+    }
+};
+} // namespace
+
+TEST_F(ListBoxEnv, DisableNoScrollKeepsTheBarDisabledWhileEverythingFits) {
+    auto* k = new TKeptBarList(F);
+    k->SetBounds(150, 10, 120, 4 * Row + 4);
+    k->SetParent(F);
+    k->HandleNeeded();
+    k->Items().Add(u"one");
+    EXPECT_TRUE(k->ScrollBarVisible());
+    EXPECT_EQ(k->ClientWidth(), 116 - 17);
+    EXPECT_EQ(k->WindowScrollBars().State(SB_VERT).DisabledArrows(), UINT(ESB_DISABLE_BOTH));
+    TPoint down = At(k, k->ClientWidth() + 3, k->ClientHeight() - 2);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, down);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, down);
+    EXPECT_EQ(k->TopIndex(), 0);
+    for (int i = 0; i < 9; ++i) k->Items().Add(u"more");
+    EXPECT_EQ(k->WindowScrollBars().State(SB_VERT).DisabledArrows(), UINT(ESB_ENABLE_BOTH));
+    Clock.Advance(1000);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, down);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, down);
+    EXPECT_EQ(k->TopIndex(), 1);
+    EXPECT_FALSE(L->ScrollBarVisible()) << "a list without the style hides its bar";
+}
+
+// No scroll-bar control exists in this program, yet the bars of windows and lists are drawn
+// through the style engine's hook from the start.
+TEST(ListBoxTheme, WindowBarsAreThemedLikeTheScrollBarControl) {
+    EXPECT_EQ(ScrollBarThemeProc(), &DrawStyledScrollBarPart);
 }
 
 TEST_F(ListBoxEnv, BorderStyleSetsTheClientEdge) {
