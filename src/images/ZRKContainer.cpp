@@ -185,6 +185,7 @@ TInternalHolder& Holder() {
 
 const bool kInternalMade = [] {
     Holder();
+    SetInternalListLookups(&InternalListReference, &InternalListOfReference);
     return true;
 }();
 } // namespace

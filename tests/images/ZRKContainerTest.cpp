@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The sound and string-list containers, the container component and the internal container.
 #include "images/ZRKContainer.h"
+#include "paint/ZRKAlphaObject.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -35,6 +38,25 @@ TZRKStringListItem* AddStrings(TZRKStringList& list, const char16_t* name, Strin
 }
 
 } // namespace
+
+namespace zrk {
+// A component that stores an alpha object, whose image list may be an internal one.
+class TAlphaHolder : public TComponent {
+    ZRK_CLASS(TAlphaHolder)
+public:
+    explicit TAlphaHolder(TComponent* owner)
+        : TComponent(owner), FAlpha(std::make_unique<TZRKAlphaObject>(this)) {}
+    TZRKAlphaObject* Alpha() const noexcept { return FAlpha.get(); }
+    void SetAlpha(TZRKAlphaObject* v) { FAlpha->Assign(v); }
+
+private:
+    std::unique_ptr<TZRKAlphaObject> FAlpha;
+};
+
+ZRK_CLASS_IMPL_PUBLISHED(TAlphaHolder, TComponent, &ComponentFactory<TAlphaHolder>) {
+    P.Prop<&TAlphaHolder::Alpha, &TAlphaHolder::SetAlpha>(u"Alpha");
+}
+} // namespace zrk
 
 TEST(ZRKContainer, StringAndSoundListsSurviveAFile) {
     TZRKStringList strings(nullptr);
@@ -144,4 +166,43 @@ TEST(ZRKContainer, DesignedContainersFeedTheInternalOne) {
     EXPECT_EQ(internal->StringList()->Contents(0)->Description(), u"shared");
     internal->StringList()->Clear();
     internal->ImageList()->Clear();
+}
+
+TEST(ZRKContainer, FormsReferToTheInternalListsByName) {
+    RegisterClass(TAlphaHolder::StaticClass());
+    TComponent root(nullptr);
+    root.SetName(u"Root");
+    auto* own = new TZRKImageList(&root);
+    own->SetName(u"Own");
+    auto* internalUser = new TAlphaHolder(&root);
+    internalUser->SetName(u"UsesInternal");
+    internalUser->Alpha()->SetImageList(InternalContainer()->ImageList());
+    auto* ownUser = new TAlphaHolder(&root);
+    ownUser->SetName(u"UsesOwn");
+    ownUser->Alpha()->SetImageList(own);
+
+    const std::string form = WriteFormText(&root);
+    const size_t a = form.find("UsesInternal"), b = form.find("UsesOwn");
+    ASSERT_LT(a, b);
+    const std::string first = form.substr(a, b - a), second = form.substr(b);
+    EXPECT_NE(first.find("Alpha.Internal = 'ZRKIML30'"), std::string::npos) << form;
+    EXPECT_EQ(first.find("ImageList"), std::string::npos) << form;
+    EXPECT_NE(second.find("Alpha.ImageList = Own"), std::string::npos) << form;
+    EXPECT_EQ(second.find("Internal"), std::string::npos) << form;
+
+    TComponent back(nullptr);
+    ReadForm(form, &back);
+    auto* readInternal = dynamic_cast<TAlphaHolder*>(back.FindComponent(u"UsesInternal"));
+    auto* readOwn = dynamic_cast<TAlphaHolder*>(back.FindComponent(u"UsesOwn"));
+    ASSERT_TRUE(readInternal && readOwn);
+    EXPECT_EQ(readInternal->Alpha()->ImageList(), InternalContainer()->ImageList());
+    EXPECT_EQ(readOwn->Alpha()->ImageList(), back.FindComponent(u"Own"));
+
+    std::string unknown = form;
+    unknown.replace(unknown.find("ZRKIML30"), 8, "ZRKWVL30");
+    TComponent other(nullptr);
+    ReadForm(unknown, &other);
+    auto* readUnknown = dynamic_cast<TAlphaHolder*>(other.FindComponent(u"UsesInternal"));
+    ASSERT_NE(readUnknown, nullptr);
+    EXPECT_EQ(readUnknown->Alpha()->ImageList(), nullptr);
 }
