@@ -202,6 +202,34 @@ TEST(ZRKImageList, AccessRoutinesAnswerThroughTheList) {
     EXPECT_EQ(ListImageTransparentColor(&list, 2, 0), TColor(0xFFFFFF));
 }
 
+TEST(ZRKImageList, DrawListImageDrawsAMaskedStripThroughItsMask) {
+    TZRKImageList list(nullptr);
+    auto* strip = static_cast<TZRKImageListItem*>(list.Contents(list.Add(nullptr)));
+    strip->SetWidth(2);
+    strip->SetHeight(2);
+    strip->SetMasked(true);
+    auto image = Solid(4, 2, kRed);
+    image->Image()->SetColor(1, 0, BgraFromRef(kGreen)); // the key colour of the first image
+    image->Image()->SetColor(1, 1, BgraFromRef(kGreen));
+    image->Image()->SetColor(2, 1, BgraFromRef(kGreen)); // and one of the second image
+    strip->AddMasked(image.get(), TColor(kGreen));
+    const std::map<TColorRef, char> legend{{kRed, 'R'}, {kGreen, 'G'}, {kBlue, 'B'}};
+    for (auto [index, expected] : {std::pair{0, Rows({"RB", "RB"})}, std::pair{1, Rows({"RR", "BR"})}}) {
+        TSurface s(2, 2, kBlue);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        DrawListImage(canvas, {0, 0, 2, 2}, 0, 0, clNone, &list, 0, index);
+        canvas.SetHandle(nullptr);
+        EXPECT_EQ(s.Picture(legend), expected) << index;
+    }
+    TSurface s(2, 2, kBlue);
+    TCanvas canvas;
+    canvas.SetHandle(s.Dc);
+    DrawListImage(canvas, {0, 0, 2, 2}, 0, 0, clNone, &list, 0, 2); // no such image
+    canvas.SetHandle(nullptr);
+    EXPECT_EQ(s.Picture(legend), Rows({"BB", "BB"}));
+}
+
 TEST(ZRKImageList, IndexOutsideTheListIsNoItem) {
     TZRKImageList list(nullptr);
     list.Add(nullptr);
