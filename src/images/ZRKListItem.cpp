@@ -174,10 +174,8 @@ String TZRKItemHolder::ItemFileName(Word ident) const {
         stem = FFileName.substr(0, 3);
         switch (FPrefix) {
         case TZRKPathPrefix::ppWindows:
-            folder = u"/usr/share/";
-            break;
         case TZRKPathPrefix::ppSystem:
-            folder = u"/usr/lib/";
+            folder = UserConfigDir();
             break;
         case TZRKPathPrefix::ppProgram:
             folder = ExeDirectory();

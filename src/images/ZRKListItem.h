@@ -10,6 +10,7 @@
 
 #include "foundation/ZRKCustomComponent.h"
 #include "images/ZRKContainerFile.h"
+#include "services/ZRKApplication.h" // TZRKPathPrefix (the enumeration only: nothing is linked)
 
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace zrk {
 class TZRKItemHolder;
 
 enum class TZRKContainerSource : Byte { sdComponent, sdFile, sdAppResource, sdLibResource, sdPath };
-enum class TZRKPathPrefix : Byte { ppWindows, ppSystem, ppProgram, ppFixed };
 
 const TTypeInfo& ZRKContainerSourceType();
 const TTypeInfo& ZRKPathPrefixType();
@@ -104,9 +104,10 @@ public:
     const String& FileName() const noexcept { return FFileName; }
     void SetFileName(const String& v);
     // The file a bitmap item of this list reads on demand for the file sources: the prefix
-    // folder, the first three letters of FileName, the ident and ".bmp" (sdFile), or
-    // FileName's own folder with the first three letters of its last part (sdPath).  Raises
-    // EZRKContainerError when the name part holds a path separator; empty for other sources.
+    // folder (as the ini control's: the user's configuration folder, the program's, none), the first three
+    // letters of FileName, the ident and ".bmp" (sdFile), or FileName's own folder with the first three
+    // letters of its last part (sdPath).  Raises EZRKContainerError when the name part holds a path
+    // separator; empty for other sources.
     String ItemFileName(Word ident) const;
 
     // value (taken over from its owner) or a new item; returns its index.
