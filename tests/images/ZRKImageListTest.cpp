@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace zrk;
@@ -98,6 +99,22 @@ TEST(ZRKImageList, StripEditsSurviveAFile) {
     m->GetMaskBitmap(0, &mask);
     EXPECT_EQ(mask.Image()->GetColor(1, 1) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(mask.Image()->GetColor(0, 1) & 0xFFFFFF, 0u);
+}
+
+TEST(ZRKImageList, InsertAndReplaceKeepImagesInStep) {
+    TZRKImageList list(nullptr);
+    auto* strip = static_cast<TZRKImageListItem*>(list.Contents(list.Add(nullptr)));
+    strip->SetWidth(2);
+    strip->SetHeight(2);
+    for (int seed : {1, 2, 3}) strip->Add(Pattern(2, 2, seed).get(), nullptr);
+    auto pair = Pattern(4, 2, 0);                           // two images of seed 0 in one bitmap
+    strip->Insert(1, Pattern(2, 2, 9).get(), nullptr);      // 1 9 2 3
+    strip->Replace(3, Pattern(2, 2, 8).get(), nullptr);     // 1 9 2 8
+    strip->InsertMasked(0, Pattern(2, 2, 7).get(), clNone); // 7 1 9 2 8
+    EXPECT_EQ(Seeds(&list, 0, 2, 2), (std::vector<int>{7, 1, 9, 2, 8}));
+    EXPECT_EQ(strip->GetImageRect(4), Bounds(8, 0, 2, 2));
+    EXPECT_EQ(strip->GetImageRect(5), TRect{});
+    EXPECT_THROW(strip->Insert(6, pair.get(), nullptr), EInvalidGraphicOperation);
 }
 
 TEST(ZRKImageList, StripGrowsByAllocByImages) {
@@ -281,6 +298,25 @@ TEST(ZRKImageList, BitmapListFileLoadedIntoAnImageListFails) {
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(ListImageWidth(&back, 0), 3);
     EXPECT_EQ(back.GetColorAtPoint({2, 1}, 0, 0), TColor(kRed));
+}
+
+TEST(ZRKImageList, EmptyBitmapsAreReadFromTheListsFolderWhenAskedFor) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zrkil_source";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "pic3.bmp";
+    std::ofstream(file, std::ios::binary) << containertest::MakeBmp(5, 4, 24, 2);
+    TZRKBitmapList list(nullptr);
+    auto* item = list.Contents(list.Add(nullptr));
+    item->SetIdent(3);
+    EXPECT_EQ(list.Dimensions(0, 0), 0); // sdComponent keeps the empty bitmap
+    list.SetSource(TZRKContainerSource::sdPath);
+    const std::string stem = (dir / "pictures").string();
+    list.SetFileName(String(stem.begin(), stem.end()));
+    EXPECT_EQ(list.Dimensions(0, 0), 5);
+    EXPECT_EQ(list.Dimensions(0, 1), 4);
+    list.SetSource(TZRKContainerSource::sdLibResource); // drops the data, and has none to give
+    EXPECT_FALSE(list.IsValidItem(0, 0));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ZRKImageList, FileNamePartsWithSeparatorsAreRefused) {
