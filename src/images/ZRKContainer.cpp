@@ -145,7 +145,13 @@ void TZRKStringListItem::LoadRecord(const TZRKContainerItem& rec) {
     auto strings = std::make_unique<TStringList>();
     if (rec.HasPayload) {
         TPointerStream s(rec.Data.data(), Int64(rec.Data.size()));
-        strings->LoadFromStream(s);
+        try {
+            strings->LoadFromStream(s);
+        } catch (const EZRKContainerError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw EZRKContainerError(Format(u"the string list cannot be read: %s", {e.Message()}));
+        }
     }
     BeginUpdate();
     TZRKListItem::LoadRecord(rec);

@@ -89,6 +89,22 @@ TEST(ZRKContainer, StringAndSoundListsSurviveAFile) {
     EXPECT_EQ(wavesBack.Contents(0)->Ident(), 7);
 }
 
+TEST(ZRKContainer, UnreadableStringListTextIsAContainerError) {
+    TZRKContainerFile file(TZRKListItemClassType::icStringList);
+    TZRKContainerItem rec;
+    rec.HasPayload = true;
+    rec.Data = std::string("\xFE\xFF\x00a", 4); // a UTF-16BE mark
+    file.Items.push_back(rec);
+    TMemoryStream bytes;
+    file.WriteStreamForm(bytes);
+    TZRKStringList list(nullptr);
+    AddStrings(list, u"kept", u"x");
+    bytes.SetPosition(0);
+    EXPECT_THROW(list.LoadFromStream(bytes), EZRKContainerError);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Contents(0)->Description(), u"kept");
+}
+
 TEST(ZRKContainer, ListEditsNotifyAndMoveItems) {
     TZRKStringList list(nullptr);
     int changes = 0;
