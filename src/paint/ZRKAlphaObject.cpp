@@ -4,7 +4,10 @@
 #include "paint/ZRKBmp.h"
 #include "paint/ZRKFillObject.h"
 #include "paint/ZRKImageAccess.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Reader.h"
 #include "platform/classes/TypeInfoBuilder.h"
+#include "platform/classes/Writer.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -14,7 +17,9 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL_PUBLISHED(TZRKAlphaObject, TZRKObject, nullptr) {
-    P.Prop<&TZRKAlphaObject::ImageList, &TZRKAlphaObject::SetImageList>(u"ImageList");
+    // An internal list travels as "Internal" instead.
+    P.Prop<&TZRKAlphaObject::ImageList, &TZRKAlphaObject::SetImageList>(u"ImageList")
+        .Stored<&TZRKAlphaObject::IsImageListStored>();
     P.Prop<&TZRKAlphaObject::GetIndex, &TZRKAlphaObject::SetIndex>(u"ImageIndex", IntegerType())
         .Index(0)
         .Default(0);
@@ -37,6 +42,18 @@ TZRKAlphaObject::TZRKAlphaObject(TPersistent* owner)
 TZRKAlphaObject::~TZRKAlphaObject() {
     if (TCustomImageList* list = ImageList()) list->UnRegisterChanges(FChangeLink.get());
     FFillObject->SetOnChange(nullptr);
+}
+
+bool TZRKAlphaObject::IsImageListStored() const {
+    return InternalImageListName(ImageList()).empty();
+}
+
+void TZRKAlphaObject::DefineProperties(TFiler& filer) {
+    TZRKObject::DefineProperties(filer);
+    const String internal = InternalImageListName(ImageList());
+    filer.DefineProperty(
+        u"Internal", [this](TReader& r) { SetImageList(InternalImageListOfName(r.ReadString())); },
+        [&internal](TWriter& w) { w.WriteString(internal); }, !internal.empty());
 }
 
 TCustomImageList* TZRKAlphaObject::ImageList() const noexcept {

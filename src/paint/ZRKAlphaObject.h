@@ -49,6 +49,9 @@ public:
 
     void Assign(TPersistent* source) override;
     String GetSetStr() const override;
+    // The process-wide internal lists are stored by name ("Internal"), not as ImageList.
+    bool IsImageListStored() const;
+    void DefineProperties(TFiler& filer) override;
 
 private:
     void ImageListChange(TObject* sender);

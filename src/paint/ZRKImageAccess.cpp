@@ -9,6 +9,9 @@ namespace zrk {
 
 namespace {
 
+TZRKInternalListName gListName = nullptr;
+TZRKInternalListOfName gListOfName = nullptr;
+
 bool PlainIndexValid(TCustomImageList* list, int imageIndex) noexcept {
     return imageIndex >= 0 && imageIndex < list->Count();
 }
@@ -74,6 +77,19 @@ int ListImageCount(TCustomImageList* list, int listIndex) {
     if (!p) return list->Count();
     if (p->IsStripList()) return listIndex == -1 ? p->PackCount() : p->ItemCount(listIndex);
     return p->PackCount();
+}
+
+void SetInternalListLookups(TZRKInternalListName name, TZRKInternalListOfName find) noexcept {
+    gListName = name;
+    gListOfName = find;
+}
+
+String InternalImageListName(const TCustomImageList* list) {
+    return gListName && list ? gListName(list) : String();
+}
+
+TCustomImageList* InternalImageListOfName(StringView name) {
+    return gListOfName ? gListOfName(name) : nullptr;
 }
 
 } // namespace zrk

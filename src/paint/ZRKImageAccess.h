@@ -62,4 +62,13 @@ int ListImageWidth(TCustomImageList* list, int listIndex);
 int ListImageHeight(TCustomImageList* list, int listIndex);
 int ListImageCount(TCustomImageList* list, int listIndex);
 
+// The names forms give the process-wide internal lists (the stream property "Internal").
+// The library that owns those lists installs the two lookups; until then no list has a name
+// and no name a list.
+using TZRKInternalListName = String (*)(const TCustomImageList* list);
+using TZRKInternalListOfName = TCustomImageList* (*)(StringView name);
+void SetInternalListLookups(TZRKInternalListName name, TZRKInternalListOfName find) noexcept;
+String InternalImageListName(const TCustomImageList* list); // "" for any other list
+TCustomImageList* InternalImageListOfName(StringView name); // nullptr for any other name
+
 } // namespace zrk
