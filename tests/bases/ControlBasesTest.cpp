@@ -450,3 +450,31 @@ TEST_F(Bases, GraphicBoundsChangeAndImageIndexRules) {
     g->SetImageIndex(1, -1);
     EXPECT_EQ(g->GetImageIndex(1), 0);
 }
+
+TEST_F(Bases, FlatBorderIsPlainUntilTheMouseMakesItHot) {
+    struct Case {
+        bool ctl3d;
+        TColor outer, second, right, beforeRight; // left edge x 0 and 1, right edge x W-1 and W-2
+    };
+    const Case cases[] = {{true, clBtnShadow, clWindowFrame, clBtnHighlight, clBtnFace},
+                          {false, clWindowFrame, clBtnFace, clWindowFrame, clBtnFace}};
+    for (const Case& c : cases) {
+        auto* p = new TZPanel(F, "P", F, Bounds(10, 10, 100, 40));
+        p->WindowsBorder = true;
+        p->SetThemeMode(M::ttmNone);
+        p->SetCtl3D(c.ctl3d);
+        p->SetColor(clBtnFace);
+        p->SetFlat(true);
+        p->RecreateWnd();
+        Show();
+        EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "flat: a plain frame";
+        Move(p, 20, 15);
+        EXPECT_EQ(Pixel(10, 30), ColorToRGB(c.outer)) << c.ctl3d;
+        if (c.ctl3d) EXPECT_EQ(Pixel(11, 30), ColorToRGB(c.second));
+        EXPECT_EQ(Pixel(109, 30), ColorToRGB(c.right)) << c.ctl3d;
+        EXPECT_EQ(Pixel(108, 30), ColorToRGB(c.beforeRight)) << c.ctl3d;
+        Move(F, 250, 150);
+        EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "the mouse left: flat again";
+        delete p;
+    }
+}
