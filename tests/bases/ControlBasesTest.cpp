@@ -4,10 +4,13 @@
 #include "bases/ZRKCustomControl.h"
 #include "bases/ZRKGraphicControl.h"
 #include "paint/ZRKBitmapEffectObject.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
@@ -78,6 +81,20 @@ protected:
 
 ZRK_CLASS_IMPL_PUBLISHED(TZPanel, TZRKCustomControl, nullptr) {
     P.Prop<&TZPanel::GetThemeMode, &TZPanel::PutThemeMode>(u"ThemeMode", ZRKThemeModeType()).Default(1);
+}
+
+// What a stream creates: a family control that publishes ThemeMode.
+class TZStreamPanel : public TZRKCustomControl {
+    ZRK_CLASS(TZStreamPanel)
+public:
+    using TZRKCustomControl::TZRKCustomControl;
+    M GetThemeMode() const noexcept { return ThemeMode(); }
+    void PutThemeMode(M v) { SetThemeMode(v); }
+};
+
+ZRK_CLASS_IMPL_PUBLISHED(TZStreamPanel, TZRKCustomControl, &ComponentFactory<TZStreamPanel>) {
+    P.Prop<&TZStreamPanel::GetThemeMode, &TZStreamPanel::PutThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(1);
 }
 
 } // namespace zrk
@@ -477,4 +494,40 @@ TEST_F(Bases, FlatBorderIsPlainUntilTheMouseMakesItHot) {
         EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "the mouse left: flat again";
         delete p;
     }
+}
+
+TCustomImageList* gShared = nullptr;
+
+TEST_F(Bases, StreamsReadLegacyCtlXPAndKeepSharedListsAsInternal) {
+    RegisterClasses({&TForm::StaticClass(), &TZStreamPanel::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    ReadForm("object Main: TForm\n"
+             "  object A: TZStreamPanel\n    CtlXP = False\n  end\n"
+             "  object B: TZStreamPanel\n    CtlXP = True\n    ThemeMode = ttmNone\n  end\n"
+             "end\n",
+             form.get());
+    auto* a = dynamic_cast<TZStreamPanel*>(form->FindComponent(u"A"));
+    auto* b = dynamic_cast<TZStreamPanel*>(form->FindComponent(u"B"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->ThemeMode(), M::ttmNone);
+    EXPECT_EQ(b->ThemeMode(), M::ttmNone) << "a stored ThemeMode read later wins";
+
+    // A list of the shared container travels by name under "Internal".
+    TCustomImageList shared(nullptr);
+    gShared = &shared;
+    SetZRKInternalImages({[](TCustomImageList* l) { return l == gShared; },
+                          [](TCustomImageList*) { return String(u"Strip"); },
+                          [](const String& n) { return n == u"Strip" ? gShared : nullptr; }});
+    a->SetImageList(&shared);
+    std::string text = WriteFormText(form.get());
+    EXPECT_NE(text.find("Internal = 'Strip'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CtlXP"), std::string::npos) << "read only";
+    auto again = std::make_unique<TForm>(nullptr);
+    ReadForm(text, again.get());
+    auto* a2 = dynamic_cast<TZStreamPanel*>(again->FindComponent(u"A"));
+    ASSERT_TRUE(a2);
+    EXPECT_EQ(a2->ImageList(), &shared);
+    a->SetImageList(nullptr);
+    a2->SetImageList(nullptr);
+    SetZRKInternalImages({});
 }
