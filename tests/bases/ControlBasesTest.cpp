@@ -487,7 +487,7 @@ TEST_F(Bases, FlatBorderIsPlainUntilTheMouseMakesItHot) {
         EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "flat: a plain frame";
         Move(p, 20, 15);
         EXPECT_EQ(Pixel(10, 30), ColorToRGB(c.outer)) << c.ctl3d;
-        if (c.ctl3d) EXPECT_EQ(Pixel(11, 30), ColorToRGB(c.second));
+        EXPECT_EQ(Pixel(11, 30), ColorToRGB(c.second)) << c.ctl3d;
         EXPECT_EQ(Pixel(109, 30), ColorToRGB(c.right)) << c.ctl3d;
         EXPECT_EQ(Pixel(108, 30), ColorToRGB(c.beforeRight)) << c.ctl3d;
         Move(F, 250, 150);
@@ -530,4 +530,20 @@ TEST_F(Bases, StreamsReadLegacyCtlXPAndKeepSharedListsAsInternal) {
     a->SetImageList(nullptr);
     a2->SetImageList(nullptr);
     SetZRKInternalImages({});
+}
+
+TEST_F(Bases, WindowedUpdateBracketRepaintsOnceAtTheOutermostClose) {
+    auto* p = new TZPanel(F, "P", F, Bounds(10, 10, 100, 40));
+    Show();
+    p->EndUpdate(true); // unmatched
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(p->UpdateCount(), 0);
+    p->BeginUpdate();
+    p->BeginUpdate();
+    p->EndUpdate(true);
+    EXPECT_TRUE(p->IsUpdating());
+    EXPECT_FALSE(TPaintCycle::HasInvalid(F));
+    p->EndUpdate(true);
+    EXPECT_FALSE(p->IsUpdating());
+    EXPECT_TRUE(TPaintCycle::HasInvalid(F));
 }
