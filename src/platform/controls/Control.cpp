@@ -148,9 +148,16 @@ void TControl::SetClientSize(int width, int height) {
 }
 
 TPoint TControl::ClientOrigin() const {
-    if (!FParent) return {FLeft, FTop};
+    TPoint o{FLeft, FTop};
+    // A windowed control's client area starts inside its border and client edge.
+    if (auto* w = dynamic_cast<const TWinControl*>(this)) {
+        TRect ci = w->ClientInWindow();
+        o.X += ci.Left;
+        o.Y += ci.Top;
+    }
+    if (!FParent) return o;
     TPoint p = FParent->ClientOrigin();
-    return {p.X + FLeft, p.Y + FTop};
+    return {p.X + o.X, p.Y + o.Y};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {

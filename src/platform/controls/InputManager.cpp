@@ -188,6 +188,8 @@ bool TInputManager::StartSizing(TControl* target, TPoint screen) {
     FSizingStart = screen;
     FSizingBounds = w->BoundsRect();
     SetCapture(w);
+    // The hit test only answers codes (it also runs on hover); the press is told apart here.
+    w->Perform(WM_ENTERSIZEMOVE, WPARAM(hit), 0);
     return true;
 }
 
@@ -262,8 +264,10 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
             return;
         }
         if (FSizing && button == TMouseButton::mbLeft) {
+            TWinControl* sized = FSizing;
             FSizing = nullptr;
             ReleaseCapture();
+            sized->Perform(WM_EXITSIZEMOVE, 0, 0);
             return;
         }
         TControl* target = FCapture ? FCapture : TargetAt(screen);

@@ -99,6 +99,9 @@ enum : UINT {
     WM_MOUSEFIRST = WM_MOUSEMOVE,
     WM_MOUSELAST = WM_MOUSEHWHEEL,
     WM_CAPTURECHANGED = 0x0215,
+    // A mouse-driven move or size of a child starts (WParam: the hit-test code) and ends.
+    WM_ENTERSIZEMOVE = 0x0231,
+    WM_EXITSIZEMOVE = 0x0232,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
     WM_PASTE = 0x0302,
