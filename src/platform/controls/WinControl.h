@@ -94,6 +94,12 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetEnabled(bool v) override;
 
+    // ---- published surface ----
+    // Blank space inside the client area that aligned children keep clear of.
+    int BorderWidth() const noexcept { return FBorderWidth; }
+    void SetBorderWidth(int v);
+    // ---- end of the published surface ----
+
     TKeyEvent OnKeyDown, OnKeyUp;
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnEnter, OnExit;
@@ -128,6 +134,7 @@ protected:
     bool FTabStop = false;
 
 private:
+    int FBorderWidth = 0;
     friend class TControl;
     friend class TPaintCycle;
     friend class TInputManager;
