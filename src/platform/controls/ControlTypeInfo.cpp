@@ -16,13 +16,27 @@ struct CursorName {
     const char16_t* Name;
 };
 constexpr CursorName kCursors[] = {
-    {crDefault, u"crDefault"},     {crNone, u"crNone"},         {crArrow, u"crArrow"},
-    {crCross, u"crCross"},         {crIBeam, u"crIBeam"},       {crSizeNESW, u"crSizeNESW"},
-    {crSizeNS, u"crSizeNS"},       {crSizeNWSE, u"crSizeNWSE"}, {crSizeWE, u"crSizeWE"},
-    {crUpArrow, u"crUpArrow"},     {crHourGlass, u"crHourGlass"}, {crDrag, u"crDrag"},
-    {crNoDrop, u"crNoDrop"},       {crHSplit, u"crHSplit"},     {crVSplit, u"crVSplit"},
-    {crMultiDrag, u"crMultiDrag"}, {crSQLWait, u"crSQLWait"},   {crNo, u"crNo"},
-    {crAppStart, u"crAppStart"},   {crHelp, u"crHelp"},         {crHandPoint, u"crHandPoint"},
+    {crDefault, u"crDefault"},
+    {crNone, u"crNone"},
+    {crArrow, u"crArrow"},
+    {crCross, u"crCross"},
+    {crIBeam, u"crIBeam"},
+    {crSizeNESW, u"crSizeNESW"},
+    {crSizeNS, u"crSizeNS"},
+    {crSizeNWSE, u"crSizeNWSE"},
+    {crSizeWE, u"crSizeWE"},
+    {crUpArrow, u"crUpArrow"},
+    {crHourGlass, u"crHourGlass"},
+    {crDrag, u"crDrag"},
+    {crNoDrop, u"crNoDrop"},
+    {crHSplit, u"crHSplit"},
+    {crVSplit, u"crVSplit"},
+    {crMultiDrag, u"crMultiDrag"},
+    {crSQLWait, u"crSQLWait"},
+    {crNo, u"crNo"},
+    {crAppStart, u"crAppStart"},
+    {crHelp, u"crHelp"},
+    {crHandPoint, u"crHandPoint"},
     {crSizeAll, u"crSizeAll"},
     // The older name of crSizeAll reads but is never written.
     {-5, u"crSize"},
@@ -79,7 +93,8 @@ bool IdentToCursor(StringView ident, Int64& cursor) {
 }
 
 const TTypeInfo& AlignType() {
-    return Enum<TAlign>(u"TAlign", {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient", u"alCustom"});
+    return Enum<TAlign>(u"TAlign",
+                        {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient", u"alCustom"});
 }
 const TTypeInfo& AnchorsType() {
     return SetOf<&AnchorKindType>(u"TAnchors");
@@ -124,9 +139,9 @@ const TTypeInfo& ScrollStyleType() {
     return Enum<TScrollStyle>(u"TScrollStyle", {u"ssNone", u"ssHorizontal", u"ssVertical", u"ssBoth"});
 }
 const TTypeInfo& ImeModeType() {
-    return Enum<TImeMode>(u"TImeMode", {u"imDisable", u"imClose", u"imOpen", u"imDontCare", u"imSAlpha", u"imAlpha",
-                                        u"imHira", u"imSKata", u"imKata", u"imChinese", u"imSHanguel",
-                                        u"imHanguel"});
+    return Enum<TImeMode>(u"TImeMode",
+                          {u"imDisable", u"imClose", u"imOpen", u"imDontCare", u"imSAlpha", u"imAlpha",
+                           u"imHira", u"imSKata", u"imKata", u"imChinese", u"imSHanguel", u"imHanguel"});
 }
 const TTypeInfo& ImeNameType() {
     static const TTypeInfo t = MakeStringType(u"TImeName");
@@ -142,9 +157,9 @@ const TTypeInfo& StyleElementsType() {
     return SetOf<&StyleElementType>(u"TStyleElements");
 }
 const TTypeInfo& PositionType() {
-    return Enum<TPosition>(u"TPosition", {u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly",
-                                          u"poScreenCenter", u"poDesktopCenter", u"poMainFormCenter",
-                                          u"poOwnerFormCenter"});
+    return Enum<TPosition>(u"TPosition", {u"poDesigned", u"poDefault", u"poDefaultPosOnly",
+                                          u"poDefaultSizeOnly", u"poScreenCenter", u"poDesktopCenter",
+                                          u"poMainFormCenter", u"poOwnerFormCenter"});
 }
 const TTypeInfo& BorderIconsType() {
     return SetOf<&BorderIconType>(u"TBorderIcons");

@@ -8,26 +8,26 @@
 
 namespace zrk {
 
-const TTypeInfo& AlignType();          // TAlign
-const TTypeInfo& AnchorsType();        // TAnchors, a set of TAnchorKind
-const TTypeInfo& CursorType();         // TCursor, a 16-bit integer with identifiers
-const TTypeInfo& BiDiModeType();       // TBiDiMode
-const TTypeInfo& BorderStyleType();    // TBorderStyle
+const TTypeInfo& AlignType();           // TAlign
+const TTypeInfo& AnchorsType();         // TAnchors, a set of TAnchorKind
+const TTypeInfo& CursorType();          // TCursor, a 16-bit integer with identifiers
+const TTypeInfo& BiDiModeType();        // TBiDiMode
+const TTypeInfo& BorderStyleType();     // TBorderStyle
 const TTypeInfo& FormBorderStyleType(); // TFormBorderStyle
-const TTypeInfo& AlignmentType();      // TAlignment
-const TTypeInfo& LeftRightType();      // TLeftRight, the first two alignments
-const TTypeInfo& CheckBoxStateType();  // TCheckBoxState
-const TTypeInfo& EditCharCaseType();   // TEditCharCase
-const TTypeInfo& HitTestsType();       // THitTests, a set of THitTest
-const TTypeInfo& LabelPositionType();  // TLabelPosition
-const TTypeInfo& ScrollStyleType();    // TScrollStyle
-const TTypeInfo& ImeModeType();        // TImeMode
-const TTypeInfo& ImeNameType();        // TImeName, a string
-const TTypeInfo& DragModeType();       // TDragMode
-const TTypeInfo& DragKindType();       // TDragKind
-const TTypeInfo& StyleElementsType();  // TStyleElements
-const TTypeInfo& PositionType();       // TPosition
-const TTypeInfo& BorderIconsType();    // TBorderIcons
+const TTypeInfo& AlignmentType();       // TAlignment
+const TTypeInfo& LeftRightType();       // TLeftRight, the first two alignments
+const TTypeInfo& CheckBoxStateType();   // TCheckBoxState
+const TTypeInfo& EditCharCaseType();    // TEditCharCase
+const TTypeInfo& HitTestsType();        // THitTests, a set of THitTest
+const TTypeInfo& LabelPositionType();   // TLabelPosition
+const TTypeInfo& ScrollStyleType();     // TScrollStyle
+const TTypeInfo& ImeModeType();         // TImeMode
+const TTypeInfo& ImeNameType();         // TImeName, a string
+const TTypeInfo& DragModeType();        // TDragMode
+const TTypeInfo& DragKindType();        // TDragKind
+const TTypeInfo& StyleElementsType();   // TStyleElements
+const TTypeInfo& PositionType();        // TPosition
+const TTypeInfo& BorderIconsType();     // TBorderIcons
 
 // Event types, for publishing and for binding handlers by name.
 const TTypeInfo& ContextPopupEventType();
