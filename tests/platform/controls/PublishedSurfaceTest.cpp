@@ -8,6 +8,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
@@ -70,7 +71,9 @@ struct PublishedSurface : ControlEnv {
         RegisterClasses({&TSurfaceForm::StaticClass(), &TButton::StaticClass(), &TSurfaceBox::StaticClass(),
                          &TPopupMenu::StaticClass()});
     }
-    static bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+    static bool Has(const std::string& text, const char* part) {
+        return text.find(part) != std::string::npos;
+    }
 };
 
 std::unique_ptr<TSurfaceForm> MakeSurfaceForm() {
@@ -158,17 +161,40 @@ TEST_F(PublishedSurface, EveryNewPropertyIsWrittenReadBackAndWrittenAlike) {
     auto form = MakeSurfaceForm();
     ExpectSurface(form.get());
     std::string text = WriteFormText(form.get());
-    for (const char* part :
-         {"BorderWidth = 6", "Anchors = [akLeft, akRight, akBottom]", "Constraints.MaxHeight = 60",
-          "Constraints.MinWidth = 40", "Cursor = crHandPoint", "DragCursor = crNoDrop", "DragMode = dmAutomatic",
-          "DragKind = dkDock", "Ctl3D = False", "ParentCtl3D = False", "BiDiMode = bdRightToLeft",
-          "ImeMode = imClose", "ImeName = 'Pinyin'", "PopupMenu = Menu", "StyleElements = [seFont]", "Tag = 7",
-          "OnClick = OkClick", "OnCanResize = OkCanResize", "OnContextPopup = OkContextPopup",
-          "OnDragOver = OkDragOver", "OnEndDrag = OkEndDrag", "ActiveControl = Ok",
-          "BorderIcons = [biSystemMenu, biHelp]", "BorderStyle = bsDialog", "ClientHeight = 300",
-          "ClientWidth = 400", "KeyPreview = True", "Position = poOwnerFormCenter", "Font.Name = 'Arial'",
-          "OnCreate = FormCreate", "OnShow = FormShow", "OnDestroy = FormDestroy", "OnClose = FormClose",
-          "OnCloseQuery = FormCloseQuery"})
+    for (const char* part : {"BorderWidth = 6",
+                             "Anchors = [akLeft, akRight, akBottom]",
+                             "Constraints.MaxHeight = 60",
+                             "Constraints.MinWidth = 40",
+                             "Cursor = crHandPoint",
+                             "DragCursor = crNoDrop",
+                             "DragMode = dmAutomatic",
+                             "DragKind = dkDock",
+                             "Ctl3D = False",
+                             "ParentCtl3D = False",
+                             "BiDiMode = bdRightToLeft",
+                             "ImeMode = imClose",
+                             "ImeName = 'Pinyin'",
+                             "PopupMenu = Menu",
+                             "StyleElements = [seFont]",
+                             "Tag = 7",
+                             "OnClick = OkClick",
+                             "OnCanResize = OkCanResize",
+                             "OnContextPopup = OkContextPopup",
+                             "OnDragOver = OkDragOver",
+                             "OnEndDrag = OkEndDrag",
+                             "ActiveControl = Ok",
+                             "BorderIcons = [biSystemMenu, biHelp]",
+                             "BorderStyle = bsDialog",
+                             "ClientHeight = 300",
+                             "ClientWidth = 400",
+                             "KeyPreview = True",
+                             "Position = poOwnerFormCenter",
+                             "Font.Name = 'Arial'",
+                             "OnCreate = FormCreate",
+                             "OnShow = FormShow",
+                             "OnDestroy = FormDestroy",
+                             "OnClose = FormClose",
+                             "OnCloseQuery = FormCloseQuery"})
         EXPECT_TRUE(Has(text, part)) << part << " missing from\n" << text;
     // Starting values stay out, and a form stores its client size rather than its outer one.
     for (const char* part : {"DragKind = dkDrag", "ImeMode = imDontCare", "StyleElements = [seFont, seClient",
@@ -260,15 +286,16 @@ TEST_P(BadFormText, FailsNamingItAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadFormText,
-    ::testing::Values(BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n    Colour = clRed\n  end\nend\n",
-                              "Colour"},
-                      BadForm{"object Main: TSurfaceForm\n  ClientWidth = 100\n  Shade = 3\nend\n", "Shade"},
-                      BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n  end\n"
-                              "  object Odd: TNoSuchWidget\n  end\nend\n",
-                              "TNoSuchWidget"},
-                      BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n    DragMode = dmSometimes\n"
-                              "  end\nend\n",
-                              "dmSometimes"}));
+    ::testing::Values(
+        BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n    Colour = clRed\n  end\nend\n",
+                "Colour"},
+        BadForm{"object Main: TSurfaceForm\n  ClientWidth = 100\n  Shade = 3\nend\n", "Shade"},
+        BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n  end\n"
+                "  object Odd: TNoSuchWidget\n  end\nend\n",
+                "TNoSuchWidget"},
+        BadForm{"object Main: TSurfaceForm\n  object Ok: TButton\n    DragMode = dmSometimes\n"
+                "  end\nend\n",
+                "dmSometimes"}));
 
 TEST_F(PublishedSurface, ConstraintsAndResizeEventsLimitTheSize) {
     std::unique_ptr<TForm> form(MakeForm());
@@ -327,10 +354,59 @@ TEST_F(PublishedSurface, ContextPopupAnswersFirstWithTheClientPoint) {
     EXPECT_EQ(box->Perform(WM_CONTEXTMENU, box->Handle(), MakeLParam(113, 124)), 1);
     EXPECT_EQ(box->Perform(WM_CONTEXTMENU, box->Handle(), MakeLParam(-1, -1)), 1);
     h.Handle = false;
-    EXPECT_EQ(box->Perform(WM_CONTEXTMENU, box->Handle(), MakeLParam(113, 124)), 0) << "no menu to fall back on";
+    EXPECT_EQ(box->Perform(WM_CONTEXTMENU, box->Handle(), MakeLParam(113, 124)), 0)
+        << "no menu to fall back on";
     ASSERT_EQ(h.Points.size(), 3u);
     EXPECT_EQ(h.Points[0], (TPoint{3, 4}));
     EXPECT_EQ(h.Points[1], (TPoint{-1, -1}));
+}
+
+} // namespace
+
+namespace {
+
+// Properties carry their declared type names, which property editors and stores dispatch on.
+struct DeclaredType {
+    const TMetaClass& (*Class)();
+    const char16_t* Property;
+    const char16_t* TypeName;
+};
+
+TEST(PublishedTypes, PropertiesCarryTheirDeclaredTypeNames) {
+    const DeclaredType cases[] = {
+        {&TButton::StaticClass, u"Cursor", u"TCursor"},
+        {&TButton::StaticClass, u"DragCursor", u"TCursor"},
+        {&TButton::StaticClass, u"Anchors", u"TAnchors"},
+        {&TButton::StaticClass, u"Align", u"TAlign"},
+        {&TButton::StaticClass, u"BiDiMode", u"TBiDiMode"},
+        {&TButton::StaticClass, u"Constraints", u"TSizeConstraints"},
+        {&TButton::StaticClass, u"ImeMode", u"TImeMode"},
+        {&TButton::StaticClass, u"ImeName", u"TImeName"},
+        {&TButton::StaticClass, u"StyleElements", u"TStyleElements"},
+        {&TButton::StaticClass, u"OnContextPopup", u"TContextPopupEvent"},
+        {&TButton::StaticClass, u"OnMouseActivate", u"TMouseActivateEvent"},
+        {&TButton::StaticClass, u"OnEndDrag", u"TEndDragEvent"},
+        {&TButton::StaticClass, u"OnDragDrop", u"TDragDropEvent"},
+        {&TForm::StaticClass, u"BorderStyle", u"TFormBorderStyle"},
+        {&TForm::StaticClass, u"BorderIcons", u"TBorderIcons"},
+        {&TForm::StaticClass, u"Position", u"TPosition"},
+        {&TForm::StaticClass, u"OnCloseQuery", u"TCloseQueryEvent"},
+    };
+    for (const auto& c : cases) {
+        const TPropInfo* p = GetPropInfo(c.Class(), c.Property);
+        ASSERT_NE(p, nullptr) << ToUtf8(c.Property);
+        EXPECT_EQ(p->Type->Name, c.TypeName) << ToUtf8(c.Property);
+    }
+    // The enumerations the family's controls publish, by their names.
+    EXPECT_EQ(GetEnumName(LeftRightType(), 1), u"taRightJustify");
+    EXPECT_EQ(GetEnumName(LeftRightType(), 2), u"") << "TLeftRight stops before taCenter";
+    EXPECT_EQ(GetEnumValue(CheckBoxStateType(), u"cbGrayed"), 2);
+    EXPECT_EQ(GetEnumValue(EditCharCaseType(), u"ecLowerCase"), 2);
+    EXPECT_EQ(GetEnumValue(LabelPositionType(), u"lpRight"), 3);
+    EXPECT_EQ(GetEnumValue(ScrollStyleType(), u"ssBoth"), 3);
+    EXPECT_EQ(GetEnumValue(BorderStyleType(), u"bsSingle"), 1);
+    EXPECT_EQ(GetEnumValue(ImeModeType(), u"imHanguel"), 11);
+    EXPECT_EQ(StringToSet(HitTestsType(), u"[htNowhere, htToRight]"), (1u << 2) | (1u << 11));
 }
 
 } // namespace
