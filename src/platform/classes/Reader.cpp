@@ -296,7 +296,7 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop) {
         break;
     }
     case TTypeKind::tkFloat:
-        if (!IsIntValue(va) && va != TValueType::vaSingle && va != TValueType::vaDouble) bad();
+        if (!IsIntValue(va) && !IsFloatValue(va)) bad();
         {
             long double v = FSource.ReadFloat();
             if (t.FloatType == TFloatType::ftSingle && std::fabs(v) > std::numeric_limits<float>::max())
@@ -361,6 +361,8 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop) {
             v = TVariant(static_cast<float>(FSource.ReadFloat()));
             break;
         case TValueType::vaDouble:
+        case TValueType::vaDate:
+        case TValueType::vaCurrency:
             v = TVariant(static_cast<double>(FSource.ReadFloat()));
             break;
         case TValueType::vaString:
@@ -408,9 +410,11 @@ void TReader::ReadCollection(TCollection* collection) {
         });
         collection->Clear();
         for (int i = 0; !FSource.EndOfCollection(); ++i) {
-            FSource.ReadItemStart();
+            int index = FSource.ReadItemStart();
             TCollectionItem* item = collection->Add();
-            FItemPrefix = base + u"[" + Num(i) + u"].";
+            // A stored index places the item; one past the end leaves it last.
+            if (index >= 0 && index < i) item->SetIndex(index);
+            FItemPrefix = base + u"[" + Num(item->Index()) + u"].";
             while (!FSource.EndOfProperties()) ReadProperty(item);
             FSource.ReadItemEnd();
         }
@@ -480,8 +484,7 @@ Int64 TReader::ReadInt64() {
 
 long double TReader::ReadFloat() {
     TValueType va = FSource.NextValue();
-    if (!IsIntValue(va) && va != TValueType::vaSingle && va != TValueType::vaDouble)
-        PropertyError(u"Number expected");
+    if (!IsIntValue(va) && !IsFloatValue(va)) PropertyError(u"Number expected");
     return FSource.ReadFloat();
 }
 

@@ -35,6 +35,36 @@ bool SameIdent(StringView a, const char* b) {
     return true;
 }
 
+// The identifier rule of both formats: a letter or '_', then letters, digits, '_' and dots,
+// not ending in a dot.  Letters beyond ASCII come as UTF-8.
+bool IsValidIdent(std::string_view bytes) {
+    if (bytes.empty() || bytes.back() == '.') return false;
+    auto asciiLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    bool ascii = true;
+    for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        if (!asciiLetter(bytes[0])) return false;
+        for (char c : bytes)
+            if (!asciiLetter(c) && !(c >= '0' && c <= '9') && c != '.') return false;
+        return true;
+    }
+    String text;
+    if (!TryUtf8ToString(bytes, text)) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        bool letter =
+            c == u'_' || (c < 0x80 ? (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') : IsLetter(c));
+        bool digit = c < 0x80 ? c >= u'0' && c <= u'9' : IsLetterOrDigit(c);
+        if (i == 0 ? !letter : !(letter || digit || c == u'.')) return false;
+    }
+    return true;
+}
+
+bool IsIntType(TValueType t) {
+    return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32 ||
+           t == TValueType::vaInt64;
+}
+
 TValueType IntType(Int64 v) {
     if (v >= INT8_MIN && v <= INT8_MAX) return TValueType::vaInt8;
     if (v >= INT16_MIN && v <= INT16_MAX) return TValueType::vaInt16;
@@ -44,14 +74,15 @@ TValueType IntType(Int64 v) {
 
 // Floats as text: the shortest form that reads back to the same value, always with a
 // decimal point or an exponent so that it reads back as a float ("2.0", "1.5E20", "1E-6").
-template <class F> std::string FloatText(F v) {
+// A suffixed float ("36526d") needs no point: the suffix already marks it.
+template <class F> std::string FloatText(F v, bool point = true) {
     if (!std::isfinite(v)) throw EWriteError(u"Invalid floating point value");
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     size_t e = s.find('e');
     if (e == std::string::npos) {
-        if (s.find('.') == std::string::npos) s += ".0";
+        if (point && s.find('.') == std::string::npos) s += ".0";
         return s;
     }
     std::string mant = s.substr(0, e);
@@ -138,6 +169,14 @@ public:
         case tInt:
             return IntType(t.Int);
         case tFloat:
+            switch (t.Suffix) {
+            case 's':
+                return TValueType::vaSingle;
+            case 'c':
+                return TValueType::vaCurrency;
+            case 'd':
+                return TValueType::vaDate;
+            }
             return TValueType::vaDouble;
         case tString:
             return TValueType::vaString;
@@ -218,13 +257,15 @@ public:
         if (Peek().Kind == tEOF) Error(u"Unexpected end of file");
         return PeekSymbol('>');
     }
-    void ReadItemStart() override {
+    int ReadItemStart() override {
         ExpectKeyword("item");
-        if (PeekSymbol('[')) { // an order index; items are read in order anyway
-            Next();
-            if (Next().Kind != tInt) Error(u"Integer expected");
-            ExpectSymbol(']');
-        }
+        if (!PeekSymbol('[')) return -1;
+        Next();
+        const Token& n = Next();
+        if (n.Kind != tInt || n.Int < 0 || n.Int > INT32_MAX) Error(u"Item index expected");
+        int index = static_cast<int>(n.Int);
+        ExpectSymbol(']');
+        return index;
     }
     void ReadItemEnd() override { ExpectKeyword("end"); }
     void ReadCollectionEnd() override { ExpectSymbol('>'); }
@@ -278,6 +319,7 @@ private:
         String Str;
         Int64 Int = 0;
         long double Float = 0;
+        char Suffix = 0; // floats: 's' single, 'c' currency, 'd' date, 0 plain
         char Sym = 0;
     };
 
@@ -287,7 +329,11 @@ private:
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     }
-    static bool IdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    // Bytes from 0x80 up start or continue UTF-8 letters; CheckIdent vets them.
+    static bool IdentStart(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    }
     static bool IdentChar(char c) { return IdentStart(c) || (c >= '0' && c <= '9'); }
 
     void SetTokPos() {
@@ -362,7 +408,7 @@ private:
             while (FPos < FText.size() && (IdentChar(FText[FPos]) || FText[FPos] == '.')) Advance(1);
             t.Kind = tIdent;
             t.Text = FText.substr(start, FPos - start);
-            if (t.Text.back() == '.') Error(u"Invalid identifier");
+            if (!IsValidIdent(t.Text)) Error(u"Invalid identifier");
             return;
         }
         if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '$') {
@@ -391,6 +437,21 @@ private:
             return;
         }
         Error(u"Invalid character");
+    }
+
+    static char FloatSuffix(char c) {
+        switch (c) {
+        case 's':
+        case 'S':
+            return 's';
+        case 'c':
+        case 'C':
+            return 'c';
+        case 'd':
+        case 'D':
+            return 'd';
+        }
+        return 0;
     }
 
     void LexNumber(Token& t) {
@@ -426,9 +487,16 @@ private:
                 break;
             }
         }
-        if (FPos < FText.size() && IdentChar(FText[FPos])) Error(u"Invalid number");
         const char* b = FText.data() + start;
         const char* e = FText.data() + FPos;
+        t.Suffix = 0;
+        if (FPos < FText.size() && FloatSuffix(FText[FPos]) &&
+            !(FPos + 1 < FText.size() && IdentChar(FText[FPos + 1]))) {
+            t.Suffix = FloatSuffix(FText[FPos]);
+            isFloat = true;
+            Advance(1);
+        }
+        if (FPos < FText.size() && IdentChar(FText[FPos])) Error(u"Invalid number");
         if (*b == '+') ++b;
         if (isFloat) {
             // Parsed as a double directly: going through long double could round twice.
@@ -472,8 +540,9 @@ private:
                     }
                     Advance(1);
                 }
+                // Files written before UTF-8 hold raw 8-bit text in the ANSI code page.
                 String decoded;
-                if (!TryUtf8ToString(run, decoded)) Error(u"Invalid UTF-8 in string");
+                if (!TryUtf8ToString(run, decoded)) decoded = AnsiToString(run);
                 t.Str += decoded;
             } else if (c == '#') {
                 Advance(1);
@@ -584,7 +653,9 @@ public:
         case TValueType::vaNil:
         case TValueType::vaCollection:
         case TValueType::vaSingle:
+        case TValueType::vaDate:
         case TValueType::vaInt64:
+        case TValueType::vaCurrency:
         case TValueType::vaDouble:
             return static_cast<TValueType>(b);
         }
@@ -613,9 +684,14 @@ public:
             ++FPos;
             return Finite(std::bit_cast<float>(Fixed<std::uint32_t>()));
         }
-        case TValueType::vaDouble: {
+        case TValueType::vaDouble:
+        case TValueType::vaDate: {
             ++FPos;
             return Finite(std::bit_cast<double>(Fixed<std::uint64_t>()));
+        }
+        case TValueType::vaCurrency: {
+            ++FPos;
+            return static_cast<long double>(static_cast<Int64>(Fixed<std::uint64_t>())) / 10000;
         }
         case TValueType::vaInt8:
         case TValueType::vaInt16:
@@ -667,11 +743,21 @@ public:
     void ReadCollectionStart() override { ExpectType(TValueType::vaCollection, u"Collection expected"); }
     bool EndOfCollection() override {
         SetMark();
-        std::uint8_t b = PeekByte();
-        if (b > 1) Error(u"Collection item expected");
-        return b == 0;
+        auto b = static_cast<TValueType>(PeekByte());
+        if (b != TValueType::vaNull && b != TValueType::vaList && !IsIntType(b))
+            Error(u"Collection item expected");
+        return b == TValueType::vaNull;
     }
-    void ReadItemStart() override { ExpectType(TValueType::vaList, u"Collection item expected"); }
+    int ReadItemStart() override {
+        int index = -1;
+        if (IsIntType(static_cast<TValueType>(PeekByte()))) {
+            Int64 v = ReadInteger();
+            if (v < 0 || v > INT32_MAX) Error(u"Invalid item index");
+            index = static_cast<int>(v);
+        }
+        ExpectType(TValueType::vaList, u"Collection item expected");
+        return index;
+    }
     void ReadItemEnd() override { ExpectZero(); }
     void ReadCollectionEnd() override { ExpectZero(); }
     std::string ReadBinary() override {
@@ -727,13 +813,7 @@ private:
         UInt64 n = VarInt();
         if (n > FData.size() - FPos) Error(u"Name length out of range");
         std::string_view bytes = FData.substr(FPos, static_cast<size_t>(n));
-        if (!bytes.empty()) {
-            auto start = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-            auto inner = [&](char c) { return start(c) || (c >= '0' && c <= '9') || c == '.'; };
-            bool ok = start(bytes[0]) && bytes.back() != '.';
-            for (char c : bytes) ok = ok && inner(c);
-            if (!ok) Error(u"Invalid name");
-        }
+        if (!bytes.empty() && !IsValidIdent(bytes)) Error(u"Invalid name");
         FPos += static_cast<size_t>(n);
         return U(bytes);
     }
@@ -792,6 +872,25 @@ public:
     void WriteSingle(float v) override {
         Prefix();
         FOut += FloatText(v);
+    }
+    void WriteDate(double v) override {
+        Prefix();
+        FOut += FloatText(v, false);
+        FOut += 'd';
+    }
+    void WriteCurrency(Int64 v) override {
+        Prefix();
+        UInt64 mag = v < 0 ? UInt64(0) - UInt64(v) : UInt64(v);
+        if (v < 0) FOut += '-';
+        FOut += std::to_string(mag / 10000);
+        if (UInt64 frac = mag % 10000) {
+            std::string digits = std::to_string(frac);
+            digits.insert(0, 4 - digits.size(), '0');
+            while (digits.back() == '0') digits.pop_back();
+            FOut += '.';
+            FOut += digits;
+        }
+        FOut += 'c';
     }
     void WriteDouble(double v) override {
         Prefix();
@@ -856,10 +955,11 @@ public:
         FOut += '<';
         FStack.push_back({kCollection, base + 2, 0});
     }
-    void BeginItem() override {
+    void BeginItem(int index) override {
         int at = FStack.back().Indent;
         NewLine(at);
         FOut += "item";
+        if (index >= 0) FOut += " [" + std::to_string(index) + "]";
         FStack.push_back({kItem, at, FIndent});
         FIndent = at + 2;
     }
@@ -967,6 +1067,14 @@ public:
         Type(TValueType::vaDouble);
         Fixed(std::bit_cast<std::uint64_t>(v));
     }
+    void WriteDate(double v) override {
+        Type(TValueType::vaDate);
+        Fixed(std::bit_cast<std::uint64_t>(v));
+    }
+    void WriteCurrency(Int64 v) override {
+        Type(TValueType::vaCurrency);
+        Fixed(static_cast<std::uint64_t>(v));
+    }
     void WriteString(StringView v) override {
         Type(TValueType::vaString);
         VarInt(v.size());
@@ -996,7 +1104,10 @@ public:
     void BeginList() override { Type(TValueType::vaList); }
     void EndList() override { Byte(0); }
     void BeginCollection() override { Type(TValueType::vaCollection); }
-    void BeginItem() override { Type(TValueType::vaList); }
+    void BeginItem(int index) override {
+        if (index >= 0) WriteInteger(index);
+        Type(TValueType::vaList);
+    }
     void EndItem() override { Byte(0); }
     void EndCollection() override { Byte(0); }
     void WriteBinary(std::string_view bytes) override {
@@ -1056,6 +1167,12 @@ void CopyValue(TValueReader& r, TValueWriter& w, int depth) {
     case TValueType::vaDouble:
         w.WriteDouble(static_cast<double>(r.ReadFloat()));
         break;
+    case TValueType::vaDate:
+        w.WriteDate(static_cast<double>(r.ReadFloat()));
+        break;
+    case TValueType::vaCurrency:
+        w.WriteCurrency(static_cast<Int64>(std::llroundl(r.ReadFloat() * 10000)));
+        break;
     case TValueType::vaString:
         w.WriteString(r.ReadString());
         break;
@@ -1084,8 +1201,7 @@ void CopyValue(TValueReader& r, TValueWriter& w, int depth) {
         r.ReadCollectionStart();
         w.BeginCollection();
         while (!r.EndOfCollection()) {
-            r.ReadItemStart();
-            w.BeginItem();
+            w.BeginItem(r.ReadItemStart());
             CopyProperties(r, w, depth + 1);
             r.ReadItemEnd();
             w.EndItem();
@@ -1124,13 +1240,15 @@ public:
     void WriteInteger(Int64) override {}
     void WriteSingle(float) override {}
     void WriteDouble(double) override {}
+    void WriteDate(double) override {}
+    void WriteCurrency(Int64) override {}
     void WriteString(StringView) override {}
     void WriteIdent(StringView) override {}
     void WriteSet(const std::vector<String>&) override {}
     void BeginList() override {}
     void EndList() override {}
     void BeginCollection() override {}
-    void BeginItem() override {}
+    void BeginItem(int) override {}
     void EndItem() override {}
     void EndCollection() override {}
     void WriteBinary(std::string_view) override {}

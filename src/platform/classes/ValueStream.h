@@ -5,11 +5,15 @@
 // identifiers (enumeration names, True/False, nil, references, method names), sets,
 // lists ( ... ), collections < item ... end > and binary blocks { hex }.
 //
+// Text strings that are not UTF-8 are read in the process's ANSI code page, and identifiers
+// may hold non-ASCII letters.
+//
 // Binary layout (ours): "ZRKF" and a version byte, then the root component.
 //   component  = flags:u8 [childpos:value] class:name name:name property* 0 child* 0
 //   child      = 1 component
 //   property   = name value              (a name is never empty; 0 ends the list)
 //   name       = varint byte count, UTF-8
+//   item       = [index:integer value] vaList property* 0
 //   value      = type:u8 payload, see TValueType
 // Readers raise EReadError naming the position (line and column, or byte offset) and never
 // read past their input.
@@ -39,9 +43,16 @@ enum class TValueType : std::uint8_t {
     vaNil = 13,
     vaCollection = 14,
     vaSingle = 15,
+    vaDate = 17, // a date-time as a double; text "36526.5d"
     vaInt64 = 19,
+    vaCurrency = 20, // fixed point, 4 decimals, as Int64 ten-thousandths; text "100c"
     vaDouble = 21,
 };
+
+inline bool IsFloatValue(TValueType t) noexcept {
+    return t == TValueType::vaSingle || t == TValueType::vaDouble || t == TValueType::vaDate ||
+           t == TValueType::vaCurrency;
+}
 
 inline constexpr char BinaryFormSignature[4] = {'Z', 'R', 'K', 'F'};
 inline constexpr std::uint8_t BinaryFormVersion = 1;
@@ -74,7 +85,7 @@ public:
 
     virtual TValueType NextValue() = 0;
     virtual Int64 ReadInteger() = 0;     // vaInt8..vaInt64
-    virtual long double ReadFloat() = 0; // vaSingle, vaDouble
+    virtual long double ReadFloat() = 0; // the float types and integers
     virtual String ReadString() = 0;     // vaString
     virtual String ReadIdent() = 0;      // vaIdent, vaFalse, vaTrue, vaNil, vaNull
     virtual void ReadSetStart() = 0;
@@ -84,7 +95,8 @@ public:
     virtual void ReadListEnd() = 0;
     virtual void ReadCollectionStart() = 0;
     virtual bool EndOfCollection() = 0;
-    virtual void ReadItemStart() = 0;
+    // The item's stored index ("item [2]"), or -1 when it has none.
+    virtual int ReadItemStart() = 0;
     virtual void ReadItemEnd() = 0;
     virtual void ReadCollectionEnd() = 0;
     virtual std::string ReadBinary() = 0;
@@ -105,13 +117,15 @@ public:
     virtual void WriteInteger(Int64 v) = 0;
     virtual void WriteSingle(float v) = 0;
     virtual void WriteDouble(double v) = 0;
+    virtual void WriteDate(double v) = 0;
+    virtual void WriteCurrency(Int64 tenThousandths) = 0;
     virtual void WriteString(StringView v) = 0;
     virtual void WriteIdent(StringView v) = 0; // True, False and nil get their own types
     virtual void WriteSet(const std::vector<String>& elements) = 0;
     virtual void BeginList() = 0;
     virtual void EndList() = 0;
     virtual void BeginCollection() = 0;
-    virtual void BeginItem() = 0;
+    virtual void BeginItem(int index = -1) = 0; // index >= 0 is written with the item
     virtual void EndItem() = 0;
     virtual void EndCollection() = 0;
     virtual void WriteBinary(std::string_view bytes) = 0;

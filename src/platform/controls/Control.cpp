@@ -2,6 +2,7 @@
 #include "platform/controls/Control.h"
 
 #include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/WinControl.h"
@@ -11,16 +12,6 @@
 #include <algorithm>
 
 namespace zrk {
-
-namespace {
-
-const TTypeInfo& AlignType() {
-    static const TTypeInfo t = MakeEnumType(
-        u"TAlign", {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient", u"alCustom"});
-    return t;
-}
-
-} // namespace
 
 // Colour, font and hint flag are written only when the control has its own; the bounds always
 // are.  Caption is published by the classes that show one.
@@ -33,7 +24,7 @@ ZRK_CLASS_IMPL_PUBLISHED(TControl, TComponent, nullptr) {
     P.Prop<&TControl::Color, &TControl::SetColor>(u"Color", ColorType())
         .Default(clWindow)
         .Stored<&TControl::IsColorStored>();
-    P.Prop<&TControl::Cursor, &TControl::SetCursor>(u"Cursor").Default(crDefault);
+    P.Prop<&TControl::Cursor, &TControl::SetCursor>(u"Cursor", CursorType()).Default(crDefault);
     P.Prop<&TControl::Enabled, &TControl::SetEnabled>(u"Enabled").Default(true);
     P.Prop<&TControl::Font, &TControl::SetFont>(u"Font").Stored<&TControl::IsFontStored>();
     P.Prop<&TControl::HelpContext, &TControl::SetHelpContext>(u"HelpContext").Default(0);
@@ -44,17 +35,53 @@ ZRK_CLASS_IMPL_PUBLISHED(TControl, TComponent, nullptr) {
     P.Prop<&TControl::ParentShowHint, &TControl::SetParentShowHint>(u"ParentShowHint").Default(true);
     P.Prop<&TControl::ShowHint, &TControl::SetShowHint>(u"ShowHint").Stored<&TControl::IsShowHintStored>();
     P.Prop<&TControl::Visible, &TControl::SetVisible>(u"Visible").Default(true);
+    // ---- published surface ----
+    P.Prop<&TControl::Anchors, &TControl::SetAnchors>(u"Anchors", AnchorsType()).Default(AnchorsDefault);
+    P.Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>(u"BiDiMode", BiDiModeType())
+        .Default(TBiDiMode::bdLeftToRight)
+        .Stored<&TControl::IsBiDiModeStored>();
+    P.Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>(u"ParentBiDiMode").Default(true);
+    P.Prop<&TControl::Constraints, &TControl::SetConstraints>(u"Constraints");
+    P.Prop<&TControl::Ctl3D, &TControl::SetCtl3D>(u"Ctl3D").Stored<&TControl::IsCtl3DStored>();
+    P.Prop<&TControl::ParentCtl3D, &TControl::SetParentCtl3D>(u"ParentCtl3D").Default(true);
+    P.Prop<&TControl::DragCursor, &TControl::SetDragCursor>(u"DragCursor", CursorType()).Default(crDrag);
+    P.Prop<&TControl::DragKind, &TControl::SetDragKind>(u"DragKind", DragKindType())
+        .Default(TDragKind::dkDrag);
+    P.Prop<&TControl::DragMode, &TControl::SetDragMode>(u"DragMode", DragModeType())
+        .Default(TDragMode::dmManual);
+    P.Prop<&TControl::ImeMode, &TControl::SetImeMode>(u"ImeMode", ImeModeType())
+        .Default(TImeMode::imDontCare);
+    P.Prop<&TControl::ImeName, &TControl::SetImeName>(u"ImeName", ImeNameType());
+    P.Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>(u"PopupMenu");
+    P.Prop<&TControl::StyleElements, &TControl::SetStyleElements>(u"StyleElements", StyleElementsType())
+        .Default(StyleElementsDefault);
+    P.Prop<&TControl::OnCanResize, &TControl::OnCanResize>(u"OnCanResize", CanResizeEventType());
+    P.Prop<&TControl::OnClick, &TControl::OnClick>(u"OnClick");
+    P.Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>(u"OnConstrainedResize",
+                                                                           ConstrainedResizeEventType());
+    P.Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>(u"OnContextPopup", ContextPopupEventType());
+    P.Prop<&TControl::OnDblClick, &TControl::OnDblClick>(u"OnDblClick");
+    P.Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>(u"OnDragDrop", DragDropEventType());
+    P.Prop<&TControl::OnDragOver, &TControl::OnDragOver>(u"OnDragOver", DragOverEventType());
+    P.Prop<&TControl::OnEndDrag, &TControl::OnEndDrag>(u"OnEndDrag", EndDragEventType());
+    P.Prop<&TControl::OnMouseActivate, &TControl::OnMouseActivate>(u"OnMouseActivate",
+                                                                   MouseActivateEventType());
+    P.Prop<&TControl::OnResize, &TControl::OnResize>(u"OnResize");
+    P.Prop<&TControl::OnStartDrag, &TControl::OnStartDrag>(u"OnStartDrag", StartDragEventType());
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner), FFont(new TFont) {
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), FConstraints(new TSizeConstraints(this)), FFont(new TFont) {
     WindowProc = [this](TMessage& m) { WndProc(m); };
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    FConstraints->OnChange = TNotifyEvent(this, &TControl::ConstraintsChanged);
 }
 
 TControl::~TControl() {
     TInputManager::Get().ControlDestroying(this);
     if (FParent) FParent->RemoveControl(this);
     delete FFont;
+    delete FConstraints;
 }
 
 void TControl::SetFont(TFont* v) {
@@ -119,16 +146,31 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::BoundsChanged(bool, bool) {}
 
-void TControl::ConstrainSize(int& width, int& height) const {
-    const auto& c = FConstraints;
-    if (c.MaxWidth > 0) width = std::min(width, c.MaxWidth);
-    if (c.MaxHeight > 0) height = std::min(height, c.MaxHeight);
-    width = std::max({width, c.MinWidth, 0});
-    height = std::max({height, c.MinHeight, 0});
+void TControl::ConstrainSize(int& width, int& height) {
+    int minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
+    int maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
+    // The handler may tighten or loosen the limits for this one resize.
+    OnConstrainedResize(this, minW, minH, maxW, maxH);
+    if (maxW > 0) width = std::min(width, maxW);
+    if (maxH > 0) height = std::min(height, maxH);
+    width = std::max({width, minW, 0});
+    height = std::max({height, minH, 0});
 }
 
-bool TControl::CanResize(int&, int&) {
-    return true;
+bool TControl::CanResize(int& newWidth, int& newHeight) {
+    bool resize = true;
+    OnCanResize(this, newWidth, newHeight, resize);
+    return resize;
+}
+
+void TControl::ConstraintsChanged(TObject*) {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+TMouseActivate TControl::MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest) {
+    TMouseActivate result = TMouseActivate::maDefault;
+    OnMouseActivate(this, button, shift, x, y, hitTest, result);
+    return result;
 }
 bool TControl::CanAutoSize(int&, int&) {
     return false;
@@ -202,10 +244,8 @@ void TControl::UpdateAnchorRules() {
     FAnchorValid = true;
 }
 
-void TControl::SetConstraints(const TSizeConstraints& c) {
-    if (c == FConstraints) return;
-    FConstraints = c;
-    SetBounds(FLeft, FTop, FWidth, FHeight);
+void TControl::SetConstraints(TSizeConstraints* c) {
+    FConstraints->Assign(c);
 }
 
 void TControl::SetAutoSize(bool v) {
@@ -487,10 +527,20 @@ void TControl::FontMessage(TMessage& m) {
 // False when the control's menu does not pop up by itself: the message goes on (to the
 // parent, from DefaultHandler).
 bool TControl::WMContextMenu(TMessage& m) {
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    bool fromKeys = p.X == -1 && p.Y == -1;
+    // OnContextPopup answers first, with the client point (-1,-1 from the keyboard).
+    if (OnContextPopup) {
+        bool handled = false;
+        OnContextPopup(this, fromKeys ? p : ScreenToClient(p), handled);
+        if (handled) {
+            m.Result = 1;
+            return true;
+        }
+    }
     TContextMenu* menu = ContextMenu();
     if (!menu) return false;
-    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-    if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
+    if (fromKeys) p = ClientToScreen({FWidth / 2, FHeight / 2});
     if (!menu->ContextPopup(this, p)) return false;
     m.Result = 1;
     return true;

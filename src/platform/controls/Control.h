@@ -8,6 +8,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/SizeConstraints.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/GraphicsFwd.h"
@@ -71,8 +72,9 @@ public:
     void SetAlign(TAlign v);
     TAnchors Anchors() const noexcept { return FAnchors; }
     void SetAnchors(TAnchors v);
-    const TSizeConstraints& Constraints() const noexcept { return FConstraints; }
-    void SetConstraints(const TSizeConstraints& c);
+    // Never null; SetConstraints copies the values.
+    TSizeConstraints* Constraints() const noexcept { return FConstraints; }
+    void SetConstraints(TSizeConstraints* c);
     bool AutoSize() const noexcept { return FAutoSize; }
     virtual void SetAutoSize(bool v);
     void AdjustSize();
@@ -129,13 +131,15 @@ public:
     void SetCursor(TCursor v);
     int HelpContext() const noexcept { return FHelpContext; }
     void SetHelpContext(int v) noexcept { FHelpContext = v; }
-    int StyleElements() const noexcept { return FStyleElements; }
-    void SetStyleElements(int v) noexcept { FStyleElements = v; }
+    TStyleElements StyleElements() const noexcept { return FStyleElements; }
+    void SetStyleElements(TStyleElements v) noexcept { FStyleElements = v; }
     TDockOrientation DockOrientation() const noexcept { return FDockOrientation; }
     // The dock site that hosts this control; it hears of text and visibility changes
     // through CM_DOCKNOTIFICATION.  Cleared when the site is freed.
     TWinControl* HostDockSite() const noexcept { return FHostDockSite; }
     void SetHostDockSite(TWinControl* site);
+    bool IsBiDiModeStored() const noexcept { return !FParentBiDiMode; }
+    bool IsCtl3DStored() const noexcept { return !FParentCtl3D; }
     TCursor DragCursor() const noexcept { return FDragCursor; }
     void SetDragCursor(TCursor v) noexcept { FDragCursor = v; }
 
@@ -187,6 +191,30 @@ public:
     TMouseEvent OnMouseDown, OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
+    // ---- published surface: drag, input method and the events forms bind ----
+    // Stored here; dragging itself and the input method switching live with the input layer.
+    TDragMode DragMode() const noexcept { return FDragMode; }
+    void SetDragMode(TDragMode v) noexcept { FDragMode = v; }
+    TDragKind DragKind() const noexcept { return FDragKind; }
+    void SetDragKind(TDragKind v) noexcept { FDragKind = v; }
+    TImeMode ImeMode() const noexcept { return FImeMode; }
+    void SetImeMode(TImeMode v) noexcept { FImeMode = v; }
+    const String& ImeName() const noexcept { return FImeName; }
+    void SetImeName(const String& v) { FImeName = v; }
+    // Asks OnMouseActivate how a press on this control activates its form; maDefault
+    // when the handler leaves it.
+    virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest);
+
+    TContextPopupEvent OnContextPopup;
+    TMouseActivateEvent OnMouseActivate;
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    // ---- end of the published surface ----
+
 protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -194,7 +222,8 @@ protected:
     virtual void Resize();
     virtual bool CanAutoSize(int& newWidth, int& newHeight);
     virtual bool CanResize(int& newWidth, int& newHeight);
-    void ConstrainSize(int& width, int& height) const;
+    // Fires OnConstrainedResize.
+    void ConstrainSize(int& width, int& height);
     virtual void RequestAlign();
     // After the bounds changed: WM_MOVE/WM_SIZE for windowed controls, realign of children.
     virtual void BoundsChanged(bool moved, bool sized);
@@ -237,7 +266,7 @@ private:
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = TAlign::alNone;
     TAnchors FAnchors = AnchorsDefault;
-    TSizeConstraints FConstraints;
+    TSizeConstraints* FConstraints;
     bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;
@@ -253,10 +282,15 @@ private:
     TComponent* FPopupMenu = nullptr;
     TCursor FCursor = crDefault;
     int FHelpContext = 0;
-    int FStyleElements = 7;
+    TStyleElements FStyleElements = StyleElementsDefault;
     TDockOrientation FDockOrientation = TDockOrientation::doNoOrient;
     TCursor FDragCursor = crDrag;
     TWinControl* FHostDockSite = nullptr;
+    TDragMode FDragMode = TDragMode::dmManual;
+    TDragKind FDragKind = TDragKind::dkDrag;
+    TImeMode FImeMode = TImeMode::imDontCare;
+    String FImeName;
+    void ConstraintsChanged(TObject* sender);
 };
 
 TCustomForm* GetParentForm(const TControl* control);

@@ -128,11 +128,6 @@ enum : int {
 };
 using TModalResult = int;
 
-struct TSizeConstraints {
-    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0; // 0 = no limit
-    friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
-};
-
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 using TKeyEvent = TEvent<TObject*, Word&, TShiftState>;
@@ -142,6 +137,64 @@ using TCloseAction = int;
 enum : TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// ---- published surface: the enumerations, sets and events forms store and bind ----
+// (their type information is in ControlTypeInfo.h)
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+using TLeftRight = TAlignment; // taLeftJustify or taRightJustify only
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+enum class THitTest {
+    htAbove,
+    htBelow,
+    htNowhere,
+    htOnItem,
+    htOnButton,
+    htOnIcon,
+    htOnIndent,
+    htOnLabel,
+    htOnRight,
+    htOnStateIcon,
+    htToLeft,
+    htToRight
+};
+using THitTests = TSet<THitTest>;
+enum class TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum class TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragKind { dkDrag, dkDock };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum class TStyleElement { seFont, seClient, seBorder };
+using TStyleElements = TSet<TStyleElement>;
+inline constexpr TStyleElements StyleElementsDefault{TStyleElement::seFont, TStyleElement::seClient,
+                                                     TStyleElement::seBorder};
+enum class TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+
+class TDragObject;
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>; // client point; -1,-1 from keys
+using TMouseActivateEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate&>;
+using TCanResizeEvent = TEvent<TObject*, int&, int&, bool&>;              // new width, height, resize
+using TConstrainedResizeEvent = TEvent<TObject*, int&, int&, int&, int&>; // min w, min h, max w, max h
+using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>; // source, x, y, state, accept
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;                    // source, x, y
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;                     // target, x, y
+// ---- end of the published surface ----
 
 UINT GetDoubleClickTime() noexcept; // 500
 

@@ -2,9 +2,11 @@
 #include "platform/controls/Form.h"
 #include "platform/core/ScopeGuard.h"
 
+#include "platform/classes/FormStream.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
@@ -20,6 +22,28 @@ ZRK_CLASS_IMPL_PUBLISHED(TCustomForm, TWinControl, nullptr) {
         .Default(clBtnFace)
         .Stored<&TCustomForm::IsColorStored>();
     P.Prop<&TCustomForm::Visible, &TCustomForm::SetVisible>(u"Visible").Default(false);
+    // ---- published surface ----
+    // The outer size is not stored: the client size is, after the border style it depends on.
+    P.Prop<&TCustomForm::Width, &TCustomForm::SetWidth>(u"Width").Stored(false);
+    P.Prop<&TCustomForm::Height, &TCustomForm::SetHeight>(u"Height").Stored(false);
+    P.Prop<&TCustomForm::ActiveControl, &TCustomForm::SetActiveControl>(u"ActiveControl");
+    P.Prop<&TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons>(u"BorderIcons", BorderIconsType())
+        .Default(BorderIconsDefault);
+    P.Prop<&TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle>(u"BorderStyle", FormBorderStyleType())
+        .Default(TFormBorderStyle::bsSizeable);
+    P.Prop<&TCustomForm::ClientHeight, &TCustomForm::SetClientHeight>(u"ClientHeight");
+    P.Prop<&TCustomForm::ClientWidth, &TCustomForm::SetClientWidth>(u"ClientWidth");
+    P.Prop<&TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview>(u"KeyPreview").Default(false);
+    P.Prop<&TCustomForm::Position, &TCustomForm::SetPosition>(u"Position", PositionType())
+        .Default(TPosition::poDesigned);
+    P.Prop<&TCustomForm::OnClose, &TCustomForm::OnClose>(u"OnClose", CloseEventType());
+    P.Prop<&TCustomForm::OnCloseQuery, &TCustomForm::OnCloseQuery>(u"OnCloseQuery", CloseQueryEventType());
+    P.Prop<&TCustomForm::OnCreate, &TCustomForm::OnCreate>(u"OnCreate");
+    P.Prop<&TCustomForm::OnDestroy, &TCustomForm::OnDestroy>(u"OnDestroy");
+    P.Prop<&TCustomForm::OnShow, &TCustomForm::OnShow>(u"OnShow");
+    P.Prop<&TCustomForm::OnHide, &TCustomForm::OnHide>(u"OnHide");
+    P.Prop<&TCustomForm::OnActivate, &TCustomForm::OnActivate>(u"OnActivate");
+    P.Prop<&TCustomForm::OnDeactivate, &TCustomForm::OnDeactivate>(u"OnDeactivate");
 }
 ZRK_CLASS_IMPL_PUBLISHED(TForm, TCustomForm, &ComponentFactory<TForm>) {
     P.Prop<&TForm::Caption, &TForm::SetCaption>(u"Caption");
@@ -44,6 +68,10 @@ TCustomForm::~TCustomForm() {
     Screen().RemoveForm(this);
     Backend().WindowDestroyed(this);
     TPaintCycle::TopLevelDestroyed(this);
+}
+
+void LoadFormFromData(TCustomForm* form, std::string_view data) {
+    ReadForm(data, form);
 }
 
 void TCustomForm::DoCreate() {

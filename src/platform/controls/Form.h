@@ -6,6 +6,8 @@
 
 #include "platform/controls/WinControl.h"
 
+#include <string_view>
+
 namespace zrk {
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -19,6 +21,11 @@ enum class TPosition {
     poMainFormCenter,
     poOwnerFormCenter
 };
+
+enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+inline constexpr TBorderIcons BorderIconsDefault{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
+                                                 TBorderIcon::biMaximize};
 
 class TCustomForm : public TWinControl {
     ZRK_CLASS(TCustomForm)
@@ -74,6 +81,11 @@ public:
     using TWinControl::KeyPress;
     using TWinControl::KeyUp;
 
+    // ---- published surface ----
+    TBorderIcons BorderIcons() const noexcept { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons v) noexcept { FBorderIcons = v; }
+    // ---- end of the published surface ----
+
     TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnActivate, OnDeactivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -93,6 +105,7 @@ private:
     void VisibleChanged(bool visible);
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons FBorderIcons = BorderIconsDefault;
     TPosition FPosition = TPosition::poDesigned;
     bool FKeyPreview = false;
     TWinControl* FActiveControl = nullptr;
@@ -108,5 +121,21 @@ class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
 };
+
+// Builds a form of class F from its stored form (text or binary) held in the program: the
+// text names F's class as the root, its components and properties, and the handlers F
+// publishes.  When the text does not read, the reader's error propagates and nothing that
+// was created is left behind.
+void LoadFormFromData(TCustomForm* form, std::string_view data);
+template <class F> F* CreateFormFromData(TComponent* owner, std::string_view data) {
+    auto* form = new F(owner);
+    try {
+        LoadFormFromData(form, data);
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}
 
 } // namespace zrk

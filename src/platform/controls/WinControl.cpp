@@ -18,6 +18,7 @@ namespace zrk {
 ZRK_CLASS_IMPL_PUBLISHED(TWinControl, TControl, nullptr) {
     P.Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>(u"TabOrder").Default(-1);
     P.Prop<&TWinControl::TabStop, &TWinControl::SetTabStop>(u"TabStop").Default(false);
+    P.Prop<&TWinControl::BorderWidth, &TWinControl::SetBorderWidth>(u"BorderWidth").Default(0);
 }
 
 namespace {
@@ -300,7 +301,20 @@ void TWinControl::RequestAlign() {
     TControl::RequestAlign();
 }
 
-void TWinControl::AdjustClientRect(TRect& rect) {}
+void TWinControl::AdjustClientRect(TRect& rect) {
+    rect.Left += FBorderWidth;
+    rect.Top += FBorderWidth;
+    rect.Right = std::max(rect.Left, rect.Right - FBorderWidth);
+    rect.Bottom = std::max(rect.Top, rect.Bottom - FBorderWidth);
+}
+
+void TWinControl::SetBorderWidth(int v) {
+    if (v < 0) throw ERangeError(u"BorderWidth cannot be negative");
+    if (v == FBorderWidth) return;
+    FBorderWidth = v;
+    Realign();
+    Invalidate();
+}
 
 void TWinControl::AlignControl(TControl* control) {
     if (FAlignLevel > 0 || HasState(TComponentStateFlag::csLoading) ||

@@ -98,6 +98,12 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetEnabled(bool v) override;
 
+    // ---- published surface ----
+    // Blank space inside the client area that aligned children keep clear of.
+    int BorderWidth() const noexcept { return FBorderWidth; }
+    void SetBorderWidth(int v);
+    // ---- end of the published surface ----
+
     TKeyEvent OnKeyDown, OnKeyUp;
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnEnter, OnExit;
@@ -148,6 +154,7 @@ protected:
     bool FTabStop = false;
 
 private:
+    int FBorderWidth = 0;
     friend class TControl;
     friend class TPaintCycle;
     friend class TInputManager;

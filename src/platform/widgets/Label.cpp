@@ -3,6 +3,7 @@
 
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -13,11 +14,6 @@ namespace zrk {
 
 namespace {
 
-const TTypeInfo& AlignmentType() {
-    static const TTypeInfo t =
-        MakeEnumType(u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"});
-    return t;
-}
 const TTypeInfo& LayoutType() {
     static const TTypeInfo t = MakeEnumType(u"TTextLayout", {u"tlTop", u"tlCenter", u"tlBottom"});
     return t;

@@ -7,7 +7,6 @@
 
 namespace zrk {
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayoutPos { tlTop, tlCenter, tlBottom };
 
 class TLabel : public TGraphicControl {

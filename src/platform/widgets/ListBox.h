@@ -20,7 +20,6 @@ class TCanvas;
 class TStrings;
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
-enum class TBorderStyle { bsNone, bsSingle };
 // Bit i of an owner-draw state word (ODS_*) is flag i.
 enum class TOwnerDrawStateFlag {
     odSelected,

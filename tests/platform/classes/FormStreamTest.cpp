@@ -333,3 +333,105 @@ TEST_F(FormStreamTest, TextValueSyntax) {
 }
 
 } // namespace
+
+namespace {
+
+std::string OneValue(const std::string& value) {
+    return "object F: TTestForm\n  Tag = " + value + "\nend\n";
+}
+
+// Values as form files from other tools hold them: text -> binary -> text keeps each one.
+struct LexCase {
+    const char* Input;
+    TValueType Type;
+    const char* Written;
+};
+
+class TextLexicalForms : public ::testing::TestWithParam<LexCase> {};
+
+TEST_P(TextLexicalForms, ReadTypedAndWrittenBack) {
+    const LexCase& c = GetParam();
+    std::string text = OneValue(c.Input);
+    auto r = CreateTextValueReader(text);
+    TComponentHeader h;
+    r->ReadSignature();
+    r->ReadComponentHeader(h);
+    EXPECT_EQ(r->ReadPropName(), u"Tag");
+    EXPECT_EQ(r->NextValue(), c.Type);
+    EXPECT_EQ(FormBinaryToText(FormTextToBinary(text)), OneValue(c.Written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TextLexicalForms,
+                         ::testing::Values(LexCase{"12.5s", TValueType::vaSingle, "12.5"},
+                                           LexCase{"100c", TValueType::vaCurrency, "100c"},
+                                           LexCase{"-12.3456C", TValueType::vaCurrency, "-12.3456c"},
+                                           LexCase{"0.5c", TValueType::vaCurrency, "0.5c"},
+                                           LexCase{"36526.5d", TValueType::vaDate, "36526.5d"},
+                                           LexCase{"36526d", TValueType::vaDate, "36526d"},
+                                           LexCase{"Gr\xC3\xB6\xC3\x9F"
+                                                   "e",
+                                                   TValueType::vaIdent,
+                                                   "Gr\xC3\xB6\xC3\x9F"
+                                                   "e"},
+                                           LexCase{"\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0"
+                                                   "1.Name",
+                                                   TValueType::vaIdent,
+                                                   "\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0"
+                                                   "1.Name"},
+                                           LexCase{"'Caf\xE9'", TValueType::vaString, "'Caf'#233"},
+                                           LexCase{"'na\xC3\xAFve'", TValueType::vaString, "'na'#239've'"}));
+
+class TextLexicalRejects : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TextLexicalRejects, RaiseReadError) {
+    EXPECT_THROW(CheckFormSyntax(OneValue(GetParam())), EReadError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TextLexicalRejects,
+                         ::testing::Values("12.5x", "100cc", "a\xE2\x82\xAC", // a Euro sign is no letter
+                                           "\xC3\x28x", "1\xC3\xA9"));
+
+TEST(TextLexicalFormsTest, RawTextFollowsTheAnsiCodePage) {
+    int saved = AnsiCodePage();
+    SetAnsiCodePage(1251);
+    std::string bin;
+    try {
+        bin = FormTextToBinary("object F: TTestForm\n  Caption = '\xC4\xE0'\nend\n");
+    } catch (...) {
+        SetAnsiCodePage(saved);
+        throw;
+    }
+    SetAnsiCodePage(saved);
+    // Cyrillic capital De and small a.
+    EXPECT_EQ(FormBinaryToText(bin), "object F: TTestForm\n  Caption = #1044#1072\nend\n");
+}
+
+TEST(TextLexicalFormsTest, ItemIndexIsKeptAndPlacesTheItem) {
+    const char* text = "object F: TTestForm\n"
+                       "  object C: TTestControl\n"
+                       "    Items = <\n"
+                       "      item [1]\n        Caption = 'B'\n      end\n"
+                       "      item [0]\n        Caption = 'A'\n      end>\n"
+                       "  end\n"
+                       "end\n";
+    EXPECT_EQ(FormBinaryToText(FormTextToBinary(text)), text);
+    RegisterTestClasses();
+    std::unique_ptr<TComponent> form(ReadForm(text));
+    auto* c = static_cast<TTestControl*>(form->Components(0));
+    ASSERT_EQ(c->Items()->Count(), 2);
+    EXPECT_EQ(static_cast<TTestItem*>(c->Items()->Items(0))->Caption(), u"A");
+    EXPECT_EQ(static_cast<TTestItem*>(c->Items()->Items(1))->Caption(), u"B");
+}
+
+TEST(TextLexicalFormsTest, SuffixedFloatsReadIntoFloatProperties) {
+    RegisterTestClasses();
+    std::unique_ptr<TComponent> form(ReadForm("object F: TTestForm\n  object C: TTestControl\n"
+                                              "    Scale = 12.5s\n    When = 36526.25d\n    Ratio = 3c\n"
+                                              "  end\nend\n"));
+    auto* c = static_cast<TTestControl*>(form->Components(0));
+    EXPECT_EQ(c->FDouble, 12.5);
+    EXPECT_EQ(c->FWhen, 36526.25);
+    EXPECT_EQ(c->FSingle, 3.0f);
+}
+
+} // namespace

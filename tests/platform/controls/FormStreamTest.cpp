@@ -157,7 +157,7 @@ TEST_F(FormStreams, ControlsRoundTripThroughTextAndBinaryForms) {
     std::string text = WriteFormText(form.get());
     for (const char* part : {"Caption = '&OK'", "Default = True", "ModalResult = 1", "Color = clRed",
                              "Color = clYellow", "Left = 220", "TabOrder = 2", "Visible = False",
-                             "Enabled = False", "ShowHint = False", "Cursor = -21"})
+                             "Enabled = False", "ShowHint = False", "Cursor = crHandPoint"})
         EXPECT_TRUE(Has(text, part)) << part << " missing from\n" << text;
 
     auto fromText = std::make_unique<TForm>(nullptr);
