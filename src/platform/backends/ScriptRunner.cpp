@@ -208,8 +208,6 @@ void TScriptRunner::Run(const TCommand& c) {
             im.MouseButton(b, true, p);
             im.MouseButton(b, false, p);
         }
-        if (b == TMouseButton::mbRight)
-            if (TControl* t = im.Hover()) t->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
     } else if (c.Name == u"drag") {
         TPoint a = ToScreen(n[0], n[1]), b = ToScreen(n[2], n[3]);
         im.MouseMove(a);

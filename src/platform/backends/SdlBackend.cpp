@@ -246,8 +246,6 @@ void TSdlBackend::Handle(const SDL_Event& e) {
                                                                 : TMouseButton::mbLeft;
         TPoint p = screenPoint(e.button.windowID, e.button.x, e.button.y);
         im.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
-        if (b == TMouseButton::mbRight && e.type == SDL_MOUSEBUTTONUP)
-            if (TControl* t = im.Hover()) t->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
         break;
     }
     case SDL_MOUSEWHEEL:

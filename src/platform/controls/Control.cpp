@@ -480,10 +480,18 @@ void TControl::FontMessage(TMessage& m) {
 // False when the control's menu does not pop up by itself: the message goes on (to the
 // parent, from DefaultHandler).
 bool TControl::WMContextMenu(TMessage& m) {
+    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
+    bool fromKeyboard = p.X == -1 && p.Y == -1;
+    // The control's own answer comes first; the keyboard's point stays (-1, -1) for it.
+    bool handled = false;
+    DoContextPopup(fromKeyboard ? p : ScreenToClient(p), handled);
+    if (handled) {
+        m.Result = 1;
+        return true;
+    }
     TContextMenu* menu = ContextMenu();
     if (!menu) return false;
-    TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-    if (p.X == -1 && p.Y == -1) p = ClientToScreen({FWidth / 2, FHeight / 2}); // from the keyboard
+    if (fromKeyboard) p = ClientToScreen({FWidth / 2, FHeight / 2});
     if (!menu->ContextPopup(this, p)) return false;
     m.Result = 1;
     return true;

@@ -210,6 +210,12 @@ protected:
     // Initial visibility of classes that start hidden (forms), without notices.
     void SetVisibleSilently(bool v) noexcept { FVisible = v; }
 
+    // ---- context menu ----
+    // Asked before the popup menu when WM_CONTEXTMENU arrives: `mousePos` in client
+    // coordinates, (-1, -1) when the keyboard asked.  Setting `handled` keeps the menu (and
+    // the parents) out of it.
+    virtual void DoContextPopup(TPoint mousePos, bool& handled) {}
+
     String FText;
     TControlStyle FControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                                 TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks};

@@ -270,6 +270,10 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
         bool anyDown = FKeys[VK_LBUTTON] || FKeys[VK_RBUTTON] || FKeys[VK_MBUTTON];
         if (target) SendMouse(target, downMsg[b] + 1, screen);
         if (!anyDown && FCapture) ReleaseCapture();
+        // As on the desktop, a released right button asks for a context menu at the mouse;
+        // whatever lies under the cursor now gets it (the release may have changed that).
+        if (button == TMouseButton::mbRight)
+            if (TControl* c = TargetAt(screen)) SendContextMenu(c, screen);
     }
 }
 
@@ -398,6 +402,9 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     bool grabbed = target == FKeyGrab;
     FGrabbedKeys[vk] = grabbed;
     target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
+    // Shift+F10 asks the focused control for its context menu, at no mouse position.
+    if (vk == VK_F10 && !alt && !FKeys[VK_CONTROL] && FKeys[VK_SHIFT] && target == FFocus)
+        SendContextMenu(target, {-1, -1});
     // A popup that closed on this key (a menu on Enter or Escape) takes its character along.
     return !alt && (!grabbed || FKeyGrab == target);
 }
@@ -415,8 +422,15 @@ void TInputManager::KeyUp(Word vk) {
     if (cn.Result != 0 || cn.WParam == 0) return;
     target->Perform(WM_KEYUP, cn.WParam, LPARAM(0xC0000001));
     // The menu key asks the focused control for its context menu, at no mouse position.
-    if (vk == VK_APPS && target == FFocus)
-        target->Perform(WM_CONTEXTMENU, target->Handle(), MakeLParam(-1, -1));
+    if (vk == VK_APPS && target == FFocus) SendContextMenu(target, {-1, -1});
+}
+
+void TInputManager::SendContextMenu(TControl* c, TPoint screen) {
+    // WParam names the window the request came from: the control's own or its parent's.
+    HWND wnd = 0;
+    for (TControl* w = c; w && !wnd; w = w->Parent())
+        if (auto* win = dynamic_cast<TWinControl*>(w)) wnd = win->Handle();
+    c->Perform(WM_CONTEXTMENU, WPARAM(wnd), MakeLParam(screen.X, screen.Y));
 }
 
 void TInputManager::Text(StringView text) {

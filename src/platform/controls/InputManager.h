@@ -103,6 +103,8 @@ private:
     void TrackSizing(TPoint screen);
     bool FilterMouseDown(TMouseButton button, TPoint screen);
     bool FilterKeyDown(Word vk);
+    // WM_CONTEXTMENU at a screen point; (-1, -1) when the keyboard asked.
+    void SendContextMenu(TControl* c, TPoint screen);
 
     struct TFilterEntry {
         TInputFilter* Filter;
