@@ -81,6 +81,23 @@ inline TShortCut ShortCut(Word key, TShiftState shift) {
 }
 enum class TDockOrientation { doNoOrient, doHorizontal, doVertical };
 
+// How a control wants the input method: imDisable switches text input off while the control
+// has the focus; the language-specific modes after imDontCare are stored only.
+enum class TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
+
 using TCursor = int;
 enum : TCursor {
     crDefault = 0,

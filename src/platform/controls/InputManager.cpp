@@ -4,6 +4,7 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
@@ -309,6 +310,13 @@ bool TInputManager::SetFocus(TWinControl* c) {
     // holds it, so the old one may take it back with SetFocus.
     int serial = ++FFocusSerial;
     TWinControl* old = FFocusAnnounced ? FFocus : nullptr;
+    // A composition does not follow the focus: the control that had it sees its end.
+    if (FImeComposing) {
+        FImeComposing = false;
+        FImeComposition.clear();
+        if (old) old->Perform(WM_IME_ENDCOMPOSITION);
+        if (serial != FFocusSerial) return false;
+    }
     FFocus = c;
     FFocusAnnounced = false;
     if (old) {
@@ -320,10 +328,12 @@ bool TInputManager::SetFocus(TWinControl* c) {
         c->Perform(WM_SETFOCUS, WPARAM(old ? old->Handle() : 0));
         if (serial != FFocusSerial) return false;
     }
+    UpdateTextInput();
     return true;
 }
 
 void TInputManager::ControlDestroying(TControl* c) noexcept {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) TextInputWindowDestroyed(w);
     if (FCapture == c) FCapture = nullptr;
     if (FHover == c) FHover = nullptr;
     if (FLastDownControl == c) FLastDownControl = nullptr;
@@ -362,6 +372,7 @@ void TInputManager::ControlHiding(TControl* c) {
         FFocusAnnounced = false;
         old->Perform(WM_KILLFOCUS, 0);
         if (TCustomForm* f = GetParentForm(old)) f->FocusLost(old);
+        UpdateTextInput();
     }
 }
 
@@ -444,16 +455,48 @@ void TInputManager::Text(StringView text) {
     }
 }
 
+TWinControl* TInputManager::ImeTarget() const {
+    TWinControl* t = KeyTarget();
+    return t && t->ImeMode() != TImeMode::imDisable ? t : nullptr;
+}
+
 void TInputManager::ImeStartComposition() {
-    if (TWinControl* t = KeyTarget()) t->Perform(WM_IME_STARTCOMPOSITION);
+    TWinControl* t = ImeTarget();
+    if (!t || FImeComposing) return;
+    FImeComposing = true;
+    t->Perform(WM_IME_STARTCOMPOSITION);
+}
+
+void TInputManager::ImeComposition(StringView text) {
+    if (text.empty()) {
+        if (!FImeComposing) return;
+        FImeComposing = false;
+        FImeComposition.clear();
+        if (TWinControl* t = ImeTarget()) t->Perform(WM_IME_ENDCOMPOSITION);
+        return;
+    }
+    ImeStartComposition();
+    TWinControl* t = ImeTarget();
+    if (!t) return;
+    FImeComposition = String(text);
+    t->Perform(WM_IME_COMPOSITION, 0, LPARAM(GCS_COMPSTR));
 }
 
 void TInputManager::ImeResult(StringView text) {
-    TWinControl* target = KeyTarget();
+    TWinControl* target = ImeTarget();
     if (!target || text.empty()) return;
+    FImeComposition.clear();
     FImeResult = String(text);
     target->Perform(WM_IME_COMPOSITION, 0, LPARAM(GCS_RESULTSTR));
     FImeResult.clear();
+    if (!FImeComposing) return;
+    FImeComposing = false;
+    if (TWinControl* t = ImeTarget()) t->Perform(WM_IME_ENDCOMPOSITION);
+}
+
+void TInputManager::ImeCompose(StringView text) {
+    ImeComposition(text);
+    ImeResult(text);
 }
 
 } // namespace zrk

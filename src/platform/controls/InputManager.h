@@ -45,11 +45,20 @@ public:
     void KeyUp(Word vk);
     // Typed text: one WM_CHAR per UTF-16 unit.
     void Text(StringView text);
-    // A finished input-method composition: one WM_IME_COMPOSITION with GCS_RESULTSTR
-    // (LParam flags; the text is read with ImeResultString while it is handled).
+    // Input-method composition, to the control that gets the keys (none while its ImeMode
+    // is imDisable).  A composition string: WM_IME_STARTCOMPOSITION when none is going on,
+    // then WM_IME_COMPOSITION with GCS_COMPSTR; an empty string ends the composition
+    // (WM_IME_ENDCOMPOSITION).  A result: WM_IME_COMPOSITION with GCS_RESULTSTR, then the
+    // end of the composition if one was going on.  The strings are read with
+    // ImeCompositionString / ImeResultString (or ImmGetCompositionString) while handled.
+    void ImeComposition(StringView text);
     void ImeResult(StringView text);
     void ImeStartComposition();
+    // A whole composition that ends in `text`: start, composition string, result, end.
+    void ImeCompose(StringView text);
+    bool ImeComposing() const noexcept { return FImeComposing; }
     const String& ImeResultString() const noexcept { return FImeResult; }
+    const String& ImeCompositionString() const noexcept { return FImeComposition; }
 
     // ---- state ----
     TShiftState ShiftState() const noexcept;
@@ -132,6 +141,9 @@ private:
     Int64 FLastDownTime = -1000000;
     TPoint FLastDownPos;
     String FImeResult;
+    String FImeComposition;
+    bool FImeComposing = false;
+    TWinControl* ImeTarget() const;
     // A child control being moved or sized after a WM_NCHITTEST answer.
     TWinControl* FSizing = nullptr;
     int FSizingHit = 0;

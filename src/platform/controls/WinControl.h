@@ -99,6 +99,13 @@ public:
     TNotifyEvent OnEnter, OnExit;
     TMouseWheelUpDownEvent OnMouseWheelUp, OnMouseWheelDown;
 
+    // ---- input method ----
+    // Takes effect at once on the focused control (see InputMethod.h).
+    TImeMode ImeMode() const noexcept { return FImeMode; }
+    void SetImeMode(TImeMode v);
+    const String& ImeName() const noexcept { return FImeName; }
+    void SetImeName(const String& v) { FImeName = v; }
+
     void WndProc(TMessage& m) override;
     void DefaultHandler(TMessage& m) override;
 
@@ -155,6 +162,8 @@ private:
     int FAlignLevel = 0;
     bool FDoubleBuffered = false;
     bool FRedraw = true;
+    TImeMode FImeMode = TImeMode::imDontCare;
+    String FImeName;
 };
 
 // The control that owns a window handle, or nullptr.
