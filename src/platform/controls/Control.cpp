@@ -2,6 +2,7 @@
 #include "platform/controls/Control.h"
 
 #include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/DragDrop.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/WinControl.h"
@@ -416,6 +417,8 @@ void TControl::WndProc(TMessage& m) {
     case WM_CONTEXTMENU:
         if (WMContextMenu(m)) return;
         break;
+    case CM_DRAG:
+        return CMDrag(m);
     case CM_MOUSEENTER:
         OnMouseEnter(this);
         return;
@@ -497,6 +500,65 @@ bool TControl::WMContextMenu(TMessage& m) {
     return true;
 }
 
+void TControl::BeginDrag(bool immediate, int threshold) {
+    TDragManager::Get().Begin(this, immediate, threshold);
+}
+
+void TControl::EndDrag(bool drop) {
+    if (TDragManager::Get().Source() == this) TDragManager::Get().End(drop);
+}
+
+bool TControl::Dragging() const noexcept {
+    return TDragManager::Get().Source() == this && TDragManager::Get().Dragging();
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    OnStartDrag(this, dragObject);
+}
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = false;
+    if (!OnDragOver) return;
+    accept = true;
+    OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+    OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+    OnEndDrag(this, target, x, y);
+}
+
+void TControl::CMDrag(TMessage& m) {
+    auto* rec = reinterpret_cast<TDragRec*>(m.LParam);
+    if (!rec || !rec->Source) return;
+    TPoint p = ScreenToClient(rec->Pos);
+    TObject* source = rec->Source->Source();
+    bool accept = false;
+    switch (m.WParam) {
+    case dmDragEnter:
+        DragOver(source, p.X, p.Y, TDragState::dsDragEnter, accept);
+        break;
+    case dmDragLeave:
+        DragOver(source, p.X, p.Y, TDragState::dsDragLeave, accept);
+        break;
+    case dmDragMove:
+        DragOver(source, p.X, p.Y, TDragState::dsDragMove, accept);
+        break;
+    case dmDragDrop:
+        DragDrop(source, p.X, p.Y);
+        return;
+    case dmFindTarget:
+        m.Result = LPARAM(this);
+        return;
+    default:
+        return;
+    }
+    m.Result = accept ? 1 : 0;
+}
+
 // A parent's property changed: the control takes it over while its Parent... flag is set.
 void TControl::ParentPropertyChanged(TMessage& m) {
     switch (m.Msg) {
@@ -559,6 +621,7 @@ void TControl::MouseMessage(TMessage& m) {
         if (m.Msg == WM_LBUTTONDBLCLK) shift.Include(TShiftStateFlag::ssDouble);
         if (HasStyle(TControlStyleFlag::csClickEvents)) FControlState.Include(TControlStateFlag::csClicked);
         FControlState.Include(TControlStateFlag::csLButtonDown);
+        if (FDragMode == TDragMode::dmAutomatic) BeginDrag(false);
         MouseDown(TMouseButton::mbLeft, shift, x, y);
         if (m.Msg == WM_LBUTTONDBLCLK) DblClick();
         break;

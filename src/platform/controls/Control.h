@@ -184,6 +184,25 @@ public:
     TMouseEvent OnMouseDown, OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
+    // ---- drag and drop (DragDrop.h) ----
+    // dmAutomatic begins a drag on every left press, started once the mouse moved the
+    // threshold away; a release before that is an ordinary click.
+    TDragMode DragMode() const noexcept { return FDragMode; }
+    void SetDragMode(TDragMode v) noexcept { FDragMode = v; }
+    // threshold < 0: the drag manager's DragThreshold.
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Drops on the control under the mouse when asked and it accepts, else cancels.
+    void EndDrag(bool drop);
+    // A drag of this control has started (not merely waiting for the threshold).
+    bool Dragging() const noexcept;
+    // Called on the target when something is dropped on it; fires OnDragDrop.
+    virtual void DragDrop(TObject* source, int x, int y);
+    // The drag events: declared here until the published surface carries them.
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
 protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -216,6 +235,15 @@ protected:
     // the parents) out of it.
     virtual void DoContextPopup(TPoint mousePos, bool& handled) {}
 
+    // ---- drag and drop ----
+    // The source, as its drag starts; may supply a drag object (default: fires OnStartDrag).
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    // A target asked whether it takes `source` at client point (x, y): refuses unless
+    // OnDragOver is assigned, which starts from acceptance.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    // The source, last: `target` is where it was dropped, nullptr when refused or cancelled.
+    virtual void DoEndDrag(TObject* target, int x, int y);
+
     String FText;
     TControlStyle FControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                                 TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks};
@@ -227,6 +255,9 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TDragManager;
+    void CMDrag(TMessage& m);
+    TDragMode FDragMode = TDragMode::dmManual;
     // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
     void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT

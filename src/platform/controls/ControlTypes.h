@@ -81,6 +81,16 @@ inline TShortCut ShortCut(Word key, TShiftState shift) {
 }
 enum class TDockOrientation { doNoOrient, doHorizontal, doVertical };
 
+// Drag and drop inside the program (DragDrop.h).  The source handed to OnDragOver and
+// OnDragDrop is the dragged control, or the drag object OnStartDrag supplied.
+class TDragObject;
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+
 // How a control wants the input method: imDisable switches text input off while the control
 // has the focus; the language-specific modes after imDontCare are stored only.
 enum class TImeMode {

@@ -210,6 +210,7 @@ void TInputManager::TrackSizing(TPoint screen) {
 
 void TInputManager::MouseMove(TPoint screen) {
     FCursor = screen;
+    if (FTracker && FTracker->MouseMove(screen)) return;
     if (FSizing) {
         TrackSizing(screen);
         return;
@@ -232,6 +233,10 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     static constexpr UINT downMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static constexpr Word vks[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     int b = int(button);
+    if (FTracker && FTracker->MouseButton(button, down, screen)) {
+        FKeys[vks[b]] = down;
+        return;
+    }
     if (down) {
         FKeys[vks[b]] = true;
         FSwallowed[b] = FilterMouseDown(button, screen);
@@ -333,6 +338,7 @@ bool TInputManager::SetFocus(TWinControl* c) {
 }
 
 void TInputManager::ControlDestroying(TControl* c) noexcept {
+    if (FTracker) FTracker->ControlDestroying(c);
     if (auto* w = dynamic_cast<TWinControl*>(c)) TextInputWindowDestroyed(w);
     if (FCapture == c) FCapture = nullptr;
     if (FHover == c) FHover = nullptr;
@@ -389,6 +395,7 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     FKeys[vk] = true;
     if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+    if (FTracker && FTracker->KeyDown(vk)) return false;
     if (FilterKeyDown(vk)) return false;
     TWinControl* target = KeyTarget();
     if (!target) return false;

@@ -31,6 +31,17 @@ public:
     virtual void MouseMoved(TControl* under, TPoint screen) = 0;
 };
 
+// Takes the mouse and the keys ahead of everything else while a gesture that spans controls
+// runs (a drag).  Answering true keeps the input from the controls.
+class TInputTracker {
+public:
+    virtual ~TInputTracker() = default;
+    virtual bool MouseMove(TPoint screen) { return false; }
+    virtual bool MouseButton(TMouseButton button, bool down, TPoint screen) { return false; }
+    virtual bool KeyDown(Word vk) { return false; }
+    virtual void ControlDestroying(TControl* c) noexcept {}
+};
+
 class TInputManager {
 public:
     static TInputManager& Get();
@@ -95,6 +106,12 @@ public:
     void AddMouseMoveObserver(TMouseMoveObserver* observer);
     void RemoveMouseMoveObserver(TMouseMoveObserver* observer) noexcept;
 
+    // One tracker at a time; nullptr ends tracking.  Reset forgets it.
+    TInputTracker* InputTracker() const noexcept { return FTracker; }
+    void SetInputTracker(TInputTracker* tracker) noexcept { FTracker = tracker; }
+    // The control the mouse would reach at a screen point (input-blocked windows give none).
+    TControl* ControlAtPoint(TPoint screen) const { return TargetAt(screen); }
+
     // Shows the cursor that belongs under the mouse now (after Screen.Cursor or a control's
     // Cursor changed).
     void UpdateCursor();
@@ -121,6 +138,7 @@ private:
     };
     std::vector<TFilterEntry> FFilters;
     std::vector<TMouseMoveObserver*> FMoveObservers;
+    TInputTracker* FTracker = nullptr;
 
     bool FKeys[256] = {};
     bool FToggled[256] = {};
