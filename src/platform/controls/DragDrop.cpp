@@ -5,6 +5,7 @@
 #include "platform/controls/WinControl.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace zrk {
 
@@ -45,7 +46,12 @@ void TDragManager::Start() {
     }
     FStarted = true;
     TDragObject* obj = nullptr;
-    source->DoStartDrag(obj);
+    try {
+        source->DoStartDrag(obj);
+    } catch (...) {
+        if (FSource == source) Clear(); // no drag without its start
+        throw;
+    }
     if (FSource != source) return; // the handler ended the drag
     FOwnsObject = obj == nullptr;
     FObject = obj ? obj : new TDragControlObject(source);
@@ -89,7 +95,8 @@ void TDragManager::End(bool drop) {
     TControl* target = FTarget;
     bool accepted = FAccepted && drop;
     TPoint screen = obj->FDragPos;
-    Clear(); // events below may start another drag
+    std::unique_ptr<TDragObject> owned(owns ? obj : nullptr); // also when a handler raises
+    Clear();                                                  // events below may start another drag
     obj->FCancelling = !drop;
     // The target hears the mouse leave; a drop follows when it accepted.
     if (target) SendDrag(target, dmDragLeave, screen, obj);
@@ -102,7 +109,7 @@ void TDragManager::End(bool drop) {
         p = target->ScreenToClient(screen);
     }
     source->DoEndDrag(droppedOn, p.X, p.Y);
-    if (owns) delete obj;
+    owned.reset();
     // The controls under the mouse hear of it again (enter and leave, their cursor).
     if (!FSource) TInputManager::Get().MouseMove(TInputManager::Get().CursorPos());
 }

@@ -8,6 +8,7 @@
 #include "platform/controls/DragDrop.h"
 
 #include <map>
+#include <stdexcept>
 
 using namespace zrk;
 using namespace zrk::test;
@@ -38,6 +39,7 @@ struct TDragLog : TObject {
                         std::to_string(y));
     }
     void Click(TObject* sender) { Log().push_back(Name(sender) + ":click"); }
+    void RaiseOnStart(TObject*, TDragObject*&) { throw std::runtime_error("no drag today"); }
 };
 
 struct DragDrop : ControlEnv {
@@ -166,4 +168,16 @@ TEST_F(DragDrop, EscapeCancelsAndTheKeyGoesNowhereElse) {
     EXPECT_EQ(Events(), (Strings{"B:over:leave:A:5,5", "A:end:none:105,5"}));
     im.MouseButton(TMouseButton::mbLeft, false, {215, 115});
     EXPECT_EQ(Events(), Strings{}) << "no drop and no click after the cancel";
+}
+
+TEST_F(DragDrop, StartHandlerThatRaisesLeavesNoHalfStartedDrag) {
+    A->OnStartDrag = TStartDragEvent(&H, &TDragLog::RaiseOnStart);
+    auto& im = TInputManager::Get();
+    im.MouseButton(TMouseButton::mbLeft, true, {120, 120});
+    EXPECT_THROW(im.MouseMove({140, 120}), std::runtime_error);
+    EXPECT_FALSE(A->Dragging());
+    im.MouseMove({215, 115}); // an ordinary move now, over B
+    im.MouseButton(TMouseButton::mbLeft, false, {215, 115});
+    EXPECT_EQ(Events(), Strings{}) << "no drag events at all";
+    EXPECT_EQ(im.InputTracker(), nullptr);
 }
