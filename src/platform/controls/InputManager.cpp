@@ -235,6 +235,7 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     int b = int(button);
     if (FTracker && FTracker->MouseButton(button, down, screen)) {
         FKeys[vks[b]] = down;
+        if (down) FSwallowed[b] = true; // its release stays away from the controls too
         return;
     }
     if (down) {

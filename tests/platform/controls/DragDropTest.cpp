@@ -42,19 +42,32 @@ struct TDragLog : TObject {
     void RaiseOnStart(TObject*, TDragObject*&) { throw std::runtime_error("no drag today"); }
 };
 
+// Counts the context menu requests that reach it.
+class TMenuTarget : public TTestWin {
+public:
+    using TTestWin::TTestWin;
+    int Requests = 0;
+
+protected:
+    void DoContextPopup(TPoint, bool& handled) override {
+        ++Requests;
+        handled = true;
+    }
+};
+
 struct DragDrop : ControlEnv {
     TForm* F = nullptr;
-    TTestWin* A = nullptr; // the source: client at screen (110, 110)
-    TTestWin* B = nullptr; // a target: client at screen (210, 110)
-    TTestWin* C = nullptr; // no OnDragOver: client at screen (110, 210)
+    TTestWin* A = nullptr;    // the source: client at screen (110, 110)
+    TMenuTarget* B = nullptr; // a target: client at screen (210, 110)
+    TTestWin* C = nullptr;    // no OnDragOver: client at screen (110, 210)
     TDragLog H;
     void SetUp() override {
         ControlEnv::SetUp();
         F = MakeForm();
         A = new TTestWin(F, "A", F, Bounds(10, 10, 50, 50));
-        B = new TTestWin(F, "B", F, Bounds(110, 10, 50, 50));
+        B = new TMenuTarget(F, "B", F, Bounds(110, 10, 50, 50));
         C = new TTestWin(F, "C", F, Bounds(10, 110, 50, 50));
-        for (TTestWin* w : {A, B, C}) {
+        for (TTestWin* w : {A, static_cast<TTestWin*>(B), C}) {
             w->LogPaint = false;
             H.Tags[w] = w->Tag;
             w->OnStartDrag = TStartDragEvent(&H, &TDragLog::StartDrag);
@@ -180,4 +193,21 @@ TEST_F(DragDrop, StartHandlerThatRaisesLeavesNoHalfStartedDrag) {
     im.MouseButton(TMouseButton::mbLeft, false, {215, 115});
     EXPECT_EQ(Events(), Strings{}) << "no drag events at all";
     EXPECT_EQ(im.InputTracker(), nullptr);
+}
+
+TEST_F(DragDrop, RightButtonCancelsAndItsReleaseAsksForNoContextMenu) {
+    auto& im = TInputManager::Get();
+    im.MouseButton(TMouseButton::mbLeft, true, {120, 120});
+    im.MouseMove({215, 115});
+    Take();
+    im.MouseButton(TMouseButton::mbRight, true, {215, 115});
+    EXPECT_EQ(Events(), (Strings{"B:over:leave:A:5,5", "A:end:none:105,5"}));
+    im.MouseButton(TMouseButton::mbRight, false, {215, 115});
+    im.MouseButton(TMouseButton::mbLeft, false, {215, 115});
+    EXPECT_EQ(B->Requests, 0);
+    // Outside a drag the same click asks B.
+    Clock.Set(Clock.Milliseconds() + 5000);
+    im.MouseButton(TMouseButton::mbRight, true, {215, 115});
+    im.MouseButton(TMouseButton::mbRight, false, {215, 115});
+    EXPECT_EQ(B->Requests, 1);
 }
