@@ -83,4 +83,22 @@ void THeadlessBackend::ImeResult(const String& text) {
     FQueue.push_back([text] { TInputManager::Get().ImeResult(text); });
 }
 
+void THeadlessBackend::ImeComposition(const String& text) {
+    FQueue.push_back([text] { TInputManager::Get().ImeComposition(text); });
+}
+
+void THeadlessBackend::StartTextInput(TWinControl* top, const TRect& area) {
+    if (!FTextInput) ++FTextInputSwitches;
+    FTextInput = true;
+    FTextInputTop = top;
+    FTextInputArea = area;
+}
+
+void THeadlessBackend::StopTextInput() {
+    if (FTextInput) ++FTextInputSwitches;
+    FTextInput = false;
+    FTextInputTop = nullptr;
+    FTextInputArea = TRect();
+}
+
 } // namespace zrk

@@ -30,6 +30,17 @@ public:
     void KeyUp(Word vk);
     void Text(const String& text);
     void ImeResult(const String& text);
+    // A composition string (empty: the composition is given up), queued like the rest.
+    void ImeComposition(const String& text);
+
+    // The text input as the runtime switched it: on or off, and the composition area in the
+    // client coordinates of `TextInputWindow`.  Counts the switches between on and off.
+    void StartTextInput(TWinControl* top, const TRect& area) override;
+    void StopTextInput() override;
+    bool TextInputActive() const noexcept { return FTextInput; }
+    TWinControl* TextInputWindow() const noexcept { return FTextInputTop; }
+    const TRect& TextInputArea() const noexcept { return FTextInputArea; }
+    int TextInputSwitches() const noexcept { return FTextInputSwitches; }
     bool QueueEmpty() const noexcept { return FQueue.empty(); }
 
     int PresentCount() const noexcept { return FPresents; }
@@ -39,6 +50,10 @@ private:
     std::deque<std::function<void()>> FQueue;
     int FPresents = 0;
     TRect FLastDirty;
+    bool FTextInput = true; // as a desktop starts
+    TWinControl* FTextInputTop = nullptr;
+    TRect FTextInputArea;
+    int FTextInputSwitches = 0;
 };
 
 // The character a key types with the current shift state (0 for none): letters, digits,

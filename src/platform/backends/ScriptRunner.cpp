@@ -152,7 +152,7 @@ void TScriptRunner::Load(StringView text, const String& name) {
                 fail(e.Message());
             }
             c.Text = w[1];
-        } else if (c.Name == u"type" || c.Name == u"screenshot") {
+        } else if (c.Name == u"type" || c.Name == u"ime" || c.Name == u"screenshot") {
             // The rest of the line after the command word and one space, kept as written.
             size_t at = line.find(w[0]) + w[0].size();
             if (at < line.size()) ++at;
@@ -209,8 +209,6 @@ void TScriptRunner::Run(const TCommand& c) {
             im.MouseButton(b, true, p);
             im.MouseButton(b, false, p);
         }
-        if (b == TMouseButton::mbRight)
-            if (TControl* t = im.Hover()) t->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
     } else if (c.Name == u"drag") {
         TPoint a = ToScreen(n[0], n[1]), b = ToScreen(n[2], n[3]);
         im.MouseMove(a);
@@ -232,6 +230,8 @@ void TScriptRunner::Run(const TCommand& c) {
         if (k.Ctrl) im.KeyUp(VK_CONTROL);
     } else if (c.Name == u"type") {
         im.Text(c.Text);
+    } else if (c.Name == u"ime") {
+        im.ImeCompose(c.Text); // as an input method finishes a composition
     } else if (c.Name == u"wait") {
         Application().AdvanceTime(n[0]);
     } else if (c.Name == u"screenshot") {

@@ -246,8 +246,6 @@ void TSdlBackend::Handle(const SDL_Event& e) {
                                                                 : TMouseButton::mbLeft;
         TPoint p = screenPoint(e.button.windowID, e.button.x, e.button.y);
         im.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
-        if (b == TMouseButton::mbRight && e.type == SDL_MOUSEBUTTONUP)
-            if (TControl* t = im.Hover()) t->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -259,10 +257,15 @@ void TSdlBackend::Handle(const SDL_Event& e) {
         bool delivered = im.KeyDown(vk, e.key.repeat != 0);
         // Printable characters arrive as text input; the control keys have none there.
         TShiftState s = im.ShiftState();
-        if (delivered && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB) &&
-            !s.Contains(TShiftStateFlag::ssCtrl) && !s.Contains(TShiftStateFlag::ssAlt)) {
+        bool plain = !s.Contains(TShiftStateFlag::ssCtrl) && !s.Contains(TShiftStateFlag::ssAlt);
+        if (delivered && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB) && plain) {
             WideChar ch = KeyChar(vk, false);
             im.Text(StringView(&ch, 1));
+        } else if (delivered && plain && !FTextInput) {
+            // A control that switched the input method off still takes typing: the
+            // key's own character, without the keyboard layout's shifted symbols.
+            bool upper = s.Contains(TShiftStateFlag::ssShift) != ((SDL_GetModState() & KMOD_CAPS) != 0);
+            if (WideChar ch = KeyChar(vk, upper)) im.Text(StringView(&ch, 1));
         }
         break;
     }
@@ -270,7 +273,8 @@ void TSdlBackend::Handle(const SDL_Event& e) {
         if (Word vk = VirtualKey(e.key.keysym.sym)) im.KeyUp(vk);
         break;
     case SDL_TEXTEDITING:
-        if (!FComposing && e.edit.text[0]) im.ImeStartComposition();
+        // The preedit string; an empty one ends the composition.
+        if (FComposing || e.edit.text[0]) im.ImeComposition(Utf8ToString(e.edit.text));
         FComposing = e.edit.text[0] != 0;
         break;
     case SDL_TEXTINPUT: {
@@ -422,11 +426,14 @@ bool TSdlBackend::HasClipboardText() {
 void TSdlBackend::StartTextInput(TWinControl* top, const TRect& area) {
     SDL_Rect r{area.Left, area.Top, area.Width(), area.Height()};
     SDL_SetTextInputRect(&r);
-    SDL_StartTextInput();
+    if (!FTextInput) SDL_StartTextInput();
+    FTextInput = true;
 }
 
 void TSdlBackend::StopTextInput() {
-    SDL_StopTextInput();
+    if (FTextInput) SDL_StopTextInput();
+    FTextInput = false;
+    FComposing = false;
 }
 
 } // namespace zrk

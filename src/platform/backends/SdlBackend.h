@@ -58,6 +58,7 @@ private:
     // Wakes the event wait for loop-watch descriptors; made on the first wait that has any.
     std::unique_ptr<TSdlLoopWaker> FWaker;
     bool FComposing = false;
+    bool FTextInput = true; // started with SDL
     bool FInEvent = false;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/controls/Caret.h"
 
 #include "platform/controls/Backend.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/WinControl.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Gdi.h"
@@ -17,6 +18,7 @@ HWND gBlinkWindow = 0;
 
 void Changed() {
     Backend().CaretChanged();
+    UpdateTextInput(); // the composition area follows the caret
 }
 
 void UpdateBlink() {

@@ -3,8 +3,10 @@
 
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlTypeInfo.h"
+#include "platform/controls/DragDrop.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Font.h"
@@ -463,6 +465,8 @@ void TControl::WndProc(TMessage& m) {
     case WM_CONTEXTMENU:
         if (WMContextMenu(m)) return;
         break;
+    case CM_DRAG:
+        return CMDrag(m);
     case CM_MOUSEENTER:
         OnMouseEnter(this);
         return;
@@ -526,24 +530,91 @@ void TControl::FontMessage(TMessage& m) {
 
 // False when the control's menu does not pop up by itself: the message goes on (to the
 // parent, from DefaultHandler).
+void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
+    if (OnContextPopup) OnContextPopup(this, mousePos, handled);
+}
+
+void TControl::SetImeMode(TImeMode v) {
+    if (v == FImeMode) return;
+    FImeMode = v;
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Focused()) UpdateTextInput();
+}
+
 bool TControl::WMContextMenu(TMessage& m) {
     TPoint p{GetXLParam(m.LParam), GetYLParam(m.LParam)};
-    bool fromKeys = p.X == -1 && p.Y == -1;
-    // OnContextPopup answers first, with the client point (-1,-1 from the keyboard).
-    if (OnContextPopup) {
-        bool handled = false;
-        OnContextPopup(this, fromKeys ? p : ScreenToClient(p), handled);
-        if (handled) {
-            m.Result = 1;
-            return true;
-        }
+    bool fromKeyboard = p.X == -1 && p.Y == -1;
+    // The control's own answer comes first; the keyboard's point stays (-1, -1) for it.
+    bool handled = false;
+    DoContextPopup(fromKeyboard ? p : ScreenToClient(p), handled);
+    if (handled) {
+        m.Result = 1;
+        return true;
     }
     TContextMenu* menu = ContextMenu();
     if (!menu) return false;
-    if (fromKeys) p = ClientToScreen({FWidth / 2, FHeight / 2});
+    if (fromKeyboard) p = ClientToScreen({FWidth / 2, FHeight / 2});
     if (!menu->ContextPopup(this, p)) return false;
     m.Result = 1;
     return true;
+}
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    TDragManager::Get().Begin(this, immediate, threshold);
+}
+
+void TControl::EndDrag(bool drop) {
+    if (TDragManager::Get().Source() == this) TDragManager::Get().End(drop);
+}
+
+bool TControl::Dragging() const noexcept {
+    return TDragManager::Get().Source() == this && TDragManager::Get().Dragging();
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    OnStartDrag(this, dragObject);
+}
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = false;
+    if (!OnDragOver) return;
+    accept = true;
+    OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+    OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+    OnEndDrag(this, target, x, y);
+}
+
+void TControl::CMDrag(TMessage& m) {
+    auto* rec = reinterpret_cast<TDragRec*>(m.LParam);
+    if (!rec || !rec->Source) return;
+    TPoint p = ScreenToClient(rec->Pos);
+    TObject* source = rec->Source->Source();
+    bool accept = false;
+    switch (m.WParam) {
+    case dmDragEnter:
+        DragOver(source, p.X, p.Y, TDragState::dsDragEnter, accept);
+        break;
+    case dmDragLeave:
+        DragOver(source, p.X, p.Y, TDragState::dsDragLeave, accept);
+        break;
+    case dmDragMove:
+        DragOver(source, p.X, p.Y, TDragState::dsDragMove, accept);
+        break;
+    case dmDragDrop:
+        DragDrop(source, p.X, p.Y);
+        return;
+    case dmFindTarget:
+        m.Result = LPARAM(this);
+        return;
+    default:
+        return;
+    }
+    m.Result = accept ? 1 : 0;
 }
 
 // A parent's property changed: the control takes it over while its Parent... flag is set.
@@ -608,6 +679,7 @@ void TControl::MouseMessage(TMessage& m) {
         if (m.Msg == WM_LBUTTONDBLCLK) shift.Include(TShiftStateFlag::ssDouble);
         if (HasStyle(TControlStyleFlag::csClickEvents)) FControlState.Include(TControlStateFlag::csClicked);
         FControlState.Include(TControlStateFlag::csLButtonDown);
+        if (FDragMode == TDragMode::dmAutomatic) BeginDrag(false);
         MouseDown(TMouseButton::mbLeft, shift, x, y);
         if (m.Msg == WM_LBUTTONDBLCLK) DblClick();
         break;

@@ -198,7 +198,8 @@ public:
     TDragKind DragKind() const noexcept { return FDragKind; }
     void SetDragKind(TDragKind v) noexcept { FDragKind = v; }
     TImeMode ImeMode() const noexcept { return FImeMode; }
-    void SetImeMode(TImeMode v) noexcept { FImeMode = v; }
+    // Takes effect at once on the focused control (see InputMethod.h).
+    void SetImeMode(TImeMode v);
     const String& ImeName() const noexcept { return FImeName; }
     void SetImeName(const String& v) { FImeName = v; }
     // Asks OnMouseActivate how a press on this control activates its form; maDefault
@@ -209,6 +210,14 @@ public:
     TMouseActivateEvent OnMouseActivate;
     TCanResizeEvent OnCanResize;
     TConstrainedResizeEvent OnConstrainedResize;
+    // threshold < 0: the drag manager's DragThreshold.
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Drops on the control under the mouse when asked and it accepts, else cancels.
+    void EndDrag(bool drop);
+    // A drag of this control has started (not merely waiting for the threshold).
+    bool Dragging() const noexcept;
+    // Called on the target when something is dropped on it; fires OnDragDrop.
+    virtual void DragDrop(TObject* source, int x, int y);
     TStartDragEvent OnStartDrag;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
@@ -242,6 +251,22 @@ protected:
     // Initial visibility of classes that start hidden (forms), without notices.
     void SetVisibleSilently(bool v) noexcept { FVisible = v; }
 
+    // ---- context menu ----
+    // Asked before the popup menu when WM_CONTEXTMENU arrives: `mousePos` in client
+    // coordinates, (-1, -1) when the keyboard asked.  Setting `handled` keeps the menu (and
+    // the parents) out of it.
+    // Fires OnContextPopup.
+    virtual void DoContextPopup(TPoint mousePos, bool& handled);
+
+    // ---- drag and drop ----
+    // The source, as its drag starts; may supply a drag object (default: fires OnStartDrag).
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    // A target asked whether it takes `source` at client point (x, y): refuses unless
+    // OnDragOver is assigned, which starts from acceptance.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    // The source, last: `target` is where it was dropped, nullptr when refused or cancelled.
+    virtual void DoEndDrag(TObject* target, int x, int y);
+
     String FText;
     TControlStyle FControlStyle{TControlStyleFlag::csCaptureMouse, TControlStyleFlag::csClickEvents,
                                 TControlStyleFlag::csSetCaption, TControlStyleFlag::csDoubleClicks};
@@ -253,6 +278,8 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TDragManager;
+    void CMDrag(TMessage& m);
     // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
     void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT

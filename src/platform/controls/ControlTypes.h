@@ -162,6 +162,8 @@ enum class THitTest {
 using THitTests = TSet<THitTest>;
 enum class TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// How a control wants the input method: imDisable switches text input off while the control
+// has the focus; the language-specific modes after imDontCare are stored only.
 enum class TImeMode {
     imDisable,
     imClose,
@@ -185,6 +187,8 @@ inline constexpr TStyleElements StyleElementsDefault{TStyleElement::seFont, TSty
                                                      TStyleElement::seBorder};
 enum class TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
 
+// Drag and drop inside the program (DragDrop.h).  The source handed to OnDragOver and
+// OnDragDrop is the dragged control, or the drag object OnStartDrag supplied.
 class TDragObject;
 using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>; // client point; -1,-1 from keys
 using TMouseActivateEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate&>;

@@ -4,6 +4,7 @@
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/Screen.h"
 #include "platform/controls/WinControl.h"
 #include "platform/core/Exceptions.h"
@@ -211,6 +212,7 @@ void TInputManager::TrackSizing(TPoint screen) {
 
 void TInputManager::MouseMove(TPoint screen) {
     FCursor = screen;
+    if (FTracker && FTracker->MouseMove(screen)) return;
     if (FSizing) {
         TrackSizing(screen);
         return;
@@ -233,6 +235,11 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     static constexpr UINT downMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static constexpr Word vks[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     int b = int(button);
+    if (FTracker && FTracker->MouseButton(button, down, screen)) {
+        FKeys[vks[b]] = down;
+        if (down) FSwallowed[b] = true; // its release stays away from the controls too
+        return;
+    }
     if (down) {
         FKeys[vks[b]] = true;
         FSwallowed[b] = FilterMouseDown(button, screen);
@@ -274,6 +281,10 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
         bool anyDown = FKeys[VK_LBUTTON] || FKeys[VK_RBUTTON] || FKeys[VK_MBUTTON];
         if (target) SendMouse(target, downMsg[b] + 1, screen);
         if (!anyDown && FCapture) ReleaseCapture();
+        // As on the desktop, a released right button asks for a context menu at the mouse;
+        // whatever lies under the cursor now gets it (the release may have changed that).
+        if (button == TMouseButton::mbRight)
+            if (TControl* c = TargetAt(screen)) SendContextMenu(c, screen);
     }
 }
 
@@ -309,6 +320,13 @@ bool TInputManager::SetFocus(TWinControl* c) {
     // holds it, so the old one may take it back with SetFocus.
     int serial = ++FFocusSerial;
     TWinControl* old = FFocusAnnounced ? FFocus : nullptr;
+    // A composition does not follow the focus: the control that had it sees its end.
+    if (FImeComposing) {
+        FImeComposing = false;
+        FImeComposition.clear();
+        if (old) old->Perform(WM_IME_ENDCOMPOSITION);
+        if (serial != FFocusSerial) return false;
+    }
     FFocus = c;
     FFocusAnnounced = false;
     if (old) {
@@ -320,10 +338,13 @@ bool TInputManager::SetFocus(TWinControl* c) {
         c->Perform(WM_SETFOCUS, WPARAM(old ? old->Handle() : 0));
         if (serial != FFocusSerial) return false;
     }
+    UpdateTextInput();
     return true;
 }
 
 void TInputManager::ControlDestroying(TControl* c) noexcept {
+    if (FTracker) FTracker->ControlDestroying(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) TextInputWindowDestroyed(w);
     if (FCapture == c) FCapture = nullptr;
     if (FHover == c) FHover = nullptr;
     if (FLastDownControl == c) FLastDownControl = nullptr;
@@ -362,6 +383,7 @@ void TInputManager::ControlHiding(TControl* c) {
         FFocusAnnounced = false;
         old->Perform(WM_KILLFOCUS, 0);
         if (TCustomForm* f = GetParentForm(old)) f->FocusLost(old);
+        UpdateTextInput();
     }
 }
 
@@ -378,6 +400,7 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     FKeys[vk] = true;
     if (!repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) FToggled[vk] = !FToggled[vk];
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+    if (FTracker && FTracker->KeyDown(vk)) return false;
     if (FilterKeyDown(vk)) return false;
     TWinControl* target = KeyTarget();
     if (!target) return false;
@@ -402,6 +425,9 @@ bool TInputManager::KeyDown(Word vk, bool repeat) {
     bool grabbed = target == FKeyGrab;
     FGrabbedKeys[vk] = grabbed;
     target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
+    // Shift+F10 asks the focused control for its context menu, at no mouse position.
+    if (vk == VK_F10 && !alt && !FKeys[VK_CONTROL] && FKeys[VK_SHIFT] && target == FFocus)
+        SendContextMenu(target, {-1, -1});
     // A popup that closed on this key (a menu on Enter or Escape) takes its character along.
     return !alt && (!grabbed || FKeyGrab == target);
 }
@@ -419,8 +445,15 @@ void TInputManager::KeyUp(Word vk) {
     if (cn.Result != 0 || cn.WParam == 0) return;
     target->Perform(WM_KEYUP, cn.WParam, LPARAM(0xC0000001));
     // The menu key asks the focused control for its context menu, at no mouse position.
-    if (vk == VK_APPS && target == FFocus)
-        target->Perform(WM_CONTEXTMENU, target->Handle(), MakeLParam(-1, -1));
+    if (vk == VK_APPS && target == FFocus) SendContextMenu(target, {-1, -1});
+}
+
+void TInputManager::SendContextMenu(TControl* c, TPoint screen) {
+    // WParam names the window the request came from: the control's own or its parent's.
+    HWND wnd = 0;
+    for (TControl* w = c; w && !wnd; w = w->Parent())
+        if (auto* win = dynamic_cast<TWinControl*>(w)) wnd = win->Handle();
+    c->Perform(WM_CONTEXTMENU, WPARAM(wnd), MakeLParam(screen.X, screen.Y));
 }
 
 void TInputManager::Text(StringView text) {
@@ -434,16 +467,48 @@ void TInputManager::Text(StringView text) {
     }
 }
 
+TWinControl* TInputManager::ImeTarget() const {
+    TWinControl* t = KeyTarget();
+    return t && t->ImeMode() != TImeMode::imDisable ? t : nullptr;
+}
+
 void TInputManager::ImeStartComposition() {
-    if (TWinControl* t = KeyTarget()) t->Perform(WM_IME_STARTCOMPOSITION);
+    TWinControl* t = ImeTarget();
+    if (!t || FImeComposing) return;
+    FImeComposing = true;
+    t->Perform(WM_IME_STARTCOMPOSITION);
+}
+
+void TInputManager::ImeComposition(StringView text) {
+    if (text.empty()) {
+        if (!FImeComposing) return;
+        FImeComposing = false;
+        FImeComposition.clear();
+        if (TWinControl* t = ImeTarget()) t->Perform(WM_IME_ENDCOMPOSITION);
+        return;
+    }
+    ImeStartComposition();
+    TWinControl* t = ImeTarget();
+    if (!t) return;
+    FImeComposition = String(text);
+    t->Perform(WM_IME_COMPOSITION, 0, LPARAM(GCS_COMPSTR));
 }
 
 void TInputManager::ImeResult(StringView text) {
-    TWinControl* target = KeyTarget();
+    TWinControl* target = ImeTarget();
     if (!target || text.empty()) return;
+    FImeComposition.clear();
     FImeResult = String(text);
     target->Perform(WM_IME_COMPOSITION, 0, LPARAM(GCS_RESULTSTR));
     FImeResult.clear();
+    if (!FImeComposing) return;
+    FImeComposing = false;
+    if (TWinControl* t = ImeTarget()) t->Perform(WM_IME_ENDCOMPOSITION);
+}
+
+void TInputManager::ImeCompose(StringView text) {
+    ImeComposition(text);
+    ImeResult(text);
 }
 
 } // namespace zrk

@@ -31,6 +31,17 @@ public:
     virtual void MouseMoved(TControl* under, TPoint screen) = 0;
 };
 
+// Takes the mouse and the keys ahead of everything else while a gesture that spans controls
+// runs (a drag).  Answering true keeps the input from the controls.
+class TInputTracker {
+public:
+    virtual ~TInputTracker() = default;
+    virtual bool MouseMove(TPoint screen) { return false; }
+    virtual bool MouseButton(TMouseButton button, bool down, TPoint screen) { return false; }
+    virtual bool KeyDown(Word vk) { return false; }
+    virtual void ControlDestroying(TControl* c) noexcept {}
+};
+
 class TInputManager {
 public:
     static TInputManager& Get();
@@ -45,11 +56,20 @@ public:
     void KeyUp(Word vk);
     // Typed text: one WM_CHAR per UTF-16 unit.
     void Text(StringView text);
-    // A finished input-method composition: one WM_IME_COMPOSITION with GCS_RESULTSTR
-    // (LParam flags; the text is read with ImeResultString while it is handled).
+    // Input-method composition, to the control that gets the keys (none while its ImeMode
+    // is imDisable).  A composition string: WM_IME_STARTCOMPOSITION when none is going on,
+    // then WM_IME_COMPOSITION with GCS_COMPSTR; an empty string ends the composition
+    // (WM_IME_ENDCOMPOSITION).  A result: WM_IME_COMPOSITION with GCS_RESULTSTR, then the
+    // end of the composition if one was going on.  The strings are read with
+    // ImeCompositionString / ImeResultString (or ImmGetCompositionString) while handled.
+    void ImeComposition(StringView text);
     void ImeResult(StringView text);
     void ImeStartComposition();
+    // A whole composition that ends in `text`: start, composition string, result, end.
+    void ImeCompose(StringView text);
+    bool ImeComposing() const noexcept { return FImeComposing; }
     const String& ImeResultString() const noexcept { return FImeResult; }
+    const String& ImeCompositionString() const noexcept { return FImeComposition; }
 
     // ---- state ----
     TShiftState ShiftState() const noexcept;
@@ -86,6 +106,12 @@ public:
     void AddMouseMoveObserver(TMouseMoveObserver* observer);
     void RemoveMouseMoveObserver(TMouseMoveObserver* observer) noexcept;
 
+    // One tracker at a time; nullptr ends tracking.  Reset forgets it.
+    TInputTracker* InputTracker() const noexcept { return FTracker; }
+    void SetInputTracker(TInputTracker* tracker) noexcept { FTracker = tracker; }
+    // The control the mouse would reach at a screen point (input-blocked windows give none).
+    TControl* ControlAtPoint(TPoint screen) const { return TargetAt(screen); }
+
     // Shows the cursor that belongs under the mouse now (after Screen.Cursor or a control's
     // Cursor changed).
     void UpdateCursor();
@@ -103,6 +129,8 @@ private:
     void TrackSizing(TPoint screen);
     bool FilterMouseDown(TMouseButton button, TPoint screen);
     bool FilterKeyDown(Word vk);
+    // WM_CONTEXTMENU at a screen point; (-1, -1) when the keyboard asked.
+    void SendContextMenu(TControl* c, TPoint screen);
 
     struct TFilterEntry {
         TInputFilter* Filter;
@@ -110,6 +138,7 @@ private:
     };
     std::vector<TFilterEntry> FFilters;
     std::vector<TMouseMoveObserver*> FMoveObservers;
+    TInputTracker* FTracker = nullptr;
 
     bool FKeys[256] = {};
     bool FToggled[256] = {};
@@ -130,6 +159,9 @@ private:
     Int64 FLastDownTime = -1000000;
     TPoint FLastDownPos;
     String FImeResult;
+    String FImeComposition;
+    bool FImeComposing = false;
+    TWinControl* ImeTarget() const;
     // A child control being moved or sized after a WM_NCHITTEST answer.
     TWinControl* FSizing = nullptr;
     int FSizingHit = 0;

@@ -221,10 +221,48 @@ enum : UINT {
     BM_SETSTATE = 0x00F3,
     BM_SETSTYLE = 0x00F4,
     BM_CLICK = 0x00F5,
+    // Edit messages.  Payloads: EM_GETSEL fills the DWORDs at WParam and LParam (either
+    // may be 0) and answers both positions in the low and high words; EM_GETRECT and
+    // EM_SETRECT(NP) take a TRect at LParam; EM_POSFROMCHAR writes a TPoint at WParam for
+    // the character at LParam; EM_REPLACESEL and EM_GETLINE take text at LParam;
+    // EM_SETMARGINS takes EC_ flags in WParam and the left and right margins in LParam.
     EM_GETSEL = 0x00B0,
     EM_SETSEL = 0x00B1,
-    EM_LIMITTEXT = 0x00C5,
+    EM_GETRECT = 0x00B2,
+    EM_SETRECT = 0x00B3,
+    EM_SETRECTNP = 0x00B4,
+    EM_SCROLL = 0x00B5,
+    EM_LINESCROLL = 0x00B6,
+    EM_SCROLLCARET = 0x00B7,
+    EM_GETMODIFY = 0x00B8,
+    EM_SETMODIFY = 0x00B9,
+    EM_GETLINECOUNT = 0x00BA,
+    EM_LINEINDEX = 0x00BB,
+    EM_SETHANDLE = 0x00BC,
+    EM_GETHANDLE = 0x00BD,
+    EM_GETTHUMB = 0x00BE,
+    EM_LINELENGTH = 0x00C1,
     EM_REPLACESEL = 0x00C2,
+    EM_GETLINE = 0x00C4,
+    EM_LIMITTEXT = 0x00C5,
+    EM_SETLIMITTEXT = EM_LIMITTEXT,
+    EM_CANUNDO = 0x00C6,
+    EM_UNDO = 0x00C7,
+    EM_FMTLINES = 0x00C8,
+    EM_LINEFROMCHAR = 0x00C9,
+    EM_SETTABSTOPS = 0x00CB,
+    EM_SETPASSWORDCHAR = 0x00CC,
+    EM_EMPTYUNDOBUFFER = 0x00CD,
+    EM_GETFIRSTVISIBLELINE = 0x00CE,
+    EM_SETREADONLY = 0x00CF,
+    EM_SETWORDBREAKPROC = 0x00D0,
+    EM_GETWORDBREAKPROC = 0x00D1,
+    EM_GETPASSWORDCHAR = 0x00D2,
+    EM_SETMARGINS = 0x00D3,
+    EM_GETMARGINS = 0x00D4,
+    EM_GETLIMITTEXT = 0x00D5,
+    EM_POSFROMCHAR = 0x00D6,
+    EM_CHARFROMPOS = 0x00D7,
     CB_GETEDITSEL = 0x0140,
     CB_LIMITTEXT = 0x0141,
     CB_SETEDITSEL = 0x0142,
@@ -270,6 +308,8 @@ enum : UINT {
 };
 
 constexpr LRESULT LB_ERR = -1, CB_ERR = -1;
+// EM_SETMARGINS flags.
+enum : UINT { EC_LEFTMARGIN = 0x0001, EC_RIGHTMARGIN = 0x0002, EC_USEFONTINFO = 0xFFFF };
 
 // Notification codes (high word of WM_COMMAND's WParam).
 enum : UINT {

@@ -5,6 +5,7 @@
 #include "platform/controls/Caret.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/ScrollBars.h"
 #include "platform/core/Exceptions.h"
@@ -800,7 +801,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
     case WM_IME_COMPOSITION:
         // A finished composition arrives as characters.
         if (m.LParam & GCS_RESULTSTR)
-            for (char16_t ch : String(TInputManager::Get().ImeResultString())) Perform(WM_CHAR, ch, 1);
+            for (char16_t ch : ImmGetCompositionString(GCS_RESULTSTR)) Perform(WM_CHAR, ch, 1);
         return;
     case WM_CONTEXTMENU:
         if (Parent()) m.Result = Parent()->Perform(m.Msg, m.WParam, m.LParam);
