@@ -4,6 +4,7 @@
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
+#include "platform/controls/ControlCanvas.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
@@ -40,9 +41,15 @@ TCustomForm::~TCustomForm() {
     if (TInputManager::Get().Focus() && ContainsControl(TInputManager::Get().Focus()))
         TInputManager::Get().ControlDestroying(TInputManager::Get().Focus());
     DestroyComponents();
+    FCanvas.reset();
     Screen().RemoveForm(this);
     Backend().WindowDestroyed(this);
     TPaintCycle::TopLevelDestroyed(this);
+}
+
+TCanvas& TCustomForm::Canvas() {
+    if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(this);
+    return *FCanvas;
 }
 
 void TCustomForm::DoCreate() {
@@ -166,13 +173,29 @@ void TCustomForm::DoHide() {
     OnHide(this);
 }
 
+namespace {
+// Set while one form hands the activation to another: the program stays active meanwhile.
+bool GSwitchingForms = false;
+} // namespace
+
 void TCustomForm::Activate() {
     if (!Visible()) return;
     TCustomForm* old = Screen().ActiveForm();
     if (old == this && FActive) return;
-    if (old && old != this) old->Deactivate();
+    if (old && old != this) {
+        bool outer = GSwitchingForms;
+        GSwitchingForms = true;
+        try {
+            old->Deactivate();
+        } catch (...) {
+            GSwitchingForms = outer;
+            throw;
+        }
+        GSwitchingForms = outer;
+    }
     FActive = true;
     Screen().SetActiveForm(this);
+    Application().SetActive(true);
     Perform(CM_ACTIVATE);
     OnActivate(this);
     if (FActiveControl && FActiveControl->CanFocus())
@@ -191,6 +214,7 @@ void TCustomForm::Deactivate() {
     TWinControl* f = TInputManager::Get().Focus();
     if (f && (f == this || ContainsControl(f))) TInputManager::Get().SetFocus(nullptr);
     if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
+    if (!GSwitchingForms && !Screen().ActiveForm()) Application().SetActive(false);
 }
 
 void TCustomForm::SetFocus() {
@@ -311,6 +335,7 @@ TModalResult TCustomForm::ShowModal() {
     FModal = true;
     FModalResult = mrNone;
     Screen().PushModal(this);
+    TModalLoopScope loop;
     try {
         Show();
         for (;;) {

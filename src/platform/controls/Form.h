@@ -6,6 +6,8 @@
 
 #include "platform/controls/WinControl.h"
 
+#include <memory>
+
 namespace zrk {
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -80,6 +82,9 @@ public:
 
     void WndProc(TMessage& m) override;
 
+    // Draws on the client area and measures with the form's font, at any time.
+    TCanvas& Canvas();
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void DefaultHandler(TMessage& m) override;
@@ -101,6 +106,7 @@ private:
     bool FModal = false;
     bool FPlaced = false;
     TModalResult FModalResult = mrNone;
+    std::unique_ptr<TCanvas> FCanvas;
 };
 
 class TForm : public TCustomForm {

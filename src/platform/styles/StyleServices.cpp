@@ -771,6 +771,18 @@ void TStyleServices::SetParentBackgroundProc(TParentBackgroundProc proc) noexcep
 }
 
 namespace {
+TStyleChangeProc gChangeProc = nullptr;
+}
+
+void TStyleServices::SetChangeProc(TStyleChangeProc proc) noexcept {
+    gChangeProc = proc;
+}
+
+void TStyleServices::LookChanged() noexcept {
+    if (gChangeProc) gChangeProc();
+}
+
+namespace {
 
 // Border plus padding on each side of an element's content.
 int ContentMargin(const TStyleTheme& t, const TThemedElementDetails& d) {
