@@ -43,6 +43,8 @@ TCustomForm::~TCustomForm() {
     DestroyComponents();
     FCanvas.reset();
     Screen().RemoveForm(this);
+    // The program loses the keyboard with its last active form.
+    if (!Screen().ActiveForm()) Application().SetActive(false);
     Backend().WindowDestroyed(this);
     TPaintCycle::TopLevelDestroyed(this);
 }
