@@ -96,9 +96,11 @@ int ReleaseDC(HWND, HDC dc) {
     if (it != lent.end()) {
         TLentDC l = std::move(*it);
         lent.erase(it);
-        // A form that went away meanwhile has nothing left to present.
-        auto* top = dynamic_cast<TWinControl*>(FindControl(l.Top));
-        if (top && TPaintCycle::BackBuffer(top) == l.Buffer && !l.Box.IsEmpty())
+        // A form that went away or got a new buffer meanwhile has nothing of it to present.
+        TWinControl* top = FindControl(l.Top);
+        HBITMAP now = top ? TPaintCycle::BackBuffer(top) : nullptr;
+        if (now && now == l.Buffer && l.Box.Right <= now->Width && l.Box.Bottom <= now->Height &&
+            !l.Box.IsEmpty())
             TPaintCycle::AddPending(top, ChangedBox(l));
     }
     return DeleteDC(dc) ? 1 : 0;
