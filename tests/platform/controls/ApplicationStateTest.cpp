@@ -4,6 +4,7 @@
 #include "ControlTestEnv.h"
 
 #include "platform/styles/StyleServices.h"
+#include "platform/widgets/Menus.h"
 
 #include <memory>
 
@@ -69,14 +70,30 @@ TEST_F(AppState, ModalLevelCountsNestedModalLoops) {
     main->Show();
     auto* outer = new TForm(main.get());
     auto* inner = new TForm(main.get());
+    auto* menu = new TPopupMenu(main.get());
+    menu->Items()->AddItem(u"&Open");
     std::vector<int> levels;
-    bool innerDone = false;
+    bool innerDone = false, menuDone = false, menuSeen = false;
+    // Runs in the innermost loop whenever it is idle.
     Application().IdleHook = [&] {
-        levels.push_back(Application().ModalLevel());
-        if (Screen().ModalForm() == inner) {
-            inner->SetModalResult(mrOk);
+        int level = Application().ModalLevel();
+        if (menu->IsOpen()) {
+            if (!menuSeen) levels.push_back(level);
+            menuSeen = true;
+            TInputManager::Get().KeyDown(VK_ESCAPE);
+            TInputManager::Get().KeyUp(VK_ESCAPE);
+        } else if (Screen().ModalForm() == inner) {
+            if (menuDone) {
+                inner->SetModalResult(mrOk);
+                return true;
+            }
+            menuDone = true;
+            levels.push_back(level);
+            menu->Popup(150, 150);
+            levels.push_back(Application().ModalLevel());
         } else if (!innerDone) {
             innerDone = true;
+            levels.push_back(level);
             inner->ShowModal();
             levels.push_back(Application().ModalLevel());
             outer->SetModalResult(mrOk);
@@ -86,7 +103,9 @@ TEST_F(AppState, ModalLevelCountsNestedModalLoops) {
     EXPECT_EQ(Application().ModalLevel(), 0);
     EXPECT_EQ(outer->ShowModal(), mrOk);
     Application().IdleHook = nullptr;
-    EXPECT_EQ(levels, (std::vector<int>{1, 2, 1})) << "outer loop, inner loop, back in the outer loop";
+    EXPECT_TRUE(menuSeen);
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 2, 1}))
+        << "modal form, modal form in it, popup menu in that, then back out";
     EXPECT_EQ(Application().ModalLevel(), 0);
 }
 
