@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Full repaint of a showcase-like form, and the time from an injected click to the frame
-// that shows its effect in the headless backend.
+// Full repaint of a showcase-like form, the time from an injected click to the frame that
+// shows its effect in the headless backend, and drawing and measuring outside paint.
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Clock.h"
+#include "platform/controls/ControlCanvas.h"
 #include "platform/controls/ControlText.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/PaintCycle.h"
+#include "platform/controls/WindowDC.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
 #include "platform/widgets/Button.h"
@@ -95,6 +98,60 @@ void BM_ClickToPresentedFrame(benchmark::State& state) {
     SetClock(nullptr);
 }
 BENCHMARK(BM_ClickToPresentedFrame)->Unit(benchmark::kMicrosecond);
+
+// A border redrawn at once outside paint (as on mouse leave) on a control of a 640 x 480
+// form: window DC, frame, release (which finds the changed pixels) and presentation.
+void BM_BorderOutsidePaint(benchmark::State& state) {
+    TManualClock clock;
+    SetClock(&clock);
+    THeadlessBackend backend;
+    SetBackend(&backend);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(0, 0, 640, 480);
+    auto* box = new TButton(form.get());
+    box->SetBounds(40, 40, 120, 24);
+    box->SetParent(form.get());
+    form->Show();
+    Application().ProcessMessages();
+    int passes = TPaintCycle::PassCount();
+    bool flip = false;
+    for (auto _ : state) {
+        HDC dc = GetWindowDC(box->Handle());
+        HBRUSH b = CreateSolidBrush((flip = !flip) ? 0x00FF00 : 0xFF0000);
+        FrameRect(dc, Rect(0, 0, box->Width(), box->Height()), b);
+        DeleteObject(b);
+        ReleaseDC(box->Handle(), dc);
+        TPaintCycle::PresentPending();
+    }
+    if (TPaintCycle::PassCount() != passes) state.SkipWithError("a paint pass ran");
+    form.reset();
+    SetBackend(nullptr);
+    SetClock(nullptr);
+}
+BENCHMARK(BM_BorderOutsidePaint)->Unit(benchmark::kMicrosecond);
+
+// Measuring through a 640 x 480 form's canvas outside paint, the DC taken and given back
+// each time (the worst case: the loop frees canvas DCs whenever it goes idle).
+void BM_FormCanvasMeasureOutsidePaint(benchmark::State& state) {
+    TManualClock clock;
+    SetClock(&clock);
+    THeadlessBackend backend;
+    SetBackend(&backend);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(0, 0, 640, 480);
+    form->Show();
+    Application().ProcessMessages();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(form->Canvas().TextWidth(u"Measure this caption"));
+        TControlCanvas::FreeDeviceContexts();
+    }
+    form.reset();
+    SetBackend(nullptr);
+    SetClock(nullptr);
+}
+BENCHMARK(BM_FormCanvasMeasureOutsidePaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

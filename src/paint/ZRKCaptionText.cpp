@@ -433,11 +433,6 @@ int CaptionTextHeight(const TZRK3DCaption* caption, TFont* font) {
     }
 }
 
-bool IsTrueTypeFont(TCanvas& canvas) {
-    TTextMetric tm;
-    return GetTextMetrics(canvas.Handle(), &tm) && (tm.PitchAndFamily & TMPF_TRUETYPE) != 0;
-}
-
 bool IsTrueTypeFont(TFont& font) {
     TMeasureCanvas m(&font);
     return IsTrueTypeFont(m.Canvas);

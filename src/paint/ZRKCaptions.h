@@ -163,8 +163,8 @@ TRect AlignCaptionRect(TZRKAlignment alignment, StringView text, TZRK3DCaption* 
 // The height of "W" in font plus the extra height of the caption's effect.
 int CaptionTextHeight(const TZRK3DCaption* caption, TFont* font);
 
-// Whether the font is an outline (TrueType) font; raster fonts cannot be turned.
-bool IsTrueTypeFont(TCanvas& canvas);
+// Whether the font is an outline (TrueType) font; raster fonts cannot be turned.  The
+// canvas form is the class library's (Canvas.h).
 bool IsTrueTypeFont(TFont& font);
 
 } // namespace zrk

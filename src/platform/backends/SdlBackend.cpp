@@ -304,6 +304,7 @@ void TSdlBackend::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (form && !form->Active()) form->Activate();
+            if (form) Application().SetActive(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // The desktop gave the keyboard to another program: the form's popups close.
@@ -311,7 +312,10 @@ void TSdlBackend::Handle(const SDL_Event& e) {
             // that move stays inside the program.
             if (form) {
                 SDL_Window* k = SDL_GetKeyboardFocus();
-                if (!k || !TopOfWindow(SDL_GetWindowID(k))) Screen().FormDeactivated(form);
+                if (!k || !TopOfWindow(SDL_GetWindowID(k))) {
+                    Screen().FormDeactivated(form);
+                    Application().SetActive(false);
+                }
             }
             break;
         case SDL_WINDOWEVENT_MOVED: {

@@ -3,6 +3,7 @@
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/Clock.h"
+#include "platform/controls/ControlCanvas.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <thread>
@@ -23,6 +25,17 @@ namespace zrk {
 namespace {
 
 TApplication* GInstance = nullptr;
+bool GThemeNoticePosted = false;
+
+// A switch of the look reaches the application window as WM_THEMECHANGED, as a desktop
+// theme change would; several switches in a row make one notice.
+void PostThemeNotice() noexcept {
+    if (GThemeNoticePosted) return;
+    try {
+        GThemeNoticePosted = PostMessage(Application().Handle(), WM_THEMECHANGED);
+    } catch (...) {
+    }
+}
 
 // The style engine's "paint what lies under this control" (DrawThemeParentBackground):
 // `window` carries the handle of a windowed control; `rect` (control client coordinates)
@@ -44,7 +57,8 @@ TApplication& TApplication::Get() {
     static TApplication a;
     // The control layer starts with the application object: from then on themed controls
     // can ask the style engine for their parent's background.
-    static const bool hooked = (TStyleServices::SetParentBackgroundProc(&PaintParentBackground), true);
+    static const bool hooked = (TStyleServices::SetParentBackgroundProc(&PaintParentBackground),
+                                TStyleServices::SetChangeProc(&PostThemeNotice), true);
     (void)hooked;
     return a;
 }
@@ -113,10 +127,51 @@ bool TApplication::ServeLoopWatches() {
 
 HWND TApplication::Handle() {
     if (!FHandle)
-        FHandle = AllocateHWnd([](TMessage& m) {
-            if (m.Msg == WM_THEMECHANGED) m.Result = 1;
+        FHandle = AllocateHWnd([this](TMessage& m) {
+            if (m.Msg != WM_THEMECHANGED) return;
+            GThemeNoticePosted = false;
+            ThemeChanged();
+            m.Result = 1;
         });
     return FHandle;
+}
+
+namespace {
+void ThemeChangedTree(TControl* c) {
+    c->Perform(WM_THEMECHANGED);
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+        for (int i = 0; i < w->ControlCount(); ++i) ThemeChangedTree(w->Controls(i));
+}
+} // namespace
+
+void TApplication::ThemeChanged() {
+    std::vector<TWinControl*> tops(Screen().TopWindows());
+    for (int i = 0; i < Screen().FormCount(); ++i)
+        if (std::find(tops.begin(), tops.end(), Screen().Forms(i)) == tops.end())
+            tops.push_back(Screen().Forms(i));
+    for (TWinControl* top : tops) {
+        ThemeChangedTree(top);
+        TPaintCycle::InvalidateWindow(top);
+    }
+}
+
+void TApplication::SetActive(bool v) {
+    if (v == FActive) return;
+    FActive = v;
+    if (v)
+        OnActivate(nullptr);
+    else
+        OnDeactivate(nullptr);
+}
+
+void TApplication::ModalStarted() {
+    ++FModalLevel;
+    OnModalBegin(nullptr);
+}
+
+void TApplication::ModalFinished() {
+    if (FModalLevel > 0) --FModalLevel;
+    OnModalEnd(nullptr);
 }
 
 void TApplication::RegisterForm(TCustomForm* f) {
@@ -129,10 +184,6 @@ String TApplication::ExeName() const {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n <= 0) return {};
     return Utf8ToString(std::string_view(buf, size_t(n)));
-}
-
-int TApplication::ModalLevel() const noexcept {
-    return Screen().ModalForm() ? 1 : 0;
 }
 
 void TApplication::Terminate() {
@@ -204,6 +255,8 @@ bool TApplication::ProcessMessage() {
             DispatchMessage(m);
             return true;
         }
+        // What was drawn outside paint through control canvases is handed over first.
+        TControlCanvas::FreeDeviceContexts();
         return TPaintCycle::UpdateAll();
     } catch (const std::exception& e) {
         HandleException(e);

@@ -55,9 +55,23 @@ public:
     const String& Title() const noexcept { return FTitle; }
     void SetTitle(const String& v) noexcept { FTitle = v; }
     String ExeName() const;
-    bool Active() const noexcept { return true; }
     HWND Handle();
-    int ModalLevel() const noexcept;
+
+    // Whether a form of the program has the keyboard.  Forms and the backend report the
+    // changes; OnActivate and OnDeactivate follow each real change.
+    bool Active() const noexcept { return FActive; }
+    void SetActive(bool v);
+    TNotifyEvent OnActivate, OnDeactivate;
+    // Nested modal loops running now (modal forms, popup menus, dialogs); each loop
+    // brackets itself with ModalStarted and ModalFinished (or a TModalLoopScope).
+    int ModalLevel() const noexcept { return FModalLevel; }
+    void ModalStarted();
+    void ModalFinished();
+    TNotifyEvent OnModalBegin, OnModalEnd;
+    // A new look or desktop theme: every control of every form and popup gets
+    // WM_THEMECHANGED, then the windows are repainted in the next pass.  WM_THEMECHANGED to
+    // the application window runs it; a switch of the style engine's look posts one there.
+    void ThemeChanged();
 
     // Exceptions escaping a handler end here.
     void HandleException(const std::exception& e);
@@ -116,6 +130,8 @@ public:
 private:
     TApplication() = default;
     void Idle();
+    bool FActive = false;
+    int FModalLevel = 0;
 
     TCustomForm* FMainForm = nullptr;
     String FTitle;
@@ -138,5 +154,14 @@ private:
 inline TApplication& Application() {
     return TApplication::Get();
 }
+
+// Counts one nested modal loop for as long as it lives.
+class TModalLoopScope {
+public:
+    TModalLoopScope() { Application().ModalStarted(); }
+    ~TModalLoopScope() { Application().ModalFinished(); }
+    TModalLoopScope(const TModalLoopScope&) = delete;
+    TModalLoopScope& operator=(const TModalLoopScope&) = delete;
+};
 
 } // namespace zrk

@@ -13,7 +13,8 @@ class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* owner);
     ~TCustomControl() override;
-    // Valid while painting: origin at the client top-left, clipped to the update region.
+    // Origin at the client top-left; while painting clipped to the update region, at other
+    // times to the visible client area (with the control's font).
     TCanvas& Canvas() noexcept { return *FCanvas; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Backend.h"
+#include "platform/controls/ControlCanvas.h"
 #include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
@@ -65,13 +66,21 @@ TCustomForm::~TCustomForm() {
     if (TInputManager::Get().Focus() && ContainsControl(TInputManager::Get().Focus()))
         TInputManager::Get().ControlDestroying(TInputManager::Get().Focus());
     DestroyComponents();
+    FCanvas.reset();
     Screen().RemoveForm(this);
+    // The program loses the keyboard with its last active form.
+    if (!Screen().ActiveForm()) Application().SetActive(false);
     Backend().WindowDestroyed(this);
     TPaintCycle::TopLevelDestroyed(this);
 }
 
 void LoadFormFromData(TCustomForm* form, std::string_view data) {
     ReadForm(data, form);
+}
+
+TCanvas& TCustomForm::Canvas() {
+    if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(this);
+    return *FCanvas;
 }
 
 void TCustomForm::DoCreate() {
@@ -195,13 +204,29 @@ void TCustomForm::DoHide() {
     OnHide(this);
 }
 
+namespace {
+// Set while one form hands the activation to another: the program stays active meanwhile.
+bool GSwitchingForms = false;
+} // namespace
+
 void TCustomForm::Activate() {
     if (!Visible()) return;
     TCustomForm* old = Screen().ActiveForm();
     if (old == this && FActive) return;
-    if (old && old != this) old->Deactivate();
+    if (old && old != this) {
+        bool outer = GSwitchingForms;
+        GSwitchingForms = true;
+        try {
+            old->Deactivate();
+        } catch (...) {
+            GSwitchingForms = outer;
+            throw;
+        }
+        GSwitchingForms = outer;
+    }
     FActive = true;
     Screen().SetActiveForm(this);
+    Application().SetActive(true);
     Perform(CM_ACTIVATE);
     OnActivate(this);
     if (FActiveControl && FActiveControl->CanFocus())
@@ -220,6 +245,7 @@ void TCustomForm::Deactivate() {
     TWinControl* f = TInputManager::Get().Focus();
     if (f && (f == this || ContainsControl(f))) TInputManager::Get().SetFocus(nullptr);
     if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
+    if (!GSwitchingForms && !Screen().ActiveForm()) Application().SetActive(false);
 }
 
 void TCustomForm::SetFocus() {
@@ -340,6 +366,7 @@ TModalResult TCustomForm::ShowModal() {
     FModal = true;
     FModalResult = mrNone;
     Screen().PushModal(this);
+    TModalLoopScope loop;
     const auto leave = [this] {
         FModal = false;
         Screen().PopModal(this);

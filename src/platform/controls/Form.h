@@ -6,6 +6,7 @@
 
 #include "platform/controls/WinControl.h"
 
+#include <memory>
 #include <string_view>
 
 namespace zrk {
@@ -92,6 +93,9 @@ public:
 
     void WndProc(TMessage& m) override;
 
+    // Draws on the client area and measures with the form's font, at any time.
+    TCanvas& Canvas();
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void DefaultHandler(TMessage& m) override;
@@ -114,6 +118,7 @@ private:
     bool FModal = false;
     bool FPlaced = false;
     TModalResult FModalResult = mrNone;
+    std::unique_ptr<TCanvas> FCanvas;
 };
 
 class TForm : public TCustomForm {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/controls/GraphicControl.h"
 
+#include "platform/controls/ControlCanvas.h"
 #include "platform/controls/CustomControl.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -19,7 +20,8 @@ struct TCanvasLoan {
 };
 } // namespace
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::WndProc(TMessage& m) {
@@ -36,7 +38,8 @@ void TGraphicControl::WndProc(TMessage& m) {
 
 void TGraphicControl::Paint() {}
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
+TCustomControl::TCustomControl(TComponent* owner)
+    : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>(this)) {
     FControlStyle.Include(TControlStyleFlag::csAcceptsControls);
 }
 TCustomControl::~TCustomControl() = default;

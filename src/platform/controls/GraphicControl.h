@@ -15,8 +15,8 @@ public:
     explicit TGraphicControl(TComponent* owner);
     ~TGraphicControl() override;
     void WndProc(TMessage& m) override;
-    // Valid while painting: its DC has the origin at the control's top-left corner and is
-    // clipped to the control's bounds and the update region.
+    // Origin at the control's top-left corner, clipped to its bounds (and while painting to
+    // the update region); outside paint it has a DC of its own with the control's font.
     TCanvas& Canvas() noexcept { return *FCanvas; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/ScrollBars.h"
 #include "platform/controls/WinControl.h"
+#include "platform/controls/WindowDC.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
@@ -20,7 +21,12 @@ struct TTopSurface {
     HBITMAP Buffer = nullptr;
     HRGN Invalid = nullptr;
     HRGN Deferred = nullptr;
+    // The part of Invalid that also wants WM_ERASEBKGND.
+    HRGN Erase = nullptr;
+    // Drawn outside a pass (window DCs), waiting for the next presentation.
+    TRect Pending;
     ~TTopSurface() {
+        if (Erase) DeleteObject(Erase);
         if (Buffer) DeleteObject(Buffer);
         if (Invalid) DeleteObject(Invalid);
         if (Deferred) DeleteObject(Deferred);
@@ -32,6 +38,8 @@ struct TState {
     int Painting = 0;
     TWinControl* PaintingTop = nullptr;
     int Passes = 0;
+    // Controls whose window DCs draw into a print DC for now (PaintTo, WM_PRINT).
+    std::vector<std::pair<TWinControl*, HDC>> Redirects;
 };
 
 TState& State() {
@@ -53,6 +61,7 @@ TTopSurface& SurfaceOf(TWinControl* top) {
     TTopSurface& s = State().Tops[top];
     if (!s.Invalid) s.Invalid = CreateRectRgn(0, 0, 0, 0);
     if (!s.Deferred) s.Deferred = CreateRectRgn(0, 0, 0, 0);
+    if (!s.Erase) s.Erase = CreateRectRgn(0, 0, 0, 0);
     return s;
 }
 
@@ -94,6 +103,46 @@ void EnsureBuffer(TWinControl* top, TTopSurface& s) {
     if (s.Buffer) DeleteObject(s.Buffer);
     s.Buffer = CreateBitmap(w, h, 1, 32, nullptr);
     SetRectRgn(s.Invalid, 0, 0, w, h); // new pixels are all invalid
+    SetRectRgn(s.Erase, 0, 0, w, h);
+}
+
+// The visible part of `w` minus the windowed children WS_CLIPCHILDREN keeps out.
+HRGN VisibleRegion(TWinControl* w, TWinControl* top, const TRect& area) {
+    TRect vis = w == top ? top->ClientRect() : VisibleRectInTop(w, top);
+    IntersectRect(vis, vis, area);
+    HRGN rgn = CreateRectRgnIndirect(vis);
+    if (w->WindowStyle() & WS_CLIPCHILDREN)
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            auto* child = dynamic_cast<TWinControl*>(w->Controls(i));
+            if (!child || !child->Visible()) continue;
+            HRGN cut = CreateRectRgnIndirect(VisibleRectInTop(child, top));
+            CombineRgn(rgn, rgn, cut, RGN_DIFF);
+            DeleteObject(cut);
+        }
+    return rgn;
+}
+
+// A DC drawing into the surface of `target` with the window origin where the target has
+// its origin, clipped to the target's clip.
+HDC RedirectedDC(HDC target) {
+    HBITMAP surface = target->Surface();
+    if (!surface) return CreateCompatibleDC(nullptr);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    for (const TRect& r : target->ClipRects()) {
+        HRGN part = CreateRectRgnIndirect(r);
+        CombineRgn(clip, clip, part, RGN_OR);
+        DeleteObject(part);
+    }
+    HDC dc = CreateSurfaceDC(surface, target->Offset(), clip);
+    DeleteObject(clip);
+    return dc;
+}
+
+HDC FindRedirect(TWinControl* control) {
+    auto& r = State().Redirects;
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if (it->first == control) return it->second;
+    return nullptr;
 }
 
 void PaintTree(TWinControl* w, TWinControl* top, TTopSurface& s, HRGN update) {
@@ -128,7 +177,11 @@ void PaintTree(TWinControl* w, TWinControl* top, TTopSurface& s, HRGN update) {
     TRect box;
     if (GetRgnBox(clientPart, &box) != NULLREGION && w->Redrawing()) {
         HDC dc = CreateSurfaceDC(s.Buffer, cr.TopLeft(), clientPart);
-        w->Perform(WM_ERASEBKGND, WPARAM(dc));
+        HRGN erase = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(erase, clientPart, s.Erase, RGN_AND);
+        bool wantsErase = GetRgnBox(erase, &box) != NULLREGION;
+        DeleteObject(erase);
+        if (wantsErase) w->Perform(WM_ERASEBKGND, WPARAM(dc));
         w->Perform(WM_PAINT, WPARAM(dc));
         DeleteDC(dc);
     }
@@ -138,17 +191,26 @@ void PaintTree(TWinControl* w, TWinControl* top, TTopSurface& s, HRGN update) {
         if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) PaintTree(child, top, s, update);
 }
 
-bool PaintTop(TWinControl* top) {
+// Paints the invalid part of `limit` (everything when null).
+bool PaintTop(TWinControl* top, const TRect* limit = nullptr) {
     auto& st = State();
     auto it = st.Tops.find(top);
     if (it == st.Tops.end() || st.PaintingTop == top) return false;
     TTopSurface& s = it->second;
     EnsureBuffer(top, s);
     TRect box;
-    if (GetRgnBox(s.Invalid, &box) == NULLREGION) return false;
     HRGN update = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(update, s.Invalid, nullptr, RGN_COPY);
-    SetRectRgn(s.Invalid, 0, 0, 0, 0);
+    if (limit) {
+        HRGN l = CreateRectRgnIndirect(*limit);
+        CombineRgn(update, update, l, RGN_AND);
+        DeleteObject(l);
+    }
+    if (GetRgnBox(update, &box) == NULLREGION) {
+        DeleteObject(update);
+        return false;
+    }
+    CombineRgn(s.Invalid, s.Invalid, update, RGN_DIFF);
     TWinControl* outer = st.PaintingTop;
     st.PaintingTop = top;
     ++st.Painting;
@@ -164,17 +226,22 @@ bool PaintTop(TWinControl* top) {
     --st.Painting;
     st.PaintingTop = outer;
     // Whatever was invalidated meanwhile waits for the next pass.
+    CombineRgn(s.Erase, s.Erase, update, RGN_DIFF);
     CombineRgn(s.Invalid, s.Invalid, s.Deferred, RGN_OR);
+    CombineRgn(s.Erase, s.Erase, s.Deferred, RGN_OR);
     SetRectRgn(s.Deferred, 0, 0, 0, 0);
     GetRgnBox(update, &box);
     DeleteObject(update);
+    // What window DCs drew meanwhile goes out with the pass.
+    if (!s.Pending.IsEmpty()) UnionRect(box, box, s.Pending);
+    s.Pending = TRect{};
     Backend().Present(top, s.Buffer, box);
     return true;
 }
 
 } // namespace
 
-void TPaintCycle::Invalidate(TWinControl* control, const TRect& r) {
+void TPaintCycle::Invalidate(TWinControl* control, const TRect& r, bool erase) {
     if (!control->Visible()) return;
     TWinControl* top = TopOf(control);
     if (!top || !ShowingInTop(control) || top->HasState(TComponentStateFlag::csDestroying)) return;
@@ -185,9 +252,16 @@ void TPaintCycle::Invalidate(TWinControl* control, const TRect& r) {
     TRect vis = control == top ? top->ClientRect() : VisibleRectInTop(control, top);
     if (!IntersectRect(rr, rr, vis)) return;
     HRGN add = CreateRectRgnIndirect(rr);
-    HRGN target = State().PaintingTop == top ? s.Deferred : s.Invalid;
-    CombineRgn(target, target, add, RGN_OR);
+    AddInvalid(top, add, erase);
     DeleteObject(add);
+}
+
+void TPaintCycle::AddInvalid(TWinControl* top, HRGN rgn, bool erase) {
+    TTopSurface& s = SurfaceOf(top);
+    HRGN target = State().PaintingTop == top ? s.Deferred : s.Invalid;
+    CombineRgn(target, target, rgn, RGN_OR);
+    // The erase wish of a deferred area is kept with it when it moves to Invalid.
+    if (erase) CombineRgn(s.Erase, s.Erase, rgn, RGN_OR);
 }
 
 void TPaintCycle::InvalidateWindow(TWinControl* control) {
@@ -228,7 +302,79 @@ bool TPaintCycle::UpdateAll() {
         if (top->Visible()) tops.push_back(top);
     bool any = false;
     for (TWinControl* t : tops) any |= PaintTop(t);
+    return PresentPending() || any;
+}
+
+bool TPaintCycle::UpdateArea(TWinControl* control, const TRect& area) {
+    TWinControl* top = TopOf(control);
+    if (!top || !top->Visible()) return false;
+    SurfaceOf(top);
+    TRect limit = area;
+    OffsetRect(limit, ClientRectInTop(control, top).Left, ClientRectInTop(control, top).Top);
+    return PaintTop(top, &limit);
+}
+
+bool TPaintCycle::PresentPending() {
+    bool any = false;
+    for (auto& [top, s] : State().Tops) {
+        if (s.Pending.IsEmpty() || !s.Buffer || !top->Visible()) continue;
+        TRect box = s.Pending;
+        s.Pending = TRect{};
+        Backend().Present(top, s.Buffer, box);
+        any = true;
+    }
     return any;
+}
+
+void TPaintCycle::AddPending(TWinControl* top, const TRect& box) {
+    if (box.IsEmpty()) return;
+    TTopSurface& s = SurfaceOf(top);
+    if (s.Pending.IsEmpty())
+        s.Pending = box;
+    else
+        UnionRect(s.Pending, s.Pending, box);
+}
+
+TRect TPaintCycle::PendingBox(TWinControl* top) {
+    auto it = State().Tops.find(top);
+    return it == State().Tops.end() ? TRect{} : it->second.Pending;
+}
+
+TWinControl* TPaintCycle::TopLevel(TControl* control) {
+    return control ? TopOf(control) : nullptr;
+}
+
+TRect TPaintCycle::WindowRectOnTop(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    return top ? WindowRectInTop(control, top) : TRect{};
+}
+
+TRect TPaintCycle::ClientRectOnTop(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    return top ? ClientRectInTop(control, top) : TRect{};
+}
+
+TRect TPaintCycle::VisibleRectOnTop(TWinControl* control) {
+    TWinControl* top = TopOf(control);
+    if (!top) return TRect{};
+    return control == top ? top->ClientRect() : VisibleRectInTop(control, top);
+}
+
+void TPaintCycle::BeginRedirect(TWinControl* control, HDC target) {
+    State().Redirects.emplace_back(control, target);
+}
+
+void TPaintCycle::EndRedirect(TWinControl* control) noexcept {
+    auto& r = State().Redirects;
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if (it->first == control) {
+            r.erase(std::next(it).base());
+            return;
+        }
+}
+
+bool TPaintCycle::Redirected(TWinControl* control) {
+    return FindRedirect(control) != nullptr;
 }
 
 bool TPaintCycle::Painting() noexcept {
@@ -248,11 +394,13 @@ void TPaintCycle::TopLevelDestroyed(TWinControl* top) noexcept {
 }
 
 HDC TPaintCycle::GetWindowDC(TWinControl* control) {
+    if (HDC target = FindRedirect(control)) return RedirectedDC(target);
     TWinControl* top = TopOf(control);
+    if (!top) return CreateCompatibleDC(nullptr);
     TTopSurface& s = SurfaceOf(top);
     EnsureBuffer(top, s);
     TRect wr = WindowRectInTop(control, top);
-    HRGN clip = CreateRectRgnIndirect(control == top ? top->ClientRect() : VisibleRectInTop(control, top));
+    HRGN clip = VisibleRegion(control, top, wr);
     HDC dc = CreateSurfaceDC(s.Buffer, wr.TopLeft(), clip);
     DeleteObject(clip);
     return dc;
@@ -260,12 +408,11 @@ HDC TPaintCycle::GetWindowDC(TWinControl* control) {
 
 HDC TPaintCycle::GetClientDC(TWinControl* control) {
     TWinControl* top = TopOf(control);
+    if (!top) return CreateCompatibleDC(nullptr);
     TTopSurface& s = SurfaceOf(top);
     EnsureBuffer(top, s);
     TRect cr = ClientRectInTop(control, top);
-    TRect vis = control == top ? top->ClientRect() : VisibleRectInTop(control, top);
-    IntersectRect(vis, vis, cr);
-    HRGN clip = CreateRectRgnIndirect(vis);
+    HRGN clip = VisibleRegion(control, top, cr);
     HDC dc = CreateSurfaceDC(s.Buffer, cr.TopLeft(), clip);
     DeleteObject(clip);
     return dc;
@@ -359,7 +506,7 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
     HandleNeeded();
     OffsetViewportOrgEx(dc, x, y, nullptr);
     IntersectClipRect(dc, 0, 0, Width(), Height());
-    if (FClientInWindow != Rect(0, 0, Width(), Height())) TPaintCycle::DefaultNonClientPaint(this, dc);
+    if (FClientInWindow != Rect(0, 0, Width(), Height())) PrintNonClient(dc);
     OffsetViewportOrgEx(dc, FClientInWindow.Left, FClientInWindow.Top, nullptr);
     IntersectClipRect(dc, 0, 0, FClientInWindow.Width(), FClientInWindow.Height());
     Perform(WM_ERASEBKGND, WPARAM(dc));
@@ -367,6 +514,39 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
     for (TWinControl* w : FWinControls)
         if (w->Visible()) w->PaintTo(dc, w->Left(), w->Top());
     FControlState.Exclude(TControlStateFlag::csPaintCopy);
+    RestoreDC(dc, saved);
+}
+
+// The control's own WM_NCPAINT, with its window DCs drawing into `dc` (origin = the
+// window's top-left corner), so custom borders show in captures.
+void TWinControl::PrintNonClient(HDC dc) {
+    struct TRedirect {
+        TWinControl* Control;
+        TRedirect(TWinControl* c, HDC dc) : Control(c) { TPaintCycle::BeginRedirect(c, dc); }
+        ~TRedirect() { TPaintCycle::EndRedirect(Control); }
+    } redirect(this, dc);
+    Perform(WM_NCPAINT, 1);
+}
+
+void TWinControl::WMPrint(TMessage& m) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    UINT flags = UINT(m.LParam);
+    if (!dc || ((flags & PRF_CHECKVISIBLE) && !Visible())) return;
+    HandleNeeded();
+    int saved = SaveDC(dc);
+    if (flags & PRF_NONCLIENT) PrintNonClient(dc);
+    OffsetViewportOrgEx(dc, FClientInWindow.Left, FClientInWindow.Top, nullptr);
+    IntersectClipRect(dc, 0, 0, FClientInWindow.Width(), FClientInWindow.Height());
+    if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, WPARAM(dc));
+    if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, WPARAM(dc), LPARAM(flags & ~PRF_NONCLIENT));
+    if (flags & PRF_CHILDREN)
+        for (TWinControl* w : FWinControls)
+            if (w->Visible()) {
+                int inner = SaveDC(dc);
+                OffsetViewportOrgEx(dc, w->Left(), w->Top(), nullptr);
+                w->Perform(WM_PRINT, WPARAM(dc), LPARAM(flags | PRF_NONCLIENT));
+                RestoreDC(dc, inner);
+            }
     RestoreDC(dc, saved);
 }
 

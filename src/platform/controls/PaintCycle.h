@@ -14,8 +14,10 @@ namespace zrk {
 
 class TPaintCycle {
 public:
-    // `r` in the control's client coordinates.
-    static void Invalidate(TWinControl* control, const TRect& r);
+    // `r` in the control's client coordinates; `erase` asks for WM_ERASEBKGND before WM_PAINT.
+    static void Invalidate(TWinControl* control, const TRect& r, bool erase = true);
+    // `rgn` in the client coordinates of the top level `top`.
+    static void AddInvalid(TWinControl* top, HRGN rgn, bool erase);
     // Client and non-client area.
     static void InvalidateWindow(TWinControl* control);
     static bool HasInvalid(TWinControl* top);
@@ -41,6 +43,26 @@ public:
     // parent appears under the control.
     static void DrawParentBackground(TControl* control, HDC dc);
     static void DefaultNonClientPaint(TWinControl* control, HDC windowDC = nullptr);
+
+    // ---- drawing outside a pass ----
+    // Paints now the invalid part of `area` (client coordinates of `control`).
+    static bool UpdateArea(TWinControl* control, const TRect& area);
+    // Pixels drawn outside a pass (top client coordinates) reach the screen with the next
+    // presentation; PresentPending hands them over now and answers whether there were any.
+    static void AddPending(TWinControl* top, const TRect& box);
+    static TRect PendingBox(TWinControl* top);
+    static bool PresentPending();
+    // The top-level window a control paints in, or nullptr.
+    static TWinControl* TopLevel(TControl* control);
+    // Rectangles of a windowed control in the client coordinates of its top level.
+    static TRect WindowRectOnTop(TWinControl* control);
+    static TRect ClientRectOnTop(TWinControl* control);
+    static TRect VisibleRectOnTop(TWinControl* control);
+    // While redirected, the window DCs of `control` draw into `target` (printing); the
+    // target's origin stands for the window's top-left corner.
+    static void BeginRedirect(TWinControl* control, HDC target);
+    static void EndRedirect(TWinControl* control) noexcept;
+    static bool Redirected(TWinControl* control);
 
     // Paint counters, for tests and benchmarks.
     static int PassCount() noexcept;

@@ -8,7 +8,9 @@
 #include "platform/controls/InputMethod.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/ScrollBars.h"
+#include "platform/controls/WindowDC.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Gdi.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -654,6 +656,8 @@ void TWinControl::WndProc(TMessage& m) {
         return;
     case WM_PRINTCLIENT:
         return WMPrintClient(m);
+    case WM_PRINT:
+        return WMPrint(m);
     case WM_SETREDRAW:
         FRedraw = m.WParam != 0;
         if (FRedraw) Invalidate();
@@ -747,6 +751,13 @@ bool TWinControl::WMMouseWheel(TMessage& m) {
 
 void TWinControl::WMPrintClient(TMessage& m) {
     if (!m.WParam) return;
+    if (UINT(m.LParam) & PRF_NONCLIENT) {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        int saved = SaveDC(dc);
+        OffsetViewportOrgEx(dc, -FClientInWindow.Left, -FClientInWindow.Top, nullptr);
+        PrintNonClient(dc);
+        RestoreDC(dc, saved);
+    }
     TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
     WndProc(erase);
     TMessage paint{WM_PAINT, m.WParam, 0, 0};

@@ -168,6 +168,9 @@ private:
     bool WMMouseWheel(TMessage& m);
     void WMPaint(TMessage& m);
     void WMPrintClient(TMessage& m);
+    // Printing with the non-client area (PaintTo, WM_PRINT, WM_PRINTCLIENT with PRF_NONCLIENT).
+    void WMPrint(TMessage& m);
+    void PrintNonClient(HDC dc);
     void PropertyChanged(TMessage& m); // colour, font, 3D, bidi mode and show-hint changes
     void DefaultNCCalcSize(TMessage& m);
     void CollectTabOrder(std::vector<TWinControl*>& list) const;

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Pen.h"
 
@@ -246,6 +247,12 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
     ZRK_DRAW(false, true, false,
              StretchBlt(FHandle, dest.Left, dest.Top, dest.Width(), dest.Height(), s, src.Left, src.Top,
                         src.Width(), src.Height(), DWORD(FCopyMode)));
+}
+
+bool IsTrueTypeFont(TCanvas& canvas) {
+    HDC dc = canvas.Handle();
+    TTextMetric tm{};
+    return dc && GetTextMetrics(dc, &tm) && (tm.PitchAndFamily & TMPF_TRUETYPE) != 0;
 }
 
 } // namespace zrk

@@ -116,4 +116,8 @@ private:
     int FCopyMode = cmSrcCopy;
 };
 
+// Whether the font the canvas draws with is a TrueType (outline) face; raster fonts cannot
+// be turned.
+bool IsTrueTypeFont(TCanvas& canvas);
+
 } // namespace zrk

@@ -147,6 +147,18 @@ void TStyleServices::SetParentBackgroundProc(TParentBackgroundProc proc) noexcep
     gParentBackground = proc;
 }
 
+namespace {
+TStyleChangeProc gChangeProc = nullptr;
+}
+
+void TStyleServices::SetChangeProc(TStyleChangeProc proc) noexcept {
+    gChangeProc = proc;
+}
+
+void TStyleServices::LookChanged() noexcept {
+    if (gChangeProc) gChangeProc();
+}
+
 TRect TStyleServices::ContentRect(HDC, const TThemedElementDetails& d, const TRect& bounds) const noexcept {
     if (!FEnabled) return bounds;
     TSize inset = StyleElementRecord(d.Element).Inset(FTheme, d.Part);

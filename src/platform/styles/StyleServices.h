@@ -43,6 +43,8 @@ enum class TStyleColorKind : int { scEdit, scPanel, scWindow, scButtonNormal };
 
 // Paints the parent of `window` under it into dc (rect in dc coordinates, null = all).
 using TParentBackgroundProc = bool (*)(void* window, HDC dc, const TRect* rect);
+// Hears that the look changed (switched on or off, another theme table).
+using TStyleChangeProc = void (*)();
 
 class TStyleServices {
 public:
@@ -53,7 +55,11 @@ public:
     // --- state --------------------------------------------------------------------------
     // Whether the engine is switched on (the run-time switch; on by default).
     bool Enabled() const noexcept { return FEnabled; }
-    void SetEnabled(bool v) noexcept { FEnabled = v; }
+    void SetEnabled(bool v) noexcept {
+        if (v == FEnabled) return;
+        FEnabled = v;
+        LookChanged();
+    }
     bool Available() const noexcept { return FEnabled; }
     bool IsThemeActive() const noexcept { return FEnabled; }
     // Styles in force for this application: on, and controls allowed by the app properties.
@@ -68,7 +74,12 @@ public:
     int Reloads() const noexcept { return FReloads; }
 
     const TStyleTheme& Theme() const noexcept { return FTheme; }
-    void SetTheme(const TStyleTheme& theme) { FTheme = theme; }
+    void SetTheme(const TStyleTheme& theme) {
+        FTheme = theme;
+        LookChanged();
+    }
+    // The window runtime installs the procedure that tells every control of a new look.
+    static void SetChangeProc(TStyleChangeProc proc) noexcept;
 
     // The open handle of an element class: one per class, reused; 0 while switched off.
     int ThemeHandle(TThemedElement element) const noexcept;
@@ -108,6 +119,7 @@ public:
     TColor GetStyleColor(TStyleColorKind kind) const noexcept;
 
 private:
+    static void LookChanged() noexcept;
     bool FEnabled = true;
     unsigned FAppProperties = STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS;
     int FReloads = 0;

@@ -578,6 +578,7 @@ void TPopupMenu::Popup(int x, int y) {
         if (x + w->Width() > screen.Right) x -= w->Width();
         if (y + w->Height() > screen.Bottom) y -= w->Height();
         w->Popup(x, y);
+        TModalLoopScope loop;
         while (!FDone && w->IsOpen() && !Application().Terminated()) Application().HandleMessage();
         if (w->IsOpen()) w->CloseUp();
     }
