@@ -9,6 +9,7 @@
 #include "platform/controls/Screen.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Unicode.h"
+#include "platform/graphics/DcScope.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
 
@@ -44,10 +45,9 @@ void PostThemeNotice() noexcept {
 bool PaintParentBackground(void* window, HDC dc, const TRect* rect) {
     TWinControl* control = FindControl(HWND(reinterpret_cast<std::uintptr_t>(window)));
     if (!control || !control->Parent() || !dc) return false;
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     if (rect) IntersectClipRect(dc, rect->Left, rect->Top, rect->Right, rect->Bottom);
     TPaintCycle::DrawParentBackground(control, dc);
-    RestoreDC(dc, saved);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/controls/Backend.h"
 #include "platform/controls/WinControl.h"
+#include "platform/core/ScopeGuard.h"
 
 #include <cstdlib>
 #include <memory>
@@ -46,11 +47,12 @@ void TDragManager::Start() {
     }
     FStarted = true;
     TDragObject* obj = nullptr;
-    try {
+    {
+        TScopeGuard failed([&] {
+            if (FSource == source) Clear(); // no drag without its start
+        });
         source->DoStartDrag(obj);
-    } catch (...) {
-        if (FSource == source) Clear(); // no drag without its start
-        throw;
+        failed.Dismiss();
     }
     if (FSource != source) return; // the handler ended the drag
     FOwnsObject = obj == nullptr;

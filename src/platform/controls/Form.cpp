@@ -214,15 +214,10 @@ void TCustomForm::Activate() {
     TCustomForm* old = Screen().ActiveForm();
     if (old == this && FActive) return;
     if (old && old != this) {
-        bool outer = GSwitchingForms;
+        const bool outer = GSwitchingForms;
         GSwitchingForms = true;
-        try {
-            old->Deactivate();
-        } catch (...) {
-            GSwitchingForms = outer;
-            throw;
-        }
-        GSwitchingForms = outer;
+        TScopeGuard switched([outer] { GSwitchingForms = outer; });
+        old->Deactivate();
     }
     FActive = true;
     Screen().SetActiveForm(this);

@@ -6,6 +6,8 @@
 #include "platform/controls/ScrollBars.h"
 #include "platform/controls/WinControl.h"
 #include "platform/controls/WindowDC.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/graphics/DcScope.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
@@ -215,16 +217,15 @@ bool PaintTop(TWinControl* top, const TRect* limit = nullptr) {
     st.PaintingTop = top;
     ++st.Painting;
     ++st.Passes;
-    try {
+    {
+        TScopeGuard painted([&] {
+            --st.Painting;
+            st.PaintingTop = outer;
+        });
+        TScopeGuard failed([&] { DeleteObject(update); }); // kept for what follows a pass
         PaintTree(top, top, s, update);
-    } catch (...) {
-        --st.Painting;
-        st.PaintingTop = outer;
-        DeleteObject(update);
-        throw;
+        failed.Dismiss();
     }
-    --st.Painting;
-    st.PaintingTop = outer;
     // Whatever was invalidated meanwhile waits for the next pass.
     CombineRgn(s.Erase, s.Erase, update, RGN_DIFF);
     CombineRgn(s.Invalid, s.Invalid, s.Deferred, RGN_OR);
@@ -245,7 +246,6 @@ void TPaintCycle::Invalidate(TWinControl* control, const TRect& r, bool erase) {
     if (!control->Visible()) return;
     TWinControl* top = TopOf(control);
     if (!top || !ShowingInTop(control) || top->HasState(TComponentStateFlag::csDestroying)) return;
-    TTopSurface& s = SurfaceOf(top);
     TRect cr = ClientRectInTop(control, top);
     TRect rr = r;
     OffsetRect(rr, cr.Left, cr.Top);
@@ -433,7 +433,7 @@ void TPaintCycle::EraseBackground(TWinControl* control, HDC dc) {
 void TPaintCycle::DrawParentBackground(TControl* control, HDC dc) {
     TWinControl* parent = control->Parent();
     if (!parent || !dc) return;
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     TPoint origin{control->Left(), control->Top()};
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
         TRect ci = w->ClientInWindow();
@@ -446,7 +446,6 @@ void TPaintCycle::DrawParentBackground(TControl* control, HDC dc) {
     parent->Perform(WM_ERASEBKGND, WPARAM(dc));
     parent->Perform(WM_PAINT, WPARAM(dc));
     parent->SetControlState(st);
-    RestoreDC(dc, saved);
 }
 
 void TPaintCycle::DefaultNonClientPaint(TWinControl* control, HDC windowDC) {
@@ -471,12 +470,13 @@ void TWinControl::WMPaint(TMessage& m) {
         Update();
         return;
     }
-    int saved = SaveDC(dc);
-    // Every windowed control paints with its own font and text colour in the DC.
-    SelectObject(dc, Font()->Handle());
-    SetTextColor(dc, Font()->Color());
-    PaintWindow(dc);
-    RestoreDC(dc, saved);
+    {
+        TDcStateSaver saved(dc);
+        // Every windowed control paints with its own font and text colour in the DC.
+        SelectObject(dc, Font()->Handle());
+        SetTextColor(dc, Font()->Color());
+        PaintWindow(dc);
+    }
     PaintControls(dc);
 }
 
@@ -492,16 +492,15 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
         if (!c->Visible()) continue;
         TRect b = c->BoundsRect();
         if (!RectVisible(dc, b)) continue;
-        int saved = SaveDC(dc);
+        TDcStateSaver saved(dc);
         IntersectClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
         OffsetViewportOrgEx(dc, b.Left, b.Top, nullptr);
         c->Perform(WM_PAINT, WPARAM(dc));
-        RestoreDC(dc, saved);
     }
 }
 
 void TWinControl::PaintTo(HDC dc, int x, int y) {
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     FControlState.Include(TControlStateFlag::csPaintCopy);
     HandleNeeded();
     OffsetViewportOrgEx(dc, x, y, nullptr);
@@ -514,7 +513,6 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
     for (TWinControl* w : FWinControls)
         if (w->Visible()) w->PaintTo(dc, w->Left(), w->Top());
     FControlState.Exclude(TControlStateFlag::csPaintCopy);
-    RestoreDC(dc, saved);
 }
 
 // The control's own WM_NCPAINT, with its window DCs drawing into `dc` (origin = the
@@ -533,7 +531,7 @@ void TWinControl::WMPrint(TMessage& m) {
     UINT flags = UINT(m.LParam);
     if (!dc || ((flags & PRF_CHECKVISIBLE) && !Visible())) return;
     HandleNeeded();
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     if (flags & PRF_NONCLIENT) PrintNonClient(dc);
     OffsetViewportOrgEx(dc, FClientInWindow.Left, FClientInWindow.Top, nullptr);
     IntersectClipRect(dc, 0, 0, FClientInWindow.Width(), FClientInWindow.Height());
@@ -542,22 +540,19 @@ void TWinControl::WMPrint(TMessage& m) {
     if (flags & PRF_CHILDREN)
         for (TWinControl* w : FWinControls)
             if (w->Visible()) {
-                int inner = SaveDC(dc);
+                TDcStateSaver inner(dc);
                 OffsetViewportOrgEx(dc, w->Left(), w->Top(), nullptr);
                 w->Perform(WM_PRINT, WPARAM(dc), LPARAM(flags | PRF_NONCLIENT));
-                RestoreDC(dc, inner);
             }
-    RestoreDC(dc, saved);
 }
 
 void TControl::PaintTo(HDC dc, int x, int y) {
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     FControlState.Include(TControlStateFlag::csPaintCopy);
     OffsetViewportOrgEx(dc, x, y, nullptr);
     IntersectClipRect(dc, 0, 0, FWidth, FHeight);
     Perform(WM_PAINT, WPARAM(dc));
     FControlState.Exclude(TControlStateFlag::csPaintCopy);
-    RestoreDC(dc, saved);
 }
 
 void TWinControl::Invalidate() {

@@ -10,6 +10,8 @@
 #include "platform/controls/ScrollBars.h"
 #include "platform/controls/WindowDC.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/graphics/DcScope.h"
 #include "platform/graphics/Gdi.h"
 
 #include <algorithm>
@@ -163,13 +165,8 @@ void TWinControl::CreateParams(TCreateParams& p) {
 void TWinControl::CreateHandle() {
     if (FHandle) return;
     FControlState.Include(TControlStateFlag::csCreating);
-    try {
-        CreateWnd();
-    } catch (...) {
-        FControlState.Exclude(TControlStateFlag::csCreating);
-        throw;
-    }
-    FControlState.Exclude(TControlStateFlag::csCreating);
+    TScopeGuard created([this] { FControlState.Exclude(TControlStateFlag::csCreating); });
+    CreateWnd();
 }
 
 void TWinControl::CreateWnd() {
@@ -330,13 +327,8 @@ void TWinControl::AlignControl(TControl* control) {
     FControlState.Exclude(TControlStateFlag::csAlignmentNeeded);
     TRect r = GetClientRect();
     AdjustClientRect(r);
-    try {
-        AlignControls(control, r);
-    } catch (...) {
-        FControlState.Exclude(TControlStateFlag::csAligning);
-        throw;
-    }
-    FControlState.Exclude(TControlStateFlag::csAligning);
+    TScopeGuard aligned([this] { FControlState.Exclude(TControlStateFlag::csAligning); });
+    AlignControls(control, r);
 }
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
@@ -753,10 +745,9 @@ void TWinControl::WMPrintClient(TMessage& m) {
     if (!m.WParam) return;
     if (UINT(m.LParam) & PRF_NONCLIENT) {
         HDC dc = reinterpret_cast<HDC>(m.WParam);
-        int saved = SaveDC(dc);
+        TDcStateSaver saved(dc);
         OffsetViewportOrgEx(dc, -FClientInWindow.Left, -FClientInWindow.Top, nullptr);
         PrintNonClient(dc);
-        RestoreDC(dc, saved);
     }
     TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
     WndProc(erase);

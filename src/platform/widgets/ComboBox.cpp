@@ -8,6 +8,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DcScope.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/widgets/PopupWindow.h"
@@ -515,7 +516,7 @@ void TComboBox::PaintWindow(HDC dc) {
         if (hi) DrawFocusRect(dc, r);
         return;
     }
-    int saved = SaveDC(dc);
+    TDcStateSaver saved(dc);
     IntersectClipRect(dc, f.Left, f.Top, f.Right, f.Bottom);
     TRect tr = Rect(TextX(0), f.Top, f.Right + FScroll + 10000, f.Bottom);
     DrawControlText(dc, *Font(), Text(), tr, TextFormat, Enabled() ? clWindowText : clGrayText);
@@ -527,7 +528,6 @@ void TComboBox::PaintWindow(HDC dc) {
         tr = Rect(TextX(0), f.Top, f.Right + FScroll + 10000, f.Bottom);
         DrawControlText(dc, *Font(), Text(), tr, TextFormat, clHighlightText);
     }
-    RestoreDC(dc, saved);
 }
 
 void TComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {

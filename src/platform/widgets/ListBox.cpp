@@ -9,6 +9,7 @@
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
@@ -780,14 +781,11 @@ bool ServeOwnerDraw(TMessage& m, TControl& control, TCanvas& canvas, int itemHei
     canvas.SetFont(control.Font());
     canvas.Brush().SetColor(selected ? clHighlight : control.Color());
     canvas.Font().SetColor(selected ? clHighlightText : clWindowText);
-    try {
+    {
+        TScopeGuard lent([&] { canvas.SetHandle(nullptr); }); // the DC is the caller's
         draw(int(d->ItemID), r, state);
         if (state.Contains(TOwnerDrawStateFlag::odFocused)) canvas.DrawFocusRect(r);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        throw;
     }
-    canvas.SetHandle(nullptr);
     m.Result = 1;
     return true;
 }
