@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: MIT
+#include "bases/ZRKPanel.h"
+
+#include "paint/ZRKBevel.h"
+#include "paint/ZRKBitmapEffectObject.h"
+#include "paint/ZRKFillObject.h"
+#include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypes.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "themes/ZRKThemeServices.h"
+
+namespace zrk {
+
+using Flag = TControlStyleFlag;
+using State = TComponentStateFlag;
+
+ZRK_CLASS_IMPL(TZRKCustomPanel, TZRKCustomControl, nullptr)
+ZRK_CLASS_IMPL(TZRKCustomBevelPanel, TZRKCustomPanel, nullptr)
+ZRK_CLASS_IMPL(TZRKCustomParentPanel, TZRKCustomBevelPanel, nullptr)
+ZRK_CLASS_IMPL(TZRKCustomPanelFill, TZRKCustomParentPanel, nullptr)
+
+namespace {
+bool Quiet(const TComponent* c) {
+    return c->HasState(State::csLoading) || c->HasState(State::csReading) || c->HasState(State::csDestroying);
+}
+} // namespace
+
+// ---- TZRKCustomPanel -------------------------------------------------------------------------
+
+TZRKCustomPanel::TZRKCustomPanel(TComponent* owner) : TZRKCustomControl(owner) {
+    FControlStyle.Include(Flag::csAcceptsControls).Include(Flag::csReplicatable);
+}
+
+// ---- TZRKCustomBevelPanel --------------------------------------------------------------------
+
+TZRKCustomBevelPanel::TZRKCustomBevelPanel(TComponent* owner) : TZRKCustomPanel(owner) {
+    CreateBevel();
+    FBevel->SetSupportWindowsMode(true);
+    FBevel->SetOnChange(
+        TNotifyEvent(static_cast<TZRKBaseCustomControl*>(this), &TZRKBaseCustomControl::SettingsChanged));
+}
+
+TZRKCustomBevelPanel::~TZRKCustomBevelPanel() {
+    FBevel->SetOnChange(nullptr);
+}
+
+void TZRKCustomBevelPanel::CreateBevel() {
+    FBevel = std::make_unique<TZRKBevel>(this);
+}
+
+void TZRKCustomBevelPanel::SetBevel(TZRKBevel* v) {
+    if (v) FBevel->Assign(v);
+}
+
+TZRKBevel* TZRKCustomBevelPanel::PanelBevel() {
+    TZRKBevel* b = EffectiveBevel();
+    return b ? b : FBevel.get();
+}
+
+void TZRKCustomBevelPanel::SettingsChanged(TObject* sender) {
+    if (Quiet(this)) return;
+    if (sender != FBevel.get()) return TZRKCustomPanel::SettingsChanged(nullptr);
+    // A mode change may add or drop the window's own border, which only a new window shows.
+    if (FNoHandleUpdate || !FBevel->ModeChanging() || !HandleAllocated())
+        Invalidate();
+    else
+        RecreateWnd();
+}
+
+void TZRKCustomBevelPanel::AlignControls(TControl* control, TRect& rect) {
+    rect = FBevel->ClientRect(rect);
+    TZRKCustomPanel::AlignControls(control, rect);
+}
+
+void TZRKCustomBevelPanel::CreateParams(TCreateParams& p) {
+    TZRKCustomPanel::CreateParams(p);
+    if (PanelBevel()->Mode() != TZRKBevelMode::bmWindows) return;
+    if (Ctl3D())
+        p.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        p.Style |= WS_BORDER;
+    if (IsThemed()) {
+        p.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+        p.Style &= ~DWORD(WS_BORDER);
+    }
+}
+
+void TZRKCustomBevelPanel::ThemeChanged() {
+    if (HasState(State::csLoading) || HasState(State::csReading)) return;
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(WM_THEMECHANGED);
+    UpdateOpaque();
+    if (HandleAllocated())
+        RecreateWnd();
+    else
+        Invalidate();
+}
+
+void TZRKCustomBevelPanel::GetGripArea(TRect& r) {
+    r = FBevel->ClientRect(ClientRect());
+    r.Left = r.Right - GetSystemMetrics(SM_CXHSCROLL);
+    r.Top = r.Bottom - GetSystemMetrics(SM_CYVSCROLL);
+}
+
+bool TZRKCustomBevelPanel::GetEmpty() {
+    TZRKBevel* b = PanelBevel();
+    return b->BevelExtend() == 0 && b->Mode() != TZRKBevelMode::bmWindows;
+}
+
+void TZRKCustomBevelPanel::DrawDesignPlaceholder() {
+    TCanvas& c = Canvas();
+    c.Pen().SetStyle(TPenStyle::psDash);
+    c.Pen().SetColor(clBlack);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(ClientRect());
+}
+
+void TZRKCustomBevelPanel::DrawGrip() {
+    if (!SizeGrip()) return;
+    TRect g;
+    GetGripArea(g);
+    // The themed grip is the platform's element; without a theme the classic one.
+    DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+void TZRKCustomBevelPanel::Paint() {
+    PaintBackground();
+    bool designing = HasState(State::csDesigning);
+    if (designing && GetEmpty() && !SizeGrip()) return DrawDesignPlaceholder();
+    if (Focused() || !Flat() || designing || EffectiveBevel())
+        PanelBevel()->PaintBevel(Canvas(), ClientRect(), Transparent());
+    else
+        DrawNormalBorder();
+    DrawGrip();
+}
+
+void TZRKCustomBevelPanel::DrawHotBorder() {
+    if (PanelBevel()->Mode() == TZRKBevelMode::bmWindows) return TZRKCustomPanel::DrawHotBorder();
+    if (!HandleAllocated()) return;
+    PanelBevel()->PaintBevel(Canvas(), ClientRect(), true);
+}
+
+void TZRKCustomBevelPanel::DrawNormalBorder() {
+    if (!HandleAllocated()) return;
+    if (EffectiveBevel()) {
+        EffectiveBevel()->PaintBevel(Canvas(), ClientRect(), true);
+        return;
+    }
+    if (Focused() || !Flat() || MouseAbove()) return;
+    if (FBevel->Mode() == TZRKBevelMode::bmWindows) return TZRKCustomPanel::DrawNormalBorder();
+    // The bevel hides again: its rings take the back colour.
+    int e = FBevel->BevelExtend(), er = FBevel->BevelExtendRight(), w = Width(), h = Height();
+    PaintBackground(Rect(0, 0, w, e));
+    PaintBackground(Rect(0, e, e, h));
+    PaintBackground(Rect(e, h - er - 1, w, h));
+    PaintBackground(Rect(w - er, e, w, h - er));
+}
+
+void TZRKCustomBevelPanel::DoMouseEnter() {
+    bool wasAbove = MouseAbove();
+    TZRKCustomPanel::DoMouseEnter();
+    if (!wasAbove && !Focused() && Flat() && !Entered()) DrawHotBorder();
+}
+
+void TZRKCustomBevelPanel::DoEnter() {
+    if ((!Focused() && Flat()) || FaceController()) DrawHotBorder();
+    TZRKCustomPanel::DoEnter();
+}
+
+void TZRKCustomBevelPanel::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_ZRKBEVELCHANGED:
+        if (FBevel->SupportWindowsMode() && HandleAllocated()) RecreateWnd();
+        return;
+    case CM_CTL3DCHANGED:
+        if (FBevel->Mode() == TZRKBevelMode::bmWindows && !IsThemed() && HandleAllocated()) RecreateWnd();
+        return TZRKCustomPanel::WndProc(m);
+    default:
+        TZRKCustomPanel::WndProc(m);
+    }
+}
+
+// ---- TZRKCustomParentPanel -------------------------------------------------------------------
+
+TZRKCustomParentPanel::TZRKCustomParentPanel(TComponent* owner) : TZRKCustomBevelPanel(owner) {}
+TZRKCustomParentPanel::~TZRKCustomParentPanel() = default;
+
+bool TZRKCustomParentPanel::WantsBack() {
+    bool t = EffectiveTransparent();
+    if (!t) return !ImageMissing();
+    TZRKBitmapEffectObject* fx = EffectiveBackFX();
+    return fx && fx->Enabled() && FwdBackFX();
+}
+
+void TZRKCustomParentPanel::PaintBack(TBitmap& bmp) {
+    // The image-list picture is not tiled yet: the bitmap shows the back colour.
+    bmp.Canvas()->Brush().SetStyle(TBrushStyle::bsSolid);
+    bmp.Canvas()->Brush().SetColor(EffectiveBackColor());
+    bmp.Canvas()->FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
+}
+
+void TZRKCustomParentPanel::UpdateBackground(bool force) {
+    if (!WantsBack()) {
+        FBack.reset();
+        FNeedInvalidate = true;
+        return;
+    }
+    if (!FBack) {
+        FBack = std::make_unique<TBitmap>();
+        force = true;
+    }
+    if (!force && KeepsSameSize() && FBack->Width() == Width() && FBack->Height() == Height()) return;
+    FBack->SetSize(Width(), Height());
+    PaintBack(*FBack);
+}
+
+TBitmap* TZRKCustomParentPanel::BackBitmap() {
+    return FBack ? FBack.get() : TZRKCustomBevelPanel::BackBitmap();
+}
+
+bool TZRKCustomParentPanel::BackBitmapCheck() {
+    if (!EffectiveTransparent()) return FBack != nullptr;
+    return TZRKCustomBevelPanel::BackBitmapCheck();
+}
+
+TPoint TZRKCustomParentPanel::BackMapPoint(TPoint p) {
+    return FBack ? p : TZRKCustomBevelPanel::BackMapPoint(p);
+}
+
+bool TZRKCustomParentPanel::UsesBackBitmap() {
+    return FBack || BackBitmapCheck();
+}
+
+bool TZRKCustomParentPanel::BackDrawArea(TCanvas& canvas, const TRect& dest, TPoint src, unsigned flags) {
+    if (HasState(State::csLoading)) return false;
+    if (!FBack) return TZRKCustomBevelPanel::BackDrawArea(canvas, dest, src, flags);
+    BitBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), FBack->Canvas()->Handle(),
+           dest.Left + src.X, dest.Top + src.Y, SRCCOPY);
+    return true;
+}
+
+void TZRKCustomParentPanel::PaintBackground() {
+    if (UsesBackBitmap() && BackDrawArea(Canvas(), ClientRect(), {0, 0}, 0)) return;
+    TZRKCustomBevelPanel::PaintBackground();
+}
+
+void TZRKCustomParentPanel::Paint() {
+    if (HasState(State::csLoading)) return;
+    PaintBackground();
+    if (!Empty())
+        FBevel->PaintBevel(Canvas(), ClientRect(), true);
+    else if (HasState(State::csDesigning))
+        DrawDesignPlaceholder();
+}
+
+bool TZRKCustomParentPanel::GetEmpty() {
+    return TZRKCustomBevelPanel::GetEmpty() && ImageMissing();
+}
+
+void TZRKCustomParentPanel::Loaded() {
+    TZRKCustomBevelPanel::Loaded();
+    UpdateBackground(true);
+}
+
+// A new window gets no size message here, yet its background must exist before it paints.
+void TZRKCustomParentPanel::CreateWnd() {
+    TZRKCustomBevelPanel::CreateWnd();
+    if (!HasState(State::csLoading)) UpdateBackground(false);
+}
+
+void TZRKCustomParentPanel::SettingsChanged(TObject* sender) {
+    if (Quiet(this)) return;
+    UpdateBackground(true);
+    if (sender == FBevel.get()) Perform(CM_ZRKBEVELCHANGED);
+    Invalidate();
+}
+
+void TZRKCustomParentPanel::WndProc(TMessage& m) {
+    if (m.Msg == WM_SIZE && !HasState(State::csLoading)) UpdateBackground(false);
+    TZRKCustomBevelPanel::WndProc(m);
+}
+
+// ---- TZRKCustomPanelFill ---------------------------------------------------------------------
+
+TZRKCustomPanelFill::TZRKCustomPanelFill(TComponent* owner) : TZRKCustomParentPanel(owner) {
+    FControlStyle.Include(Flag::csSetCaption);
+    FFillObject = std::make_unique<TZRKFillObject>();
+    FFillObject->SetOnChange(
+        TNotifyEvent(static_cast<TZRKBaseCustomControl*>(this), &TZRKBaseCustomControl::SettingsChanged));
+}
+
+TZRKCustomPanelFill::~TZRKCustomPanelFill() {
+    FFillObject->SetOnChange(nullptr);
+}
+
+void TZRKCustomPanelFill::SetFillObject(TZRKFillObject* v) {
+    if (v) FFillObject->Assign(v);
+}
+
+TZRKFillObject* TZRKCustomPanelFill::PanelFill() {
+    TZRKFillObject* f = EffectiveFill();
+    return f ? f : FFillObject.get();
+}
+
+void TZRKCustomPanelFill::SetAlignment(TZRKAlignment v) {
+    if (v == FAlignment) return;
+    FAlignment = v;
+    Invalidate();
+}
+
+void TZRKCustomPanelFill::SetTransparentBorder(bool v) {
+    if (v == FTransparentBorder) return;
+    FTransparentBorder = v;
+    Invalidate();
+}
+
+bool TZRKCustomPanelFill::WantsBack() {
+    if (!EffectiveTransparent()) return !PanelFill()->Empty();
+    return TZRKCustomParentPanel::WantsBack();
+}
+
+// A gradient depends on the size, so the same size is no reason to keep it.
+bool TZRKCustomPanelFill::KeepsSameSize() {
+    return PanelFill()->Style() != TZRKFillStyle::sfGradient;
+}
+
+void TZRKCustomPanelFill::PaintBack(TBitmap& bmp) {
+    PanelFill()->FillCanvas(*bmp.Canvas(), Rect(0, 0, bmp.Width(), bmp.Height()), Color());
+    bmp.SetPixelFormat(TPixelFormat::pf24bit);
+    if (TZRKBitmapEffectObject* fx = EffectiveBackFX(); fx && fx->Enabled()) fx->Draw(&bmp);
+}
+
+void TZRKCustomPanelFill::UpdateBackground(bool force) {
+    if (!HandleAllocated()) return;
+    TZRKCustomParentPanel::UpdateBackground(force);
+}
+
+bool TZRKCustomPanelFill::GetEmpty() {
+    return TZRKCustomParentPanel::GetEmpty() && Caption().empty() && PanelFill()->Empty();
+}
+
+void TZRKCustomPanelFill::SettingsChanged(TObject* sender) {
+    if (IsUpdating() || Quiet(this)) return;
+    UpdateBackground(true);
+    if (sender == FBevel.get()) {
+        Perform(CM_ZRKBEVELCHANGED);
+        TMessage c{CM_COLORCHANGED, 0, 0, 0};
+        Broadcast(c);
+        return;
+    }
+    Invalidate();
+    if (sender == FFillObject.get() || sender == BackFX()) BackUpdate();
+}
+
+void TZRKCustomPanelFill::Resize() {
+    TZRKCustomParentPanel::Resize();
+    if (PanelFill()->Style() != TZRKFillStyle::sfGradient) return;
+    TMessage c{CM_COLORCHANGED, 0, 0, 0};
+    Broadcast(c);
+}
+
+void TZRKCustomPanelFill::Paint() {
+    if (HasState(State::csLoading)) return;
+    PaintBackground();
+    if (Empty()) {
+        if (HasState(State::csDesigning)) DrawDesignPlaceholder();
+        return;
+    }
+    TRect inner = ClientRect();
+    if (!Flat() || Entered() || EffectiveBevel())
+        inner = PanelBevel()->PaintBevel(Canvas(), inner, FTransparentBorder);
+    DrawCaption(inner, FAlignment);
+}
+
+void TZRKCustomPanelFill::DrawCaption(TRect r, TZRKAlignment alignment) {
+    String text = Caption();
+    if (text.empty()) return;
+    static const UINT flags[] = {0,
+                                 DT_CENTER,
+                                 DT_RIGHT,
+                                 DT_VCENTER,
+                                 DT_CENTER | DT_VCENTER,
+                                 DT_RIGHT | DT_VCENTER,
+                                 DT_BOTTOM,
+                                 DT_CENTER | DT_BOTTOM,
+                                 DT_RIGHT | DT_BOTTOM};
+    TCanvas& c = Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.SetFont(EffectiveFont());
+    UINT f = flags[int(alignment) % 9] | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
+    if (!Enabled()) c.Font().SetColor(clGrayText);
+    DrawText(c.Handle(), text, r, f);
+}
+
+void TZRKCustomPanelFill::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_ENABLEDCHANGED:
+    case CM_TEXTCHANGED:
+        TZRKCustomParentPanel::WndProc(m);
+        return SettingsChanged(nullptr);
+    case CM_FONTCHANGED:
+        TZRKCustomParentPanel::WndProc(m);
+        return SettingsChanged(nullptr);
+    default:
+        TZRKCustomParentPanel::WndProc(m);
+    }
+}
+
+// ---- TZRKSimplePanel -------------------------------------------------------------------------
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKSimplePanel, TZRKCustomBevelPanel, &ComponentFactory<TZRKSimplePanel>) {
+    using S = TZRKSimplePanel;
+    P.Prop<&S::GetParentBackground, &S::PutParentBackground>(u"ParentBackground").Default(false);
+    P.Prop<&S::NoHandleUpdate, &S::SetNoHandleUpdate>(u"NoHandleUpdate").Default(false);
+    P.Prop<&S::GetAllowMoving, &S::PutAllowMoving>(u"AllowMoving").Default(false);
+    P.Prop<&S::GetAllowSizing, &S::PutAllowSizing>(u"AllowSizing").Default(false);
+    P.Prop<&S::GetControlLocked, &S::PutControlLocked>(u"ControlLocked").Default(false);
+    P.Prop<&S::ShowGrip, &S::SetShowGrip>(u"SizeGrip").Default(false);
+    P.Prop<&S::GetThemeMode, &S::PutThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.Prop<&S::GetThemeGlobalMode, &S::PutThemeGlobalMode>(u"ThemeGlobalMode").Default(false);
+    P.Prop<&S::OnMove, &S::OnMove>(u"OnMove");
+    P.Prop<&S::Color, &S::SetColor>(u"Color", ColorType()).Default(clBtnFace);
+    P.Prop<&S::GetControlLocked, &S::PutControlLocked>(u"Locked").Default(false);
+    P.Prop<&S::GetTransparent, &S::PutTransparent>(u"Transparent").Default(false);
+    P.Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(false);
+    P.Prop<&S::OnMouseExit, &S::OnMouseExit>(u"OnMouseExit");
+    P.Prop<&S::GetCtlXP, &S::PutCtlXP>(u"CtlXP").Default(true).Stored(false);
+}
+
+TZRKSimplePanel::TZRKSimplePanel(TComponent* owner) : TZRKCustomBevelPanel(owner) {
+    FControlStyle.Exclude(Flag::csParentBackground).Include(Flag::csOpaque);
+}
+
+void TZRKSimplePanel::SetShowGrip(bool v) {
+    if (v == SizeGrip()) return;
+    SetSizeGrip(v);
+    if (!HasState(State::csLoading) && HandleAllocated()) RecreateWnd();
+}
+
+void TZRKSimplePanel::AlignControls(TControl* control, TRect& rect) {
+    if (SizeGrip()) rect.Bottom -= 16;
+    TZRKCustomBevelPanel::AlignControls(control, rect);
+}
+
+} // namespace zrk

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// The panels: published defaults, the fill and bevel in pixels, transparent children over a
+// filled panel, child alignment inside the bevel and the background bitmap's rebuilds.
+#include "../platform/controls/ControlTestEnv.h"
+#include "bases/ZRKPanel.h"
+#include "paint/ZRKBevel.h"
+#include "paint/ZRKFillObject.h"
+#include "paint/ZRKGradient.h"
+#include "platform/classes/TypeInfo.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/styles/StyleServices.h"
+#include "services/ZRKApplication.h"
+#include "themes/ZRKThemeServices.h"
+
+#include <memory>
+
+using namespace zrk;
+using namespace zrk::test;
+using M = TZRKThemeMode;
+
+namespace {
+
+// A filled panel that counts how often its background bitmap is painted.
+class TFillPanel : public TZRKCustomPanelFill {
+public:
+    TFillPanel(TComponent* owner, TWinControl* parent, TRect bounds) : TZRKCustomPanelFill(owner) {
+        SetThemeMode(M::ttmNone);
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+    int Builds = 0;
+
+protected:
+    void PaintBack(TBitmap& bmp) override {
+        ++Builds;
+        TZRKCustomPanelFill::PaintBack(bmp);
+    }
+};
+
+// A transparent child that paints nothing but its background copy.
+class TSeeThrough : public TZRKCustomControl {
+public:
+    TSeeThrough(TComponent* owner, TWinControl* parent, TRect bounds) : TZRKCustomControl(owner) {
+        SetThemeMode(M::ttmNone);
+        SetTransparent(true);
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+};
+
+struct Panels : ControlEnv {
+    std::unique_ptr<TZRKApplication> App;
+    TForm* F = nullptr;
+    void SetUp() override {
+        ControlEnv::SetUp();
+        StyleServices().SetEnabled(true);
+        if (!ZRKApplicationIfExists()) {
+            TZRKApplicationSetup setup;
+            setup.CheckInstance = false;
+            App = std::make_unique<TZRKApplication>(nullptr, setup);
+        }
+        F = MakeForm(300, 200);
+    }
+    void TearDown() override {
+        delete F;
+        ControlEnv::TearDown();
+        FreeThemeServices();
+        App.reset();
+    }
+    void Show() {
+        F->Show();
+        TPaintCycle::UpdateAll();
+    }
+    TColorRef Pixel(int x, int y) {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        TColorRef c = GetPixel(dc, x, y);
+        DeleteDC(dc);
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(Panels, SimplePanelPublishesItsDefaults) {
+    auto* p = new TZRKSimplePanel(F);
+    struct Case {
+        const char16_t* name;
+        Int64 value;
+    } cases[] = {
+        {u"ParentBackground", 0}, {u"NoHandleUpdate", 0}, {u"AllowMoving", 0},    {u"AllowSizing", 0},
+        {u"ControlLocked", 0},    {u"SizeGrip", 0},       {u"ThemeMode", 1},      {u"ThemeGlobalMode", 0},
+        {u"Color", -16777201},    {u"Locked", 0},         {u"Transparent", 0},    {u"TabStop", 0},
+        {u"TabOrder", -1},        {u"DragCursor", -12},   {u"Align", 0},          {u"Enabled", 1},
+        {u"Visible", 1},          {u"ParentCtl3D", 1},    {u"ParentShowHint", 1}, {u"StyleElements", 7},
+        {u"ParentColor", 0},      {u"ParentBiDiMode", 1},
+    };
+    for (const Case& c : cases) {
+        const TPropInfo* info = GetPropInfo(p, c.name);
+        ASSERT_NE(info, nullptr) << ToUtf8(c.name);
+        EXPECT_TRUE(info->HasDefault) << ToUtf8(c.name);
+        EXPECT_EQ(info->Default, c.value) << ToUtf8(c.name);
+        EXPECT_EQ(GetOrdProp(p, *info), c.value) << "a new panel holds " << ToUtf8(c.name) << "'s default";
+    }
+    EXPECT_TRUE(p->HasStyle(TControlStyleFlag::csAcceptsControls));
+    EXPECT_TRUE(p->HasStyle(TControlStyleFlag::csOpaque));
+}
+
+TEST_F(Panels, FilledPanelPaintsItsFillInsideItsBevel) {
+    auto* p = new TFillPanel(F, F, Bounds(10, 10, 120, 80));
+    p->FillObject()->SetStyle(TZRKFillStyle::sfBrush);
+    p->FillObject()->Brush()->SetColor(clYellow);
+    p->Bevel()->SetStyleOuter(TZRKBevelStyle::bvRaised);
+    p->Bevel()->SetLightColor(clRed);
+    p->Bevel()->SetShadowColor(clBlue);
+    p->Bevel()->SetBorderColor(clLime);
+    p->Bevel()->SetBorderWidth(2);
+    Show();
+    // Worked by hand: a raised ring of one pixel (light on top and left, shadow on bottom and
+    // right), then two pixels of the flat ring, then the fill.
+    struct Case {
+        int x, y;
+        TColor c;
+    } cases[] = {
+        {10, 50, clRed},   {60, 10, clRed},    {129, 50, clBlue},   {60, 89, clBlue},
+        {11, 50, clLime},  {12, 50, clLime},   {128, 50, clLime},   {60, 88, clLime},
+        {126, 87, clLime}, {13, 50, clYellow}, {126, 86, clYellow},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), ColorToRGB(c.c)) << c.x << "," << c.y;
+    EXPECT_EQ(Pixel(9, 50), ColorToRGB(F->Color())) << "nothing outside the panel";
+}
+
+TEST_F(Panels, TransparentChildShowsTheFilledPanelsPixels) {
+    auto* p = new TFillPanel(F, F, Bounds(10, 10, 200, 120));
+    TZRKFillObject* fill = p->FillObject();
+    fill->Gradient()->SetColor(clBlack);
+    fill->Gradient()->SetEndColor(clWhite);
+    fill->Gradient()->SetStyle(TZRKGradientStyle::gstHorizontal);
+    fill->SetStyle(TZRKFillStyle::sfGradient);
+    auto* t = new TSeeThrough(F, p, Bounds(37, 21, 61, 33));
+    Show();
+    ASSERT_NE(p->Back(), nullptr);
+    HDC back = p->Back()->Canvas()->Handle();
+    ASSERT_NE(GetPixel(back, 40, 30), GetPixel(back, 90, 30)) << "the fill must vary across the child";
+    int wrong = 0;
+    for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x)
+            wrong += Pixel(10 + 37 + x, 10 + 21 + y) != GetPixel(back, 37 + x, 21 + y);
+    EXPECT_EQ(wrong, 0);
+    // The panel around the child shows the same bitmap.
+    EXPECT_EQ(Pixel(10 + 20, 10 + 60), GetPixel(back, 20, 60));
+}
+
+TEST_F(Panels, ChildrenAlignInsideTheBevelAndAboveTheGrip) {
+    auto* p = new TZRKSimplePanel(F);
+    p->SetBoundsRect(Bounds(0, 0, 200, 100));
+    p->SetParent(F);
+    auto* child = new TZRKSimplePanel(F);
+    child->SetParent(p);
+    child->SetAlign(TAlign::alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(0, 0, 200, 100)) << "the default bevel takes nothing";
+    p->Bevel()->SetStyleOuter(TZRKBevelStyle::bvLowered);
+    p->Bevel()->SetWidthOuter(3);
+    p->Realign();
+    EXPECT_EQ(child->BoundsRect(), Rect(3, 3, 197, 97));
+    p->SetShowGrip(true);
+    p->Realign();
+    EXPECT_EQ(child->BoundsRect(), Rect(3, 3, 197, 81));
+}
+
+TEST_F(Panels, BackgroundBitmapIsRebuiltOnlyOnResizeOrSettingChange) {
+    auto* p = new TFillPanel(F, F, Bounds(10, 10, 120, 80));
+    p->FillObject()->SetStyle(TZRKFillStyle::sfBrush);
+    p->FillObject()->Brush()->SetColor(clYellow);
+    new TSeeThrough(F, p, Bounds(5, 5, 20, 20));
+    Show();
+    ASSERT_NE(p->Back(), nullptr);
+    p->Builds = 0;
+    p->Invalidate();
+    TPaintCycle::UpdateAll();
+    p->SetLeft(20);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(p->Builds, 0) << "painting and moving copy the kept bitmap";
+    p->SetWidth(130);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(p->Builds, 1);
+    p->FillObject()->Brush()->SetColor(clAqua);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(p->Builds, 2);
+    EXPECT_EQ(Pixel(20 + 60, 10 + 40), ColorToRGB(clAqua)) << "the setting shows";
+}
