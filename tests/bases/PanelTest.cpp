@@ -150,8 +150,10 @@ TEST_F(Panels, TransparentChildShowsTheFilledPanelsPixels) {
         for (int x = 0; x < t->Width(); ++x)
             wrong += Pixel(10 + 37 + x, 10 + 21 + y) != GetPixel(back, 37 + x, 21 + y);
     EXPECT_EQ(wrong, 0);
-    // The panel around the child shows the same bitmap.
-    EXPECT_EQ(Pixel(10 + 20, 10 + 60), GetPixel(back, 20, 60));
+    int wrongAround = 0; // the panel's own rows below the child show the same bitmap
+    for (int y = 60; y < 70; ++y)
+        for (int x = 0; x < p->Width(); ++x) wrongAround += Pixel(10 + x, 10 + y) != GetPixel(back, x, y);
+    EXPECT_EQ(wrongAround, 0);
 }
 
 TEST_F(Panels, ChildrenAlignInsideTheBevelAndAboveTheGrip) {
@@ -182,6 +184,7 @@ TEST_F(Panels, BackgroundBitmapIsRebuiltOnlyOnResizeOrSettingChange) {
     p->Invalidate();
     TPaintCycle::UpdateAll();
     p->SetLeft(20);
+    p->Perform(WM_SIZE, 0, MakeLParam(p->Width(), p->Height())); // a size notice without a new size
     TPaintCycle::UpdateAll();
     EXPECT_EQ(p->Builds, 0) << "painting and moving copy the kept bitmap";
     p->SetWidth(130);
