@@ -6,6 +6,7 @@
 #include "paint/ZRKFillObject.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
@@ -442,6 +443,52 @@ void TZRKSimplePanel::SetShowGrip(bool v) {
 void TZRKSimplePanel::AlignControls(TControl* control, TRect& rect) {
     if (SizeGrip()) rect.Bottom -= 16;
     TZRKCustomBevelPanel::AlignControls(control, rect);
+}
+
+bool TZRKSimplePanel::ThemedWindowsBorder() {
+    return PanelBevel()->Mode() == TZRKBevelMode::bmWindows && IsThemed();
+}
+
+void TZRKSimplePanel::WMNCCalcSize(TMessage& m) {
+    TZRKCustomBevelPanel::WndProc(m);
+    if (!ThemedWindowsBorder()) return;
+    auto* nc = reinterpret_cast<TNCCalcSizeParams*>(m.LParam);
+    ++nc->Left, ++nc->Top, --nc->Right, --nc->Bottom;
+}
+
+void TZRKSimplePanel::WMNCPaint(TMessage& m) {
+    TZRKCustomBevelPanel::WndProc(m);
+    if (HasState(State::csLoading) || !Visible() || !HandleAllocated() || !ThemedWindowsBorder()) return;
+    HDC dc = TPaintCycle::GetWindowDC(this);
+    if (!dc) return;
+    ExcludeClipRect(dc, 1, 1, Width() - 1, Height() - 1);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    DrawThemedBorder(EffectiveThemeMode(), canvas, Rect(0, 0, Width(), Height()));
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+}
+
+void TZRKSimplePanel::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE:
+        return WMNCCalcSize(m);
+    case WM_NCPAINT:
+        return WMNCPaint(m);
+    case CM_CTL3DCHANGED:
+        // With the window's own border only a new window shows the change.
+        if (PanelBevel()->Mode() == TZRKBevelMode::bmWindows) {
+            if (HandleAllocated()) RecreateWnd();
+            return;
+        }
+        return TZRKCustomBevelPanel::WndProc(m);
+    case WM_SIZE:
+        TZRKCustomBevelPanel::WndProc(m);
+        if (HandleAllocated() && ThemedWindowsBorder()) Perform(WM_NCPAINT, 1);
+        return;
+    default:
+        TZRKCustomBevelPanel::WndProc(m);
+    }
 }
 
 } // namespace zrk

@@ -152,9 +152,16 @@ public:
     void PutParentBackground(bool v) { SetParentBackground(v); }
     bool GetCtlXP() const noexcept { return CtlXP(); }
     void PutCtlXP(bool v) { SetCtlXP(v); }
+    void WndProc(TMessage& m) override;
 
 protected:
     void AlignControls(TControl* control, TRect& rect) override;
+
+private:
+    // bmWindows while themed: the platform border is gone and a 1-pixel themed ring replaces it.
+    bool ThemedWindowsBorder();
+    void WMNCCalcSize(TMessage& m);
+    void WMNCPaint(TMessage& m);
 };
 
 } // namespace zrk

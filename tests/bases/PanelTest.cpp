@@ -52,6 +52,22 @@ public:
     }
 };
 
+// A simple panel that counts its windows.
+class TCountedPanel : public TZRKSimplePanel {
+public:
+    TCountedPanel(TComponent* owner, TWinControl* parent, TRect bounds) : TZRKSimplePanel(owner) {
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+    int Creates = 0;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TZRKSimplePanel::CreateParams(p);
+        ++Creates;
+    }
+};
+
 struct Panels : ControlEnv {
     std::unique_ptr<TZRKApplication> App;
     TForm* F = nullptr;
@@ -63,6 +79,9 @@ struct Panels : ControlEnv {
             setup.CheckInstance = false;
             App = std::make_unique<TZRKApplication>(nullptr, setup);
         }
+        StyleServices().SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+        ZRKApplication()->SetUseXPThemes(true);
+        ZRKApplication()->SetThemeGlobalMode(M::ttmPlatform);
         F = MakeForm(300, 200);
     }
     void TearDown() override {
@@ -194,4 +213,38 @@ TEST_F(Panels, BackgroundBitmapIsRebuiltOnlyOnResizeOrSettingChange) {
     TPaintCycle::UpdateAll();
     EXPECT_EQ(p->Builds, 2);
     EXPECT_EQ(Pixel(20 + 60, 10 + 40), ColorToRGB(clAqua)) << "the setting shows";
+}
+
+TEST_F(Panels, WindowsBevelGivesTheWindowItsBorder) {
+    // The client rectangle each border leaves on a 100 x 60 panel, worked out by hand: a
+    // client edge takes 2 pixels a side, a single line 1, the themed ring 1.
+    struct Case {
+        M mode;
+        bool ctl3d;
+        TRect client;
+    } cases[] = {
+        {M::ttmNone, true, Rect(0, 0, 96, 56)},
+        {M::ttmNone, false, Rect(0, 0, 98, 58)},
+        {M::ttmPlatform, true, Rect(0, 0, 98, 58)},
+    };
+    for (const Case& c : cases) {
+        auto* p = new TCountedPanel(F, F, Bounds(5, 5, 100, 60));
+        p->SetThemeMode(c.mode);
+        p->SetCtl3D(c.ctl3d);
+        p->SetParentCtl3D(false);
+        Show();
+        ASSERT_EQ(p->IsThemed(), c.mode != M::ttmNone);
+        EXPECT_EQ(p->ClientRect(), Rect(0, 0, 100, 60)) << "no border before bmWindows";
+        int creates = p->Creates;
+        p->Bevel()->SetMode(TZRKBevelMode::bmWindows);
+        EXPECT_EQ(p->Creates, creates + 1) << "the mode change makes a new window";
+        EXPECT_EQ(p->ClientRect(), c.client) << int(c.mode) << c.ctl3d;
+        delete p;
+    }
+    auto* quiet = new TCountedPanel(F, F, Bounds(5, 5, 100, 60));
+    quiet->SetNoHandleUpdate(true);
+    Show();
+    int creates = quiet->Creates;
+    quiet->Bevel()->SetMode(TZRKBevelMode::bmWindows);
+    EXPECT_EQ(quiet->Creates, creates) << "NoHandleUpdate repaints instead";
 }
