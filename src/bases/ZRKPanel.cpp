@@ -125,6 +125,7 @@ void TZRKCustomBevelPanel::DrawGrip() {
     DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
+// A flat panel shows its bevel while hot or focused, a repaint included.
 void TZRKCustomBevelPanel::Paint() {
     PaintBackground();
     bool designing = HasState(State::csDesigning);
@@ -132,30 +133,47 @@ void TZRKCustomBevelPanel::Paint() {
     if (Focused() || !Flat() || designing || EffectiveBevel())
         PanelBevel()->PaintBevel(Canvas(), ClientRect(), Transparent());
     else
-        DrawNormalBorder();
+        PaintFlatBevel(Canvas(), MouseAbove());
     DrawGrip();
 }
 
+void TZRKCustomBevelPanel::PaintFlatBevel(TCanvas& c, bool hot) {
+    if (hot) {
+        PanelBevel()->PaintBevel(c, ClientRect(), true);
+        return;
+    }
+    if (IsThemed()) return; // the themed parent erase shows through
+    int e = FBevel->BevelExtend(), er = FBevel->BevelExtendRight(), w = ClientWidth(), h = ClientHeight();
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(Color());
+    for (TRect r :
+         {Rect(0, 0, w, e), Rect(0, e, e, h), Rect(e, h - er - 1, w, h), Rect(w - er, e, w, h - er)})
+        c.FillRect(r);
+}
+
+namespace {
+template <class F> void OnClientCanvas(TWinControl* c, F draw) {
+    if (!c->HandleAllocated() || !c->Showing()) return;
+    HDC dc = TPaintCycle::GetClientDC(c);
+    if (!dc) return;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    draw(canvas);
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+}
+} // namespace
+
 void TZRKCustomBevelPanel::DrawHotBorder() {
     if (PanelBevel()->Mode() == TZRKBevelMode::bmWindows) return TZRKCustomPanel::DrawHotBorder();
-    if (!HandleAllocated()) return;
-    PanelBevel()->PaintBevel(Canvas(), ClientRect(), true);
+    OnClientCanvas(this, [this](TCanvas& c) { PaintFlatBevel(c, true); });
 }
 
 void TZRKCustomBevelPanel::DrawNormalBorder() {
-    if (!HandleAllocated()) return;
-    if (EffectiveBevel()) {
-        EffectiveBevel()->PaintBevel(Canvas(), ClientRect(), true);
-        return;
-    }
+    if (EffectiveBevel()) return OnClientCanvas(this, [this](TCanvas& c) { PaintFlatBevel(c, true); });
     if (Focused() || !Flat() || MouseAbove()) return;
     if (FBevel->Mode() == TZRKBevelMode::bmWindows) return TZRKCustomPanel::DrawNormalBorder();
-    // The bevel hides again: its rings take the back colour.
-    int e = FBevel->BevelExtend(), er = FBevel->BevelExtendRight(), w = Width(), h = Height();
-    PaintBackground(Rect(0, 0, w, e));
-    PaintBackground(Rect(0, e, e, h));
-    PaintBackground(Rect(e, h - er - 1, w, h));
-    PaintBackground(Rect(w - er, e, w, h - er));
+    OnClientCanvas(this, [this](TCanvas& c) { PaintFlatBevel(c, false); });
 }
 
 void TZRKCustomBevelPanel::DoMouseEnter() {

@@ -53,6 +53,9 @@ protected:
     void DrawHotBorder() override;
     void DrawGrip();
     void DrawDesignPlaceholder();
+    // The flat look on `canvas` (client coordinates): the bevel while hot, else its rings in
+    // the back colour.  The border hooks run outside a paint pass and draw on a client DC.
+    void PaintFlatBevel(TCanvas& canvas, bool hot);
 
     std::unique_ptr<TZRKBevel> FBevel;
     bool FNoHandleUpdate = false;

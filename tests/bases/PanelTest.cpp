@@ -7,6 +7,7 @@
 #include "paint/ZRKFillObject.h"
 #include "paint/ZRKGradient.h"
 #include "platform/classes/TypeInfo.h"
+#include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
@@ -247,4 +248,29 @@ TEST_F(Panels, WindowsBevelGivesTheWindowItsBorder) {
     int creates = quiet->Creates;
     quiet->Bevel()->SetMode(TZRKBevelMode::bmWindows);
     EXPECT_EQ(quiet->Creates, creates) << "NoHandleUpdate repaints instead";
+}
+
+TEST_F(Panels, FlatPanelShowsItsBevelOnlyWhileHot) {
+    auto* p = new TCountedPanel(F, F, Bounds(10, 10, 100, 50));
+    p->SetThemeMode(M::ttmNone);
+    p->Bevel()->SetStyleOuter(TZRKBevelStyle::bvRaised);
+    p->Bevel()->SetWidthOuter(2);
+    p->Bevel()->SetLightColor(clRed);
+    p->Bevel()->SetShadowColor(clBlue);
+    p->SetFlat(true);
+    Show();
+    auto move = [](TControl* c, int x, int y) { TInputManager::Get().MouseMove(At(c, x, y)); };
+    EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "flat and cold: no bevel";
+    EXPECT_EQ(Pixel(108, 30), ColorToRGB(clBtnFace));
+    move(p, 50, 25);
+    EXPECT_EQ(Pixel(10, 30), ColorToRGB(clRed)) << "hot: the raised bevel";
+    EXPECT_EQ(Pixel(11, 30), ColorToRGB(clRed));
+    EXPECT_EQ(Pixel(108, 30), ColorToRGB(clBlue));
+    p->Invalidate();
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(Pixel(10, 30), ColorToRGB(clRed)) << "a repaint while hot keeps it";
+    move(F, 250, 150);
+    EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "the mouse left: the rings take the back colour";
+    EXPECT_EQ(Pixel(108, 30), ColorToRGB(clBtnFace));
+    EXPECT_EQ(Pixel(60, 58), ColorToRGB(clBtnFace));
 }
