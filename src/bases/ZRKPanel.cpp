@@ -440,6 +440,7 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKSimplePanel, TZRKCustomBevelPanel, &ComponentFactor
         .Default(TZRKThemeMode::ttmPlatform);
     P.Prop<&S::GetThemeGlobalMode, &S::PutThemeGlobalMode>(u"ThemeGlobalMode").Default(false);
     P.Prop<&S::OnMove, &S::OnMove>(u"OnMove");
+    P.Prop<&S::Bevel, &S::SetBevel>(u"Bevel");
     P.Prop<&S::Color, &S::SetColor>(u"Color", ColorType()).Default(clBtnFace);
     P.Prop<&S::GetControlLocked, &S::PutControlLocked>(u"Locked").Default(false);
     P.Prop<&S::GetTransparent, &S::PutTransparent>(u"Transparent").Default(false);

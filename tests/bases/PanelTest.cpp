@@ -69,6 +69,17 @@ protected:
     }
 };
 
+// A transparent child that counts the colour notices its parent sends.
+class TColourWatcher : public TSeeThrough {
+public:
+    using TSeeThrough::TSeeThrough;
+    int ColourNotices = 0;
+    void WndProc(TMessage& m) override {
+        if (m.Msg == CM_COLORCHANGED) ++ColourNotices;
+        TSeeThrough::WndProc(m);
+    }
+};
+
 struct Panels : ControlEnv {
     std::unique_ptr<TZRKApplication> App;
     TForm* F = nullptr;
@@ -125,6 +136,9 @@ TEST_F(Panels, SimplePanelPublishesItsDefaults) {
         EXPECT_EQ(info->Default, c.value) << ToUtf8(c.name);
         EXPECT_EQ(GetOrdProp(p, *info), c.value) << "a new panel holds " << ToUtf8(c.name) << "'s default";
     }
+    const TPropInfo* bevel = GetPropInfo(p, u"Bevel");
+    ASSERT_NE(bevel, nullptr);
+    EXPECT_EQ(GetObjectProp(p, *bevel), p->Bevel());
     EXPECT_TRUE(p->HasStyle(TControlStyleFlag::csAcceptsControls));
     EXPECT_TRUE(p->HasStyle(TControlStyleFlag::csOpaque));
 }
@@ -273,4 +287,24 @@ TEST_F(Panels, FlatPanelShowsItsBevelOnlyWhileHot) {
     EXPECT_EQ(Pixel(10, 30), ColorToRGB(clBtnFace)) << "the mouse left: the rings take the back colour";
     EXPECT_EQ(Pixel(108, 30), ColorToRGB(clBtnFace));
     EXPECT_EQ(Pixel(60, 58), ColorToRGB(clBtnFace));
+}
+
+TEST_F(Panels, GradientPanelTellsItsChildrenWhenResized) {
+    struct Case {
+        TZRKFillStyle style;
+        int notices, builds;
+    } cases[] = {{TZRKFillStyle::sfGradient, 1, 1}, {TZRKFillStyle::sfBrush, 0, 1}};
+    for (const Case& c : cases) {
+        auto* p = new TFillPanel(F, F, Bounds(10, 10, 120, 80));
+        p->FillObject()->SetStyle(c.style);
+        auto* w = new TColourWatcher(F, p, Bounds(5, 5, 20, 20));
+        Show();
+        w->ColourNotices = 0;
+        p->Builds = 0;
+        p->SetWidth(140);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(w->ColourNotices, c.notices) << int(c.style);
+        EXPECT_EQ(p->Builds, c.builds) << int(c.style);
+        delete p;
+    }
 }
