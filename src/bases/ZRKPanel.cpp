@@ -4,6 +4,8 @@
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKBitmapEffectObject.h"
 #include "paint/ZRKFillObject.h"
+#include "paint/ZRKFillUtils.h"
+#include "paint/ZRKImageAccess.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlTypes.h"
 #include "platform/controls/PaintCycle.h"
@@ -213,10 +215,13 @@ bool TZRKCustomParentPanel::WantsBack() {
 }
 
 void TZRKCustomParentPanel::PaintBack(TBitmap& bmp) {
-    // The image-list picture is not tiled yet: the bitmap shows the back colour.
+    TRect r = Rect(0, 0, bmp.Width(), bmp.Height());
     bmp.Canvas()->Brush().SetStyle(TBrushStyle::bsSolid);
     bmp.Canvas()->Brush().SetColor(EffectiveBackColor());
-    bmp.Canvas()->FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
+    bmp.Canvas()->FillRect(r); // under the image's transparent pixels
+    if (ImageMissing()) return;
+    DrawListImage(*bmp.Canvas(), r, dbTile | dbPalette, 0, clNone, ImageList(), GetImageIndex(1),
+                  GetImageIndex(0));
 }
 
 void TZRKCustomParentPanel::UpdateBackground(bool force) {

@@ -12,6 +12,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
@@ -39,6 +40,16 @@ protected:
     void PaintBack(TBitmap& bmp) override {
         ++Builds;
         TZRKCustomPanelFill::PaintBack(bmp);
+    }
+};
+
+// A parent panel as the sheets and group boxes derive it.
+class TParentPanel : public TZRKCustomParentPanel {
+public:
+    TParentPanel(TComponent* owner, TWinControl* parent, TRect bounds) : TZRKCustomParentPanel(owner) {
+        SetThemeMode(M::ttmNone);
+        SetBoundsRect(bounds);
+        SetParent(parent);
     }
 };
 
@@ -307,4 +318,29 @@ TEST_F(Panels, GradientPanelTellsItsChildrenWhenResized) {
         EXPECT_EQ(p->Builds, c.builds) << int(c.style);
         delete p;
     }
+}
+
+TEST_F(Panels, ParentPanelTilesItsImageUnderTransparentChildren) {
+    // A 3 x 2 picture with six distinct colours, so any shift of the tiling shows.
+    const TColor picture[2][3] = {{clRed, clLime, clBlue}, {clYellow, clAqua, clFuchsia}};
+    TBitmap image;
+    image.SetSize(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) SetPixel(image.Canvas()->Handle(), x, y, ColorToRGB(picture[y][x]));
+    TCustomImageList list(nullptr);
+    list.SetWidth(3);
+    list.SetHeight(2);
+    ASSERT_EQ(list.Add(&image, nullptr), 0);
+    auto* p = new TParentPanel(F, F, Bounds(10, 10, 100, 60));
+    ASSERT_EQ(p->Back(), nullptr) << "no image, no bitmap";
+    new TSeeThrough(F, p, Bounds(31, 17, 20, 11));
+    p->SetImageList(&list);
+    Show();
+    ASSERT_NE(p->Back(), nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) wrong += Pixel(10 + x, 10 + y) != ColorToRGB(picture[y % 2][x % 3]);
+    EXPECT_EQ(wrong, 0) << "the panel and its transparent child show one tiling";
+    p->SetImageList(nullptr);
+    EXPECT_EQ(p->Back(), nullptr);
 }
