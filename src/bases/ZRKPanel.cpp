@@ -360,6 +360,15 @@ void TZRKCustomPanelFill::UpdateBackground(bool force) {
     TZRKCustomParentPanel::UpdateBackground(force);
 }
 
+void TZRKCustomPanelFill::ImageListChanged(TObject*) {
+    TBitmap* target = FFillObject->ListBitmap();
+    if (ImageMissing())
+        target->SetSize(0, 0);
+    else
+        CopyListImage(ImageList(), GetImageIndex(1), GetImageIndex(0), target);
+    SettingsChanged(FFillObject.get());
+}
+
 bool TZRKCustomPanelFill::GetEmpty() {
     return TZRKCustomParentPanel::GetEmpty() && Caption().empty() && PanelFill()->Empty();
 }

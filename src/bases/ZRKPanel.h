@@ -125,6 +125,8 @@ protected:
     void Paint() override;
     void Resize() override;
     bool GetEmpty() override;
+    // The list's image becomes the fill's list bitmap (the sfBitmapList style shows it).
+    void ImageListChanged(TObject* sender) override;
     virtual void DrawCaption(TRect r, TZRKAlignment alignment);
 
     std::unique_ptr<TZRKFillObject> FFillObject;

@@ -344,3 +344,28 @@ TEST_F(Panels, ParentPanelTilesItsImageUnderTransparentChildren) {
     p->SetImageList(nullptr);
     EXPECT_EQ(p->Back(), nullptr);
 }
+
+TEST_F(Panels, FilledPanelFillsWithTheListsImage) {
+    TBitmap image;
+    image.SetSize(2, 2);
+    const TColor picture[2][2] = {{clRed, clLime}, {clBlue, clYellow}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) SetPixel(image.Canvas()->Handle(), x, y, ColorToRGB(picture[y][x]));
+    TCustomImageList list(nullptr);
+    list.SetWidth(2);
+    list.SetHeight(2);
+    ASSERT_EQ(list.Add(&image, nullptr), 0);
+    auto* p = new TFillPanel(F, F, Bounds(10, 10, 40, 30));
+    p->FillObject()->SetStyle(TZRKFillStyle::sfBitmapList);
+    p->FillObject()->SetTileMode(TZRKTileMode::tmTile);
+    EXPECT_TRUE(p->FillObject()->Empty()) << "no image yet";
+    p->SetImageList(&list);
+    Show();
+    EXPECT_EQ(p->FillObject()->ListBitmap()->Width(), 2);
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) wrong += Pixel(10 + x, 10 + y) != ColorToRGB(picture[y % 2][x % 2]);
+    EXPECT_EQ(wrong, 0);
+    p->SetImageList(nullptr);
+    EXPECT_TRUE(p->FillObject()->Empty()) << "the list left: the fill has no image";
+}
