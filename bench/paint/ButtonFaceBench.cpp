@@ -5,31 +5,14 @@
 #include "paint/ZRKGlyphTextLayout.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Surface.h" // the tests' pixel surface
 
 #include <benchmark/benchmark.h>
 
 using namespace zrk;
+using zrk::test::TSurface;
 
 namespace {
-
-struct TSurface {
-    HBITMAP Bmp = nullptr;
-    HDC Dc = nullptr;
-    void* Bits = nullptr;
-    TSurface(int w, int h) {
-        TBitmapInfo bi;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biBitCount = 32;
-        Bmp = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &Bits);
-        Dc = CreateCompatibleDC(nullptr);
-        SelectObject(Dc, Bmp);
-    }
-    ~TSurface() {
-        DeleteDC(Dc);
-        DeleteObject(Bmp);
-    }
-};
 
 void BM_LayoutGlyphText(benchmark::State& state) {
     TZRKButtonLayout layout;

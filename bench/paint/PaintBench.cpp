@@ -5,6 +5,7 @@
 #include "paint/ZRKFillUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Surface.h" // the tests' pixel surface
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -12,29 +13,11 @@
 #include <numbers>
 
 using namespace zrk;
+using zrk::test::TSurface;
 
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
-
-struct TSurface {
-    HBITMAP Bmp = nullptr;
-    HDC Dc = nullptr;
-    void* Bits = nullptr;
-    TSurface(int w, int h) {
-        TBitmapInfo bi;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biBitCount = 32;
-        Bmp = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &Bits);
-        Dc = CreateCompatibleDC(nullptr);
-        SelectObject(Dc, Bmp);
-    }
-    ~TSurface() {
-        DeleteDC(Dc);
-        DeleteObject(Bmp);
-    }
-};
 
 TZRKColorList Ramp256() {
     TZRKColorList l;
