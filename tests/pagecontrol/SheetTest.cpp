@@ -4,8 +4,10 @@
 // from a stored form in page order, and what the container paints.
 #include "../platform/controls/ControlTestEnv.h"
 #include "pagecontrol/ZRKSheet.h"
+#include "pagecontrol/ZRKTabSheet.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Canvas.h"
@@ -426,4 +428,55 @@ TEST_F(Sheets, StoredFormKeepsThePageOrderAndActivatesTheFirstIncludedPage) {
         EXPECT_EQ(c->ActiveSheet(), start ? c->Sheet(0) : nullptr) << start;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(c->Sheet(i)->Visible(), start && i == 0) << start << i;
     }
+}
+
+TEST_F(Sheets, TabSheetDisablingItsTabDisablesEveryControlOnThePage) {
+    auto* t = new TZRKTabSheet(F);
+    t->SetSheetControl(C);
+    auto* a = new TProbe(F, "a", t);
+    auto* box = new TZRKSimplePanel(F); // accepts controls: its children follow too
+    box->SetParent(t);
+    auto* inner = new TProbe(F, "inner", box);
+    auto* closed = new TProbe(F, "closed", t); // holds a child but does not accept controls
+    auto* hidden = new TProbe(F, "hidden", closed);
+    inner->SetEnabled(false);
+    t->SetTabEnabled(false);
+    for (TControl* c : std::initializer_list<TControl*>{a, box, inner, closed})
+        EXPECT_FALSE(c->Enabled()) << ToUtf8(c->ClassName());
+    EXPECT_TRUE(hidden->Enabled()) << "only containers that accept controls are entered";
+    EXPECT_TRUE(t->Enabled()) << "the page itself stays enabled";
+    t->SetTabEnabled(true);
+    for (TControl* c : std::initializer_list<TControl*>{a, box, inner, closed})
+        EXPECT_TRUE(c->Enabled()) << "all of them, the one disabled before included";
+}
+
+TEST_F(Sheets, TabSheetPublishesItsDefaultsAndHidesItsTabThroughIncluded) {
+    auto* t = new TZRKTabSheet(F);
+    struct Case {
+        const char16_t* name;
+        Int64 value;
+    } cases[] = {
+        {u"TabEnabled", 1},    {u"TabVisible", 1},       {u"ImageIndex", 0},  {u"ListIndex", 0},
+        {u"Color", -16777201}, {u"ParentBackground", 1}, {u"ParentColor", 0}, {u"ParentFont", 1},
+    };
+    for (const Case& c : cases) {
+        const TPropInfo* info = GetPropInfo(t, c.name);
+        ASSERT_NE(info, nullptr) << ToUtf8(c.name);
+        EXPECT_TRUE(info->HasDefault) << ToUtf8(c.name);
+        EXPECT_EQ(info->Default, c.value) << ToUtf8(c.name);
+        EXPECT_EQ(GetOrdProp(t, *info), c.value) << "a new sheet holds " << ToUtf8(c.name) << "'s default";
+    }
+    EXPECT_FALSE(t->Visible());
+    EXPECT_EQ(t->Align(), TAlign::alClient);
+    t->SetName(u"T");
+    t->SetSheetControl(C);
+    EXPECT_EQ(C->ActiveSheet(), t) << "joining activates";
+    t->SetTabVisible(false);
+    EXPECT_FALSE(t->Included());
+    EXPECT_EQ(C->ActiveSheet(), P[3]) << "the previous included page, the sheet being last";
+    t->SetTabVisible(true);
+    EXPECT_EQ(C->ActiveSheet(), P[3]) << "showing the tab again does not switch";
+    int x = 0;
+    t->SetData(&x);
+    EXPECT_EQ(t->Data(), &x);
 }
