@@ -171,7 +171,9 @@ TEST(MaskNumbers, ReadingFailsOnOverflowAndBadDigits) {
     for (const Case& c : cases) {
         Int64 v = -1;
         EXPECT_EQ(TryBaseToInt(c.text, c.base, v), c.ok) << String(c.text).size();
-        if (c.ok) EXPECT_EQ(v, c.v);
+        if (c.ok) {
+            EXPECT_EQ(v, c.v);
+        }
     }
 }
 
