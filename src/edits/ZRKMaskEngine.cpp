@@ -575,6 +575,13 @@ void TZRKMaskEngine::SetDateTime(TDateTime v) {
     SetValue(v);
 }
 
+void TZRKMaskEngine::ReplaceText(StringView t) {
+    const String old = FCore.Text();
+    if (t == StringView(old)) return;
+    ApplyText(t, MapCaret(old, FCore.CurrentChar(), t));
+    FOldText = FCore.Text();
+}
+
 void TZRKMaskEngine::SetUnMaskedText(StringView v) {
     FCore.SetText(FPattern.FormatTextByMask(v, 0));
 }

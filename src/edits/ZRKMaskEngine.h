@@ -149,6 +149,7 @@ public:
     TZRKDateFormat& DateSettings() noexcept { return FDateSet; }
     TZRKTimeFormat& TimeSettings() noexcept { return FTimeSet; }
     TZRKMaskPattern& Pattern() noexcept { return FPattern; }
+    TZRKEditCore& Core() noexcept { return FCore; }
     TZRKDateTimeFieldEditor& FieldEditor() noexcept { return FField; }
 
     // Fired whenever the text cannot be read as a value.
@@ -174,6 +175,9 @@ public:
     // The value's text for the type, without the suffix.
     String ValueText(double v) const;
     String UnMaskedText() const { return FPattern.UnMaskedText(GetPureText()); }
+    // Writes a new text while the user types: the caret keeps its place among the digits
+    // and the change is one undo step.
+    void ReplaceText(StringView t);
     void SetUnMaskedText(StringView v);
 
     // ---- input ----------------------------------------------------------------------------
