@@ -103,11 +103,10 @@ TEST_F(PushButton, RepeatStopsOnDisableCaptureLossAndCancelMode) {
         Advance(750); // clicks at 500, 600, 700
         if (cut == CaptureLoss) TInputManager::Get().SetCapture(other);
         if (cut == CancelMode) b->Perform(WM_CANCELMODE);
-        Advance(500);
-        EXPECT_EQ(Count.Clicks, 3) << cut;
+        // Enabled again before the next tick: the repeat must be gone, not just paused.
         b->SetEnabled(true);
         Advance(500);
-        EXPECT_EQ(Count.Clicks, 3) << "stays stopped " << cut;
+        EXPECT_EQ(Count.Clicks, 3) << cut;
         Count.OnNth = nullptr;
         TInputManager::Get().Reset();
         delete b;

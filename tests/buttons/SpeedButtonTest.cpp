@@ -223,11 +223,10 @@ TEST_F(SpeedButton, RepeatStopsOnDisableCaptureLossAndCancelMode) {
         Advance(650); // clicks at 0, 500, 600
         if (cut == CaptureLoss) TInputManager::Get().SetCapture(other);
         if (cut == CancelMode) a->Perform(WM_CANCELMODE);
-        Advance(500);
-        EXPECT_EQ(Count.Clicks, 3) << cut;
+        // Enabled again before the next tick: the repeat must be gone, not just paused.
         a->SetEnabled(true);
         Advance(500);
-        EXPECT_EQ(Count.Clicks, 3) << "stays stopped " << cut;
+        EXPECT_EQ(Count.Clicks, 3) << cut;
         Count.OnNth = nullptr;
         TInputManager::Get().Reset();
         delete a;
