@@ -4,6 +4,8 @@
 #include "ButtonTestEnv.h"
 #include "buttons/ZRKSpeedButton.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/widgets/Menus.h"
 
 #include <deque>
@@ -307,4 +309,72 @@ TEST_F(SpeedButton, AcceleratorClicksOrTogglesTheGroup) {
     EXPECT_FALSE(g->Pressed());
     EXPECT_EQ(Count.Clicks, 2);
     EXPECT_EQ(a->Perform(CM_DIALOGCHAR, 'x'), 0);
+}
+
+// A 12 x 12 glyph without a caption in a 23 x 22 Win40 button: the content is the face less
+// the 2-pixel border (19 x 18), the glyph centred in it at (2 + 3, 2 + 3); pressed looks
+// move it by (1, 1).
+TEST_F(SpeedButton, GlyphSitsCentredAndMovesWhenPressed) {
+    auto* a = Make(Bounds(10, 10, 23, 22), Count);
+    a->SetUseCaption(false);
+    TBitmap glyph(12, 12);
+    glyph.Canvas()->Brush().SetColor(TColor(RGB(0, 90, 0)));
+    glyph.Canvas()->FillRect({0, 0, 12, 12});
+    glyph.Canvas()->SetPixel(0, 11, TColor(RGB(255, 0, 255)));
+    a->SetGlyph(&glyph);
+    a->SetGroupIndex(1);
+    a->SetAllowAllUp(true);
+    Show();
+    struct Case {
+        BS state;
+        TPoint at;
+    };
+    const Case cases[] = {{BS::bsUp, {5, 5}},           {BS::bsMouseOver, {5, 5}},
+                          {BS::bsDown, {6, 6}},         {BS::bsOptionSet, {6, 6}},
+                          {BS::bsDropDownOpen, {6, 6}}, {BS::bsDisabledUp, {5, 5}}};
+    for (const Case& c : cases) {
+        a->DoStateChange(c.state, true);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(a->GlyphRect(), Bounds(c.at.X, c.at.Y, 12, 12)) << int(c.state);
+    }
+    a->DoStateChange(BS::bsDown, true);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(Pixel(10 + 6 + 5, 10 + 6 + 5), RGB(0, 90, 0)) << "the glyph reached the form";
+}
+
+// The see-through styles (and the themed look) make the button transparent; leaving them
+// makes it opaque again.
+TEST_F(SpeedButton, SeeThroughStylesSwitchTransparency) {
+    auto* a = Make(Bounds(10, 10, 23, 22), Count);
+    using US = TZRKUserButtonStyle;
+    struct Case {
+        US style;
+        bool transparent;
+    };
+    const Case cases[] = {{US::ubsExplorer, true},        {US::ubsFlat, false},  {US::ubsOfficeTransp, true},
+                          {US::ubsExplorerColored, true}, {US::ubsWin31, false}, {US::ubsNavigator, false}};
+    for (const Case& c : cases) {
+        a->SetButtonStyle(c.style);
+        EXPECT_EQ(a->Transparent(), c.transparent) << int(c.style);
+        EXPECT_EQ(a->HasStyle(TControlStyleFlag::csOpaque), !c.transparent) << int(c.style);
+    }
+    EXPECT_TRUE(a->UnColorMain()) << "the navigator greys its glyph";
+}
+
+// A second quick press on a pressed button is a double click; on a raised one, a press.
+TEST_F(SpeedButton, DoubleClickOnlyWhilePressed) {
+    auto* a = Make(Bounds(10, 10, 23, 22), Count);
+    a->OnDblClick = TNotifyEvent(&Count, &TCounter::Note);
+    Show();
+    ClickAt(a, 5, 5);
+    ClickAt(a, 5, 5);
+    EXPECT_EQ(Count.Events, (Strings{"click", "click"}));
+    a->SetGroupIndex(1);
+    a->SetAllowAllUp(true);
+    Clock.Advance(1000);
+    Count.Events.clear();
+    ClickAt(a, 5, 5); // pressed now
+    ClickAt(a, 5, 5);
+    EXPECT_EQ(Count.Events, (Strings{"click", "note"}));
+    EXPECT_TRUE(a->Pressed());
 }
