@@ -69,7 +69,7 @@ TEST_F(ButtonSheet, EveryStyleAndStateClassicAndThemed) {
     // disabled, split with its menu open.
     static const char16_t* const pushStates[] = {u"up", u"hot", u"down", u"focus", u"off"};
     static const char16_t* const speedStates[] = {u"up", u"hot", u"down", u"set", u"off", u"split"};
-    const int cellW = 62, cellH = 30, left = 70, top = 34;
+    const int cellW = 68, cellH = 30, left = 70, top = 34;
     const int blockW = 5 * cellW + 6 * cellW + 12;
     const int W = left + 2 * blockW, H = top + 14 * cellH + 4;
     TSurface s(W, H, kBack);
@@ -122,6 +122,7 @@ TEST_F(ButtonSheet, EveryStyleAndStateClassicAndThemed) {
                 auto* b = new TZRKSpeedButton(F);
                 b->SetBoundsRect(Bounds(0, 0, cellW - 4, cellH - 4));
                 b->SetCaption(u"Speed");
+                b->SetColor(clBtnFace); // shows the checked pattern of the option-set look
                 b->SetThemeMode(mode);
                 b->SetButtonStyle(US(row));
                 b->SetGlyph(glyph.get());
