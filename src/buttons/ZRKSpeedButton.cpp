@@ -110,7 +110,7 @@ TZRKBaseGraphicButton::TZRKBaseGraphicButton(TComponent* owner)
     TZRKBaseGraphicControl::SetTransparent(false);
     SetBounds(Left(), Top(), 25, 25);
     FButtonLayout->SetOnChange(TNotifyEvent(this, &TZRKBaseGraphicButton::SettingsChanged));
-    FFontFx->SetOnChange(TNotifyEvent(this, &TZRKBaseGraphicButton::SettingsChanged));
+    FFontFx->SetOnChange(TNotifyEvent(this, &TZRKBaseGraphicButton::FontRule));
     FGlyph->OnChange = TNotifyEvent(this, &TZRKBaseGraphicButton::SettingsChanged);
 }
 
@@ -120,6 +120,19 @@ TZRKBaseGraphicButton::~TZRKBaseGraphicButton() {
     FButtonLayout->SetOnChange(nullptr);
     FFontFx->SetOnChange(nullptr);
     FGlyph->OnChange = {};
+}
+
+// A turned caption needs an outline font: an effect change picks one, a font change gives
+// up the turn.
+void TZRKBaseGraphicButton::FontRule(TObject* sender) {
+    if (!HasState(CS::csLoading) && FFontFx->Angle() != 0 && !IsTrueTypeFont(*Font())) {
+        if (sender == FFontFx.get()) {
+            Font()->SetName(u"Arial");
+            return; // the font change repaints
+        }
+        FFontFx->SetAngle(0);
+    }
+    SettingsChanged(sender);
 }
 
 void TZRKBaseGraphicButton::SettingsChanged(TObject* sender) {
@@ -568,6 +581,7 @@ void TZRKBaseGraphicButton::WndProc(TMessage& m) {
     case CM_ENABLEDCHANGED:
         return EnabledChanged();
     case CM_FONTCHANGED:
+        return FontRule(Font());
     case CM_TEXTCHANGED:
         return SettingsChanged(this);
     case WM_CANCELMODE:

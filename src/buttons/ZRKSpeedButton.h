@@ -147,6 +147,7 @@ protected:
 
 private:
     void UpdateUsed() { FUsed = FDropDown && FDropDownCombo; }
+    void FontRule(TObject* sender);
     void StartTimer(int slot, Word interval, void (TZRKBaseGraphicButton::*handler)(TObject*));
     void StopTimer(int slot);
     void RepeatTick(TObject* sender);

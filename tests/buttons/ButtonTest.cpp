@@ -3,6 +3,8 @@
 #include "../platform/graphics/Surface.h"
 #include "ButtonTestEnv.h"
 #include "buttons/ZRKButton.h"
+#include "buttons/ZRKSpeedButton.h"
+#include "paint/ZRKCaptions.h"
 #include "paint/ZRKGlyph.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/classes/ClassRegistry.h"
@@ -360,4 +362,25 @@ TEST_F(PushButton, HotTrackingEventsAndTheDisabledLook) {
     b->SetEnabled(false);
     TPaintCycle::UpdateAll();
     EXPECT_EQ(b->State(), BS::bsDisabledUp);
+}
+
+// A turned caption needs an outline font: turning it picks Arial, and picking a bitmap font
+// afterwards gives up the turn.  Both buttons follow the rule.
+TEST_F(PushButton, TurnedCaptionsKeepToOutlineFonts) {
+    auto* push = Make(Bounds(10, 10, 75, 25));
+    auto* speed = new TZRKSpeedButton(F);
+    speed->SetParent(F);
+    struct Subject {
+        TControl* control;
+        TZRKFxCaption* fx;
+    };
+    for (Subject s : {Subject{push, push->FontFX()}, Subject{speed, speed->FontFX()}}) {
+        s.control->Font()->SetName(u"MS Sans Serif");
+        s.fx->SetAngle(30);
+        EXPECT_EQ(s.control->Font()->Name(), u"Arial");
+        EXPECT_EQ(s.fx->Angle(), 30);
+        s.control->Font()->SetName(u"MS Sans Serif");
+        EXPECT_EQ(s.fx->Angle(), 0);
+        EXPECT_EQ(s.control->Font()->Name(), u"MS Sans Serif");
+    }
 }
