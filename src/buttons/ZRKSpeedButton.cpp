@@ -17,6 +17,8 @@
 #include "platform/widgets/Menus.h"
 #include "services/ZRKTimer.h"
 
+#include <algorithm>
+
 namespace zrk {
 
 using CS = TComponentStateFlag;
@@ -50,6 +52,14 @@ bool IsFlatStyle(US s) {
 
 bool IsSeeThroughStyle(US s) {
     return s == US::ubsExplorer || s == US::ubsExplorerColored || s == US::ubsOfficeTransp;
+}
+
+// The smallest rectangle holding both; an empty one counts as absent.
+TRect UnionOf(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom));
 }
 
 int BorderInset(US s) {
@@ -264,6 +274,24 @@ void TZRKBaseGraphicButton::SetTransparent(bool v) {
         FControlStyle.Include(Flag::csOpaque);
     TZRKBaseGraphicControl::SetTransparent(v);
     Invalidate();
+}
+
+void TZRKBaseGraphicButton::SetAutoSize(bool v) {
+    if (v == AutoSize()) return;
+    TZRKBaseGraphicControl::SetAutoSize(v);
+    if (v) Invalidate();
+}
+
+TRect TZRKBaseGraphicButton::GetNeededSizeRect() {
+    TBitmap scratch(1, 1);
+    TCanvas& c = *scratch.Canvas();
+    c.Font().Assign(Font());
+    TZRKDrawTextStyles styles{TZRKDrawTextStyle::dtCalculate, TZRKDrawTextStyle::dtAutoSize,
+                              TZRKDrawTextStyle::dtAccelChar};
+    if (Transparent()) styles.Include(TZRKDrawTextStyle::dtEnabled);
+    FGlyph->DrawButtonGlyphAndText(c, FUseCaption ? Caption() : String(), FFontFx.get(), ClientRect(), FState,
+                                   FButtonLayout.get(), styles, FMultiLine, 0);
+    return UnionOf(FGlyph->GlyphRect(), FGlyph->TextRect());
 }
 
 void TZRKBaseGraphicButton::SetButtonLayout(TZRKButtonLayout* v) {
@@ -627,6 +655,14 @@ void TZRKBaseGraphicButton::DrawContent(TCanvas& canvas, const TRect& r) {
                                    FButtonLayout.get(), styles, FMultiLine, flags);
     FGlyphRect = FGlyph->GlyphRect();
     FTextRect = FGlyph->TextRect();
+    if (!AutoSize()) return;
+    TRect both = FGlyphRect.IsEmpty() ? FTextRect : FTextRect.IsEmpty() ? FGlyphRect : FGlyphRect;
+    if (!FGlyphRect.IsEmpty() && !FTextRect.IsEmpty())
+        both = Rect(std::min(FGlyphRect.Left, FTextRect.Left), 0, std::max(FGlyphRect.Right, FTextRect.Right),
+                    1);
+    int spacing = FButtonLayout->Spacing();
+    int width = both.Width() + (spacing > 0 ? 2 * spacing : 0);
+    if (width > 0 && width != Width()) SetWidth(width);
 }
 
 // ---- TZRKCustomSpeedButton -----------------------------------------------------------------

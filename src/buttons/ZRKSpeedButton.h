@@ -99,6 +99,11 @@ public:
     TZRKGlyph* GlyphObject() const noexcept { return FGlyph.get(); }
     TZRKGlyphSource GlyphSource() const noexcept { return FGlyphSource; }
     TRect GlyphRect() const noexcept { return FGlyphRect; }
+    // Each paint then sets the width to what glyph and caption take plus the spacing on
+    // both sides.
+    void SetAutoSize(bool v) override;
+    // What glyph and caption take, laid out in the client rectangle without drawing.
+    TRect GetNeededSizeRect();
     TRect TextRect() const noexcept { return FTextRect; }
 
     // ---- state ----

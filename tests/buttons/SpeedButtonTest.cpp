@@ -6,6 +6,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/widgets/Menus.h"
 
 #include <deque>
@@ -377,4 +378,33 @@ TEST_F(SpeedButton, DoubleClickOnlyWhilePressed) {
     ClickAt(a, 5, 5);
     EXPECT_EQ(Count.Events, (Strings{"click", "note"}));
     EXPECT_TRUE(a->Pressed());
+}
+
+// A 12 x 12 glyph alone needs 12 pixels; with the default spacing of 2 on both sides the
+// button becomes 16 wide.  The image list supplies the glyph of the listed image.
+TEST_F(SpeedButton, AutoSizeAndTheImageListGlyph) {
+    auto* a = Make(Bounds(10, 10, 40, 22), Count);
+    a->SetUseCaption(false);
+    TCustomImageList list(nullptr);
+    list.SetWidth(12);
+    list.SetHeight(12);
+    TBitmap image(12, 12);
+    image.Canvas()->Brush().SetColor(TColor(RGB(0, 90, 0)));
+    image.Canvas()->FillRect({0, 0, 12, 12});
+    image.Canvas()->SetPixel(0, 11, TColor(RGB(255, 0, 255)));
+    list.Add(&image, nullptr);
+    a->SetImageList(&list);
+    EXPECT_EQ(a->GlyphSource(), TZRKGlyphSource::gsImageList);
+    ASSERT_FALSE(a->Glyph()->Empty());
+    EXPECT_EQ(a->GetNeededSizeRect().Width(), 12);
+    Show();
+    EXPECT_EQ(a->Width(), 40);
+    a->SetAutoSize(true);
+    TPaintCycle::UpdateAll();
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(a->Width(), 16);
+    EXPECT_FALSE(TPaintCycle::HasInvalid(F)) << "the size settles";
+    a->SetImageIndex(0, 5); // no such image: no glyph
+    EXPECT_TRUE(a->Glyph()->Empty());
+    a->SetImageList(nullptr);
 }
