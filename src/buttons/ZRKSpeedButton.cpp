@@ -54,14 +54,6 @@ bool IsSeeThroughStyle(US s) {
     return s == US::ubsExplorer || s == US::ubsExplorerColored || s == US::ubsOfficeTransp;
 }
 
-// The smallest rectangle holding both; an empty one counts as absent.
-TRect UnionOf(const TRect& a, const TRect& b) {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
-    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                std::max(a.Bottom, b.Bottom));
-}
-
 int BorderInset(US s) {
     switch (s) {
     case US::ubsWin31:
@@ -291,7 +283,9 @@ TRect TZRKBaseGraphicButton::GetNeededSizeRect() {
     if (Transparent()) styles.Include(TZRKDrawTextStyle::dtEnabled);
     FGlyph->DrawButtonGlyphAndText(c, FUseCaption ? Caption() : String(), FFontFx.get(), ClientRect(), FState,
                                    FButtonLayout.get(), styles, FMultiLine, 0);
-    return UnionOf(FGlyph->GlyphRect(), FGlyph->TextRect());
+    TRect both;
+    UnionRect(both, FGlyph->GlyphRect(), FGlyph->TextRect());
+    return both;
 }
 
 void TZRKBaseGraphicButton::SetButtonLayout(TZRKButtonLayout* v) {
