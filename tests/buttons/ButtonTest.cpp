@@ -384,3 +384,50 @@ TEST_F(PushButton, TurnedCaptionsKeepToOutlineFonts) {
         EXPECT_EQ(s.control->Font()->Name(), u"MS Sans Serif");
     }
 }
+
+namespace {
+// Counts the pixels of one colour inside a control, on the form's back buffer.
+int CountColour(ButtonEnv& t, TControl* c, TColorRef colour) {
+    int n = 0;
+    for (int y = 0; y < c->Height(); ++y)
+        for (int x = 0; x < c->Width(); ++x) n += t.Pixel(c->Left() + x, c->Top() + y) == colour;
+    return n;
+}
+} // namespace
+
+// The classic combo style shows only its arrow; the hot speed button takes EnterColor for
+// its caption when asked to.
+TEST_F(PushButton, CaptionInkByStyleAndHover) {
+    const TColorRef red = RGB(220, 0, 0), blue = RGB(0, 0, 230);
+    auto* push = Make(Bounds(10, 10, 75, 25), u"WWW");
+    push->SetThemeMode(TZRKThemeMode::ttmNone);
+    push->Font()->SetColor(TColor(red));
+    auto* speed = new TZRKSpeedButton(F);
+    speed->SetBoundsRect(Bounds(10, 50, 75, 25));
+    speed->SetCaption(u"WWW");
+    speed->SetThemeMode(TZRKThemeMode::ttmNone);
+    speed->Font()->SetColor(TColor(red));
+    speed->SetEnterColor(TColor(blue));
+    speed->SetParent(F);
+    Show();
+    EXPECT_GT(CountColour(*this, push, red), 20);
+    push->SetButtonStyle(US::ubsCombo);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(CountColour(*this, push, red), 0) << "the arrow only";
+
+    struct Case {
+        bool change, hot;
+        bool red, blue;
+    };
+    const Case cases[] = {{false, false, true, false},
+                          {false, true, true, false},
+                          {true, false, true, false},
+                          {true, true, false, true}};
+    for (const Case& c : cases) {
+        speed->SetEnterColorChange(c.change);
+        Move(c.hot ? static_cast<TControl*>(speed) : F, c.hot ? 5 : 200, c.hot ? 5 : 190);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(CountColour(*this, speed, red) > 20, c.red) << c.change << c.hot;
+        EXPECT_EQ(CountColour(*this, speed, blue) > 20, c.blue) << c.change << c.hot;
+    }
+}
