@@ -2,6 +2,7 @@
 #include "lists/ListsTestEnv.h"
 
 #include "lists/ZRKCustomCheckListBox.h"
+#include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 
 #include <cstdint>
@@ -318,4 +319,20 @@ TEST_F(CheckListEnv, CheckAllSetsEveryItemButNotRadioButtons) {
     L->CheckAll(false);
     EXPECT_EQ(CheckedItems(), (std::vector<int>{}));
     EXPECT_EQ(Ev.Clicks, 0);
+}
+
+TEST_F(CheckListEnv, BulkWritesPaintOnceAndOffScreenItemsNever) {
+    L->Items().BeginUpdate();
+    Fill(10000);
+    L->Items().EndUpdate();
+    TPaintCycle::UpdateAll();
+    int passes = TPaintCycle::PassCount();
+    L->CheckAll(false);
+    L->SetValue(5);
+    L->SetChecked(9000, true);
+    L->SetItemEnabled(9001, false);
+    EXPECT_EQ(TPaintCycle::PassCount(), passes) << "nothing painted at once";
+    EXPECT_EQ(L->Value(), 5);
+    L->SetChecked(1, true); // visible: its button repaints at once
+    EXPECT_EQ(TPaintCycle::PassCount(), passes + 1);
 }
