@@ -2,6 +2,7 @@
 #include "lists/ListsTestEnv.h"
 
 #include "lists/ZRKColorComboBox.h"
+#include "platform/controls/ControlText.h"
 #include "platform/system/IniFile.h"
 #include "platform/widgets/ListBox.h"
 
@@ -237,4 +238,52 @@ TEST_F(ColorComboEnv, ItemsAreDrawnAsSwatchAndName) {
     int x = 2 + 1 + 4 + 3, y = C->Height() / 2;
     EXPECT_EQ(pic.At(x, y), ColorToRGB(clInfoBk)) << "inside the swatch";
     pic.Save("colorcombo-infobk");
+}
+
+TEST_F(ColorComboEnv, CustomModeListsTheCustomColorsAsTheyAre) {
+    TStringList lines;
+    for (const char16_t* s : {u"Warm=clRed", u"Sky=$00F0CAA6", u"Broken=nothing"}) lines.Add(s);
+    C->SetCustomMode(true);
+    C->SetCustomColors(&lines);
+    EXPECT_EQ(ItemTexts(), (std::vector<String>{u"Warm=clRed", u"Sky=$00F0CAA6", u"Broken=nothing"}));
+    EXPECT_EQ(C->GetColor(0), clRed);
+    EXPECT_EQ(C->GetColor(1), TColor(15780518));
+    EXPECT_EQ(C->GetColor(2), TColor(-1));
+    EXPECT_EQ(C->GetColorName(1), u"Sky");
+    C->SetSelectedColor(TColor(15780518));
+    EXPECT_EQ(C->ItemIndex(), 1);
+    EXPECT_EQ(C->SelectedColor(), TColor(15780518));
+    EXPECT_EQ(C->SelectedColorName(), u"Sky");
+    EXPECT_FALSE(C->Execute()) << "no dialog in custom mode";
+    EXPECT_EQ(Seen.Before, 0);
+    C->SetCustomMode(false);
+    EXPECT_EQ(C->Items().Count(), 52);
+}
+
+TEST_F(ColorComboEnv, HeightFollowsTheDisplayStyle) {
+    int text = ControlTextHeight(*C->Font());
+    for (auto s :
+         {TZRKColorCBStyle::csText, TZRKColorCBStyle::csColorText, TZRKColorCBStyle::csColor3DText}) {
+        C->SetDisplayStyle(TZRKColorCBStyle::csColor);
+        EXPECT_EQ(C->Height(), 25);
+        C->SetDisplayStyle(s);
+        EXPECT_EQ(C->Height(), text + 11);
+    }
+    C->SetSelectedColor(clTeal);
+    C->SetDisplayStyle(TZRKColorCBStyle::csColor);
+    EXPECT_EQ(C->Text(), u"clTeal") << "the colour survives the change";
+}
+
+TEST_F(ColorComboEnv, RightClickOpensTheDialog) {
+    C->SetSelectedColor(clNavy);
+    AnswerDialog(false);
+    TPoint p = At(C, 20, C->ClientHeight() / 2);
+    TInputManager::Get().MouseButton(TMouseButton::mbRight, true, p);
+    TInputManager::Get().MouseButton(TMouseButton::mbRight, false, p);
+    EXPECT_EQ(Seen.Before, 1);
+    EXPECT_EQ(C->SelectedColor(), clNavy);
+    C->SetOptions({O::coDefaultColors});
+    TInputManager::Get().MouseButton(TMouseButton::mbRight, true, p);
+    TInputManager::Get().MouseButton(TMouseButton::mbRight, false, p);
+    EXPECT_EQ(Seen.Before, 1) << "not without coAllowDialog";
 }

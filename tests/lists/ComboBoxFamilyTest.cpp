@@ -4,6 +4,7 @@
 #include "lists/ZRKComboBox.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/SystemMetrics.h"
+#include "platform/styles/StyleServices.h"
 #include "platform/widgets/ListBox.h"
 
 using namespace zrk;
@@ -186,4 +187,49 @@ TEST_F(ZRKComboEnv, FlatBorderShowsOnlyWhileFocusedOrHot) {
     EXPECT_EQ(corner(), ColorToRGB(clBtnFace));
     C->SetFlat(false);
     EXPECT_EQ(corner(), ColorToRGB(clBtnShadow)) << "not flat: always the sunken edge";
+}
+
+TEST_F(ZRKComboEnv, ThemedButtonTracksHotAndPressedStates) {
+    bool stylesWere = StyleServices().Enabled();
+    StyleServices().SetEnabled(true);
+    App->SetUseXPThemes(true);
+    Fill({u"A", u"B"});
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    C->SetColor(clYellow);
+    C->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    ASSERT_TRUE(C->IsThemed());
+    TRect b = C->BtnRect();
+    EXPECT_EQ(b.Right, C->ClientWidth());
+    EXPECT_EQ(b.Width(), C->BtnWidth());
+    auto buttonInk = [&] {
+        Picture p(C);
+        std::vector<TColorRef> ink;
+        int edge = (C->Width() - C->ClientWidth()) / 2;
+        for (int x = b.Left; x < b.Right; ++x) ink.push_back(p.At(edge + x, edge + b.Height() / 2));
+        return ink;
+    };
+    auto normal = buttonInk();
+    TInputManager::Get().MouseMove(At(C, 10, 5));
+    EXPECT_TRUE(C->MouseAbove());
+    EXPECT_FALSE(C->MouseAboveBtn());
+    TInputManager::Get().MouseMove(At(C, b.Left + 2, 5));
+    EXPECT_TRUE(C->MouseAboveBtn());
+    auto hot = buttonInk();
+    EXPECT_NE(hot, normal);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(C, b.Left + 2, 5));
+    EXPECT_TRUE(C->Pressed());
+    auto pressed = buttonInk();
+    EXPECT_NE(pressed, hot);
+    C->SetDroppedDown(false);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(C, b.Left + 2, 5));
+    EXPECT_FALSE(C->Pressed());
+    TInputManager::Get().MouseMove(At(Target, 5, 5));
+    EXPECT_FALSE(C->MouseAbove());
+    EXPECT_FALSE(C->MouseAboveBtn());
+    EXPECT_EQ(buttonInk(), normal);
+    // A colour set while themed is the one kept when theming goes.
+    C->SetColor(clLime);
+    C->SetThemeMode(TZRKThemeMode::ttmNone);
+    EXPECT_EQ(C->Color(), clLime);
+    StyleServices().SetEnabled(stylesWere);
 }
