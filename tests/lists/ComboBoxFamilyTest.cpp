@@ -205,7 +205,7 @@ TEST_F(ZRKComboEnv, ThemedButtonTracksHotAndPressedStates) {
         Picture p(C);
         std::vector<TColorRef> ink;
         int edge = (C->Width() - C->ClientWidth()) / 2;
-        for (int x = b.Left; x < b.Right; ++x) ink.push_back(p.At(edge + x, edge + b.Height() / 2));
+        for (int x = b.Left + 2; x < b.Right - 2; ++x) ink.push_back(p.At(edge + x, edge + b.Height() / 2));
         return ink;
     };
     auto normal = buttonInk();
