@@ -4,6 +4,8 @@
 #include "lists/ZRKCustomCheckListBox.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 #include <cstdint>
 #include <limits>
@@ -335,4 +337,36 @@ TEST_F(CheckListEnv, BulkWritesPaintOnceAndOffScreenItemsNever) {
     EXPECT_EQ(L->Value(), 5);
     L->SetChecked(1, true); // visible: its button repaints at once
     EXPECT_EQ(TPaintCycle::PassCount(), passes + 1);
+}
+
+TEST_F(CheckListEnv, CustomCheckStripReplacesThePlatformButtons) {
+    // Six 10 x 9 images: unchecked, unchecked disabled, checked, checked disabled, grayed,
+    // grayed disabled, each a solid colour with a magenta (transparent) corner.
+    const TColor colors[] = {clRed, clMaroon, clLime, clGreen, clBlue, clNavy};
+    TBitmap strip(60, 9);
+    for (int i = 0; i < 6; ++i) {
+        strip.Canvas()->Brush().SetColor(colors[i]);
+        strip.Canvas()->FillRect(Rect(10 * i, 0, 10 * i + 10, 9));
+        strip.Canvas()->SetPixel(10 * i, 0, clFuchsia);
+    }
+    strip.SetTransparentColor(clFuchsia);
+    App->SetCheckBitmap(&strip);
+    Fill(4);
+    L->SetBtnDefault(false);
+    EXPECT_EQ(L->ButtonAreaWidth(), 12);
+    L->SetChecked(1, true);
+    L->SetState(2, TCheckBoxState::cbGrayed);
+    L->SetItemEnabled(3, false);
+    L->SetItemIndex(-1);
+    Picture p(L);
+    // The image is centred in the 12-pixel area: columns 1..10, rows 3..11 of a 16-pixel row.
+    auto at = [&](int item, int x, int y) { return p.At(2 + x, 2 + 16 * item + y); };
+    EXPECT_EQ(at(0, 5, 7), ColorToRGB(clRed));
+    EXPECT_EQ(at(1, 5, 7), ColorToRGB(clLime));
+    EXPECT_EQ(at(2, 5, 7), ColorToRGB(clBlue));
+    EXPECT_EQ(at(3, 5, 7), ColorToRGB(clMaroon)) << "disabled";
+    EXPECT_EQ(at(0, 1, 3), ColorToRGB(clWindow)) << "the keyed corner";
+    EXPECT_EQ(at(0, 2, 3), ColorToRGB(clRed));
+    EXPECT_EQ(at(0, 0, 7), ColorToRGB(clWindow)) << "left of the image";
+    App->SetCheckBitmap(nullptr);
 }

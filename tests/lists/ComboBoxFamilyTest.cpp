@@ -233,3 +233,20 @@ TEST_F(ZRKComboEnv, ThemedButtonTracksHotAndPressedStates) {
     EXPECT_EQ(C->Color(), clLime);
     StyleServices().SetEnabled(stylesWere);
 }
+
+TEST_F(ZRKComboEnv, EditClickFiresForTheEditPartOnly) {
+    struct TClicks : TObject {
+        int N = 0;
+        void Click(TObject*) { ++N; }
+    } ev;
+    Fill({u"A"});
+    C->OnEditClick = {&ev, &TClicks::Click};
+    ClickAt(At(C, 10, C->ClientHeight() / 2));
+    EXPECT_EQ(ev.N, 1);
+    ClickAt(At(C, C->ClientWidth() - 4, C->ClientHeight() / 2)); // the button
+    EXPECT_EQ(ev.N, 1);
+    C->SetDroppedDown(false);
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    ClickAt(At(C, 10, C->ClientHeight() / 2));
+    EXPECT_EQ(ev.N, 1) << "no edit part";
+}

@@ -123,6 +123,7 @@ TEST_F(GalleryEnv, ListControlsClassicAndThemed) {
     auto button = [&](int i) { return RowColors(p, 2 + 16 * i + 8, 2, 2 + 15); };
     EXPECT_NE(button(0), button(4)) << "checked and unchecked";
     EXPECT_NE(button(1), button(4)) << "grayed and unchecked";
+    EXPECT_NE(button(2), button(4)) << "disabled and enabled";
     // Themed buttons are the style engine's: not the classic ones.
     Picture t(themed);
     auto themedButton = RowColors(t, 2 + 8, 2, 2 + 15);
