@@ -288,7 +288,10 @@ void TZRKCustomCheckListBox::DrawItem(int index, const TRect& rect, TOwnerDrawSt
     // The button area is outside the selection fill: it keeps the list's own background.
     c.Brush().SetStyle(TBrushStyle::bsSolid);
     c.Brush().SetColor(Enabled() ? Color() : DisabledColor());
-    c.FillRect(bt);
+    if (Transparent())
+        DrawParent(c.Handle(), ToBottomIfLast(index, bt));
+    else
+        c.FillRect(bt);
     bool enabled = Enabled() && ItemEnabled(index);
     DrawListButton(c, bt, ThemeMode(), FBtnDefault, FBtnFlat, enabled, FBtnMode, State(index));
     c.Brush().SetColor(brush);

@@ -9,6 +9,8 @@
 #include "platform/graphics/Gdi.h"
 #include "themes/ZRKThemeServices.h"
 
+#include <algorithm>
+
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKCustomListBox, TListBox, &ComponentFactory<TZRKCustomListBox>)
@@ -80,6 +82,17 @@ void TZRKCustomListBox::SetFlat(bool v) {
     RecreateUnlessLoading();
 }
 
+void TZRKCustomListBox::SetTransparent(bool v) {
+    if (FTransparent == v) return;
+    FTransparent = v;
+    if (v)
+        FControlStyle.Exclude(TControlStyleFlag::csOpaque);
+    else
+        FControlStyle.Include(TControlStyleFlag::csOpaque);
+    RecreateUnlessLoading();
+    Invalidate();
+}
+
 void TZRKCustomListBox::SetThemeMode(TZRKThemeMode v) {
     if (FThemeMode == v) return;
     FThemeMode = v;
@@ -146,6 +159,33 @@ Cardinal TZRKCustomListBox::ItemTextFlags() const {
     return f;
 }
 
+void TZRKCustomListBox::DrawParent(HDC dc, const TRect& r) {
+    if (!Parent() || r.IsEmpty()) return;
+    TDcStateSaver saved(dc);
+    IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+    TPaintCycle::DrawParentBackground(this, dc);
+}
+
+TRect TZRKCustomListBox::ToBottomIfLast(int index, const TRect& r) const {
+    TRect e = r;
+    if (index == Count() - 1) e.Bottom = std::max(e.Bottom, ClientHeight());
+    return e;
+}
+
+void TZRKCustomListBox::PaintWindow(HDC dc) {
+    TListBox::PaintWindow(dc);
+    if (!FTransparent) return;
+    // Below the last item (the whole client area of an empty list) lies the parent.
+    int top = Count() > 0 ? ItemRect(Count() - 1).Bottom : 0;
+    if (top < ClientHeight()) DrawParent(dc, Rect(0, std::max(0, top), ClientWidth(), ClientHeight()));
+}
+
+// Scrolled items would keep the background of their old place.
+void TZRKCustomListBox::Scrolled() {
+    TListBox::Scrolled();
+    if (FTransparent && HandleAllocated()) InvalidateRect(ClientRect(), false);
+}
+
 void TZRKCustomListBox::CNDrawItem(TMessage& m) {
     auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
     m.Result = 1;
@@ -162,12 +202,14 @@ void TZRKCustomListBox::CNDrawItem(TMessage& m) {
     TColor selColor = ShownSelectionColor();
     bool hideFocus = FHideFocus || !Enabled();
     if (!Enabled()) c.Brush().SetColor(FDisabledColor);
-    if (state.Contains(TOwnerDrawStateFlag::odSelected) && selColor != clNone) {
+    bool selFill = state.Contains(TOwnerDrawStateFlag::odSelected) && selColor != clNone;
+    if (FTransparent && index >= 0 && !selFill) DrawParent(c.Handle(), ToBottomIfLast(index, r));
+    if (selFill) {
         c.Brush().SetColor(selColor);
         c.Font().SetColor(FSelectedFontColor);
         c.Font().SetStyle(FSelectedFontStyle);
     }
-    c.FillRect(r);
+    if (!FTransparent || selFill) c.FillRect(r);
     if (index >= 0) DrawItem(index, r, state);
     if (FHorzGridLine) {
         c.Brush().SetStyle(TBrushStyle::bsClear);
@@ -281,6 +323,11 @@ void TZRKCustomListBox::WndProc(TMessage& m) {
     case CN_COMMAND:
         TListBox::WndProc(m);
         if (HiWord(m.WParam) == LBN_SELCHANGE) OnSelect(this);
+        return;
+    case WM_ERASEBKGND:
+        if (!FTransparent || !m.WParam) break;
+        DrawParent(reinterpret_cast<HDC>(m.WParam), ClientRect());
+        m.Result = 1;
         return;
     case CM_ZRKTHEMECHANGED:
         RecreateUnlessLoading();

@@ -5,7 +5,8 @@
 // (image list box, check list box) draw theirs.  The border follows the theme mode: the
 // edit-field element when themed, a lowered or hidden frame otherwise (Flat shows it only
 // while the mouse is over the list or it has the focus).  Descendants narrow the text part
-// of an item through ItemContentRect.
+// of an item through ItemContentRect.  A transparent list paints what lies under it behind
+// its unselected items and below the last one, and again after every scroll.
 #pragma once
 
 #include "paint/ZRKCaptions.h"
@@ -33,6 +34,9 @@ public:
     explicit TZRKCustomListBox(TComponent* owner);
     ~TZRKCustomListBox() override;
 
+    // Items and the empty area show what lies under the list.
+    bool Transparent() const noexcept { return FTransparent; }
+    void SetTransparent(bool v);
     bool MultiLine() const noexcept { return FMultiLine; }
     void SetMultiLine(bool v);
     TZRK3DCaption* Font3D() const noexcept { return FFont3D.get(); }
@@ -103,6 +107,12 @@ protected:
     Cardinal ItemTextFlags() const;
     void RecreateUnlessLoading();
     virtual void DrawBorder();
+    // Paints what lies under the list into r of a client DC.
+    void DrawParent(HDC dc, const TRect& r);
+    // r, reaching down to the client bottom for the last item.
+    TRect ToBottomIfLast(int index, const TRect& r) const;
+    void PaintWindow(HDC dc) override;
+    void Scrolled() override;
     void SettingsChanged(TObject* sender);
 
 private:
@@ -112,6 +122,7 @@ private:
     void FocusChanged();
 
     bool FMultiLine = false;
+    bool FTransparent = false;
     std::unique_ptr<TZRK3DCaption> FFont3D;
     bool FVertical = true;
     bool FMouseOver = false;

@@ -370,3 +370,15 @@ TEST_F(CheckListEnv, CustomCheckStripReplacesThePlatformButtons) {
     EXPECT_EQ(at(0, 0, 7), ColorToRGB(clWindow)) << "left of the image";
     App->SetCheckBitmap(nullptr);
 }
+
+TEST_F(CheckListEnv, TransparentButtonAreaShowsTheParent) {
+    F->SetColor(clLime);
+    L->SetTransparent(true);
+    Fill(2);
+    L->SetItemIndex(0);
+    Picture p(L);
+    EXPECT_EQ(p.At(2 + 0, 2 + 8), ColorToRGB(clLime)) << "button area of the selected item";
+    EXPECT_EQ(p.At(2 + 0, 2 + 16 + 8), ColorToRGB(clLime)) << "button area of the last item";
+    EXPECT_EQ(p.At(2 + 0, 2 + 5 * 16), ColorToRGB(clLime)) << "under the last item";
+    EXPECT_EQ(p.At(2 + 40, 2 + 16 + 8), ColorToRGB(clLime)) << "the unselected caption's ground";
+}

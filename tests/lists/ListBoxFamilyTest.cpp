@@ -158,3 +158,31 @@ TEST(ZRKImageListBox, CaptionsAndImageNumbersComeFromTheItemText) {
     box.SetOptions({O::lboCheckImageNr});
     EXPECT_EQ(box.ItemCaption(1), u"Open|3");
 }
+
+TEST_F(ZRKListEnv, TransparentListsShowTheirParentBehindUnselectedItems) {
+    F->SetColor(clLime);
+    L->SetTransparent(true);
+    EXPECT_FALSE(L->HasStyle(TControlStyleFlag::csOpaque));
+    L->SetHeight(8 * Row + 2 * Edge);
+    L->SetItemIndex(1);
+    Other->SetFocus();
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Picture p(L);
+        EXPECT_EQ(p.At(Edge + 50, Edge + 8), ColorToRGB(clLime)) << "an unselected item";
+        EXPECT_EQ(p.At(Edge + 50, Edge + Row + 8), ColorToRGB(clHighlight)) << "the selected item";
+        EXPECT_EQ(p.At(Edge + 50, Edge + 7 * Row), ColorToRGB(clLime)) << "below the last item";
+    };
+    check("first paint");
+    for (int i = 0; i < 10; ++i) L->Items().Add(u"More");
+    L->SetTopIndex(1);
+    Application().ProcessMessages();
+    {
+        Picture p(L);
+        EXPECT_EQ(p.At(Edge + 50, Edge + 8), ColorToRGB(clHighlight)) << "item 1 now on top";
+        EXPECT_EQ(p.At(Edge + 50, Edge + Row + 8), ColorToRGB(clLime));
+    }
+    L->SetTransparent(false);
+    Picture p(L);
+    EXPECT_EQ(p.At(Edge + 50, Edge + Row + 8), ColorToRGB(clWindow));
+}
