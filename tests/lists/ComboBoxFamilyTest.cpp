@@ -112,34 +112,40 @@ TEST_F(ZRKComboEnv, SearchSelectsTheFirstMatch1500msAfterTheLastKey) {
     C->SetSearch(true);
     EXPECT_TRUE(C->Sorted());
     Fill({u"Cherry", u"blueberry", u"Banana", u"Blueberry", u"Apple"});
-    Type("B");
-    Advance(1000);
-    Type("l");
-    Advance(1499);
-    EXPECT_EQ(C->ItemIndex(), -1) << "1499 ms after the last key";
-    EXPECT_EQ(C->Text(), u"Bl");
-    Advance(1);
-    EXPECT_EQ(C->Text(), u"Blueberry") << "case-sensitive: not \"blueberry\"";
-    EXPECT_EQ(C->Items()[C->ItemIndex()], u"Blueberry");
-    EXPECT_EQ(C->SelStart(), 2);
-    EXPECT_EQ(C->SelLength(), 7);
-    EXPECT_FALSE(C->Searching()) << "the timer fires once";
-    // Backspace waits a second longer.
-    C->SetText(u"Bax");
-    C->SetSelStart(3);
-    Key(VK_BACK);
-    Type("\b"); // the key's character
-    EXPECT_EQ(C->Text(), u"Ba");
-    Advance(2499);
-    EXPECT_EQ(C->ItemIndex(), -1);
-    Advance(1);
-    EXPECT_EQ(C->Text(), u"Banana");
-    // Leaving the control stops the search.
-    C->SetText(u"");
-    Type("C");
-    Target->SetFocus();
-    Advance(3000);
-    EXPECT_EQ(C->Text(), u"C");
+    for (bool global : {false, true}) {
+        SCOPED_TRACE(global ? "shared timer pool" : "own timer");
+        C->SetUseGlobalTimer(global);
+        C->SetFocus();
+        C->SetText(u"");
+        Type("B");
+        Advance(1000);
+        Type("l");
+        Advance(1499);
+        EXPECT_EQ(C->ItemIndex(), -1) << "1499 ms after the last key";
+        EXPECT_EQ(C->Text(), u"Bl");
+        Advance(1);
+        EXPECT_EQ(C->Text(), u"Blueberry") << "case-sensitive: not \"blueberry\"";
+        EXPECT_EQ(C->Items()[C->ItemIndex()], u"Blueberry");
+        EXPECT_EQ(C->SelStart(), 2);
+        EXPECT_EQ(C->SelLength(), 7);
+        EXPECT_FALSE(C->Searching()) << "the timer fires once";
+        // Backspace waits a second longer.
+        C->SetText(u"Bax");
+        C->SetSelStart(3);
+        Key(VK_BACK);
+        Type("\b"); // the key's character
+        EXPECT_EQ(C->Text(), u"Ba");
+        Advance(2499);
+        EXPECT_EQ(C->ItemIndex(), -1);
+        Advance(1);
+        EXPECT_EQ(C->Text(), u"Banana");
+        // Leaving the control stops the search.
+        C->SetText(u"");
+        Type("C");
+        Target->SetFocus();
+        Advance(3000);
+        EXPECT_EQ(C->Text(), u"C");
+    }
 }
 
 TEST_F(ZRKComboEnv, MouseSelectionHandsTheFocusOverAndArrowsDoNot) {
