@@ -249,8 +249,16 @@ void TZRKSpecialButton::Click() {
 }
 
 TZRKSpecialButtons::TZRKSpecialButtons(TZRKCustomEdit* owner)
-    : TCollection(owner, TZRKSpecialButton::StaticClass(), &CollectionItemFactory<TZRKSpecialButton>),
-      FOwner(owner) {}
+    : TCollection(owner, TZRKSpecialButton::StaticClass(), &TZRKSpecialButtons::MakeItem), FOwner(owner) {}
+
+TCollectionItem* TZRKSpecialButtons::MakeItem(TCollection* c) {
+    auto* self = static_cast<TZRKSpecialButtons*>(c);
+    self->FMaking = true;
+    auto* item = new TZRKSpecialButton(c);
+    self->FMaking = false;
+    self->Changed();
+    return item;
+}
 
 int TZRKSpecialButtons::LeftCount() const {
     int n = 0;
@@ -263,6 +271,7 @@ int TZRKSpecialButtons::RightCount() const {
 }
 
 void TZRKSpecialButtons::Update(TCollectionItem*) {
+    if (FMaking) return;
     OnChange(this);
     FOwner->ButtonsChanged();
 }

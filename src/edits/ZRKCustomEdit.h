@@ -138,7 +138,10 @@ protected:
     void Update(TCollectionItem* item) override;
 
 private:
+    // Makes an item; the collection's change notice waits until the item is whole.
+    static TCollectionItem* MakeItem(TCollection* c);
     TZRKCustomEdit* FOwner;
+    bool FMaking = false;
 };
 
 class TZRKCustomEdit : public TZRKBaseEdit {

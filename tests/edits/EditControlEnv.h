@@ -162,7 +162,8 @@ struct EditEnv : ControlEnv {
     // A pixel of the edit (its client coordinates) as last painted.
     TColorRef Pixel(int x, int y) {
         HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
-        TColorRef c = GetPixel(dc, E->Left() + x, E->Top() + y);
+        const TPoint p = E->ClientToParent({x, y}, F);
+        TColorRef c = GetPixel(dc, p.X, p.Y);
         DeleteDC(dc);
         return c;
     }
