@@ -130,6 +130,14 @@ void TZRKBaseEdit::SetHideSelection(bool v) {
     }
 }
 
+void TZRKBaseEdit::SetFont3D(TZRK3DCaption* v) {
+    if (v) FFont3D->Assign(v);
+}
+
+void TZRKBaseEdit::SetCaret(TZRKCaret* v) {
+    if (v) FCaret->Assign(v);
+}
+
 void TZRKBaseEdit::SetHighlightBack(TColor v) {
     if (v == FHighBackColor) return;
     FHighBackColor = v;

@@ -104,7 +104,9 @@ public:
     TColor HighlightText() const noexcept { return FHighTextColor; }
     void SetHighlightText(TColor v);
     TZRK3DCaption* Font3D() const noexcept { return FFont3D.get(); }
+    void SetFont3D(TZRK3DCaption* v);
     TZRKCaret* Caret() const noexcept { return FCaret.get(); }
+    void SetCaret(TZRKCaret* v);
     // The selection is not shown (before the first focus, or hidden while unfocused).
     bool NoSelection() const noexcept { return FNoSelection; }
     bool IsDragging() const noexcept { return FDragging; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "edits/ZRKCaret.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Caret.h"
 #include "platform/controls/WinControl.h"
 #include "platform/graphics/Bitmap.h"
@@ -9,7 +10,30 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKCaret, TZRKObject, nullptr)
+const TTypeInfo& ZRKCaretStyleType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TZRKCaretStyles", {u"csDefault", u"csBlock", u"csUnder", u"csOver", u"csBitmap", u"csUnderBlock"});
+    return t;
+}
+
+const TTypeInfo& ZRKCaretBitmapType() {
+    static const TTypeInfo t = MakeEnumType(u"TZRKCaretBitmap", {u"cbBmpSize", u"cbTile", u"cbStretch"});
+    return t;
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCaret, TZRKObject, nullptr) {
+    using S = TZRKCaret;
+    P.Prop<&S::BlinkRate, &S::SetBlinkRate>(u"BlinkRate").NoDefault();
+    P.Prop<&S::Style, &S::SetStyle>(u"Style", ZRKCaretStyleType()).Default(TZRKCaretStyle::csDefault);
+    P.Prop<&S::Width, &S::SetWidth>(u"Width").Default(2);
+    P.Prop<&S::Height, &S::SetHeight>(u"Height").Default(10);
+    P.Prop<&S::ImageIndex, &S::SetImageIndex>(u"ImageIndex").Default(0);
+    P.Prop<&S::ListIndex, &S::SetListIndex>(u"ListIndex").Default(0);
+    P.Prop<&S::CaretBmpMode, &S::SetCaretBmpMode>(u"CaretBmpMode", ZRKCaretBitmapType())
+        .Default(TZRKCaretBitmap::cbBmpSize);
+    P.Prop<&S::Bitmap, &S::SetBitmap>(u"Bitmap");
+    P.Prop<&S::CanEnable, &S::SetCanEnable>(u"CanEnable").Default(true);
+}
 
 TZRKCaret::TZRKCaret(TWinControl* owner)
     : TZRKObject(owner), FBitmap(std::make_unique<TBitmap>()), FOwner(owner) {

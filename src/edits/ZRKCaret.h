@@ -18,9 +18,14 @@ namespace zrk {
 class TBitmap;
 class TCustomImageList;
 class TWinControl;
+struct TTypeInfo;
 
 enum class TZRKCaretStyle : Byte { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
 enum class TZRKCaretBitmap : Byte { cbBmpSize, cbTile, cbStretch };
+
+// The stored form's types of the caret settings.
+const TTypeInfo& ZRKCaretStyleType();
+const TTypeInfo& ZRKCaretBitmapType();
 
 class TZRKCaret : public TZRKObject {
     ZRK_CLASS(TZRKCaret)

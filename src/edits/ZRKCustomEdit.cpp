@@ -4,11 +4,14 @@
 #include "edits/ZRKCaret.h"
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKCaptions.h"
+#include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
+#include "themes/ZRKThemeServices.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +21,6 @@ namespace zrk {
 ZRK_CLASS_IMPL(TZRKEditButton, TGraphicControl, nullptr)
 ZRK_CLASS_IMPL(TZRKSpecialButton, TCollectionItem, nullptr)
 ZRK_CLASS_IMPL(TZRKSpecialButtons, TCollection, nullptr)
-ZRK_CLASS_IMPL(TZRKCustomEdit, TZRKBaseEdit, nullptr)
 
 using C = TZRKEditChange;
 
@@ -516,6 +518,49 @@ void TZRKCustomEdit::WndProc(TMessage& m) {
         break;
     }
     TZRKBaseEdit::WndProc(m);
+}
+
+// ---- the stored form -------------------------------------------------------------------------
+
+const TTypeInfo& ZRKEditOptionsType() {
+    static const TTypeInfo option =
+        MakeEnumType(u"TZRKEditOption", {u"eoNarrowHeight", u"eoSuppressDefaultMenu", u"eoUserLocale",
+                                         u"eoAllowCopy", u"eoAllowCut", u"eoAllowPaste"});
+    static const TTypeInfo options = MakeSetType(u"TZRKEditOptions", option);
+    return options;
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomEdit, TZRKBaseEdit, &ComponentFactory<TZRKCustomEdit>) {
+    using S = TZRKCustomEdit;
+    P.Prop<&S::GetText, &S::PutText>(u"Text");
+    P.Prop<&S::AutoSize, &S::SetAutoSize>(u"AutoSize").Default(false);
+    P.Prop<&S::CueBanner, &S::SetCueBanner>(u"CueBanner");
+    P.Prop<&S::DraggingAllowed, &S::SetDraggingAllowed>(u"DraggingAllowed").Default(true);
+    P.Prop<&S::CharCase, &S::SetCharCase>(u"CharCase", EditCharCaseType()).Default(TEditCharCase::ecNormal);
+    P.Prop<&S::Alignment, &S::SetAlignment>(u"Alignment", AlignmentType()).Default(TAlignment::taLeftJustify);
+    P.Prop<&S::MaxLength, &S::SetMaxLength>(u"MaxLength").Default(0);
+    P.Prop<&S::HideSelection, &S::SetHideSelection>(u"HideSelection").Default(true);
+    P.Prop<&S::AutoSelect, &S::SetAutoSelect>(u"AutoSelect").Default(false);
+    P.Prop<&S::Options, &S::SetOptions>(u"Options", ZRKEditOptionsType())
+        .Default(TZRKEditOptions{TZRKEditOption::eoAllowCopy, TZRKEditOption::eoAllowCut,
+                                 TZRKEditOption::eoAllowPaste});
+    P.Prop<&S::FocusOnMouseAbove, &S::SetFocusOnMouseAbove>(u"FocusOnMouseAbove").Default(false);
+    P.Prop<&S::UseGlobalTimer, &S::SetUseGlobalTimer>(u"UseGlobalTimer").Default(false);
+    P.Prop<&S::HighlightBack, &S::SetHighlightBack>(u"HighlightBack", ColorType()).Default(clHighlight);
+    P.Prop<&S::HighlightText, &S::SetHighlightText>(u"HighlightText", ColorType()).Default(clHighlightText);
+    P.Prop<&S::Color, &S::SetColor>(u"Color", ColorType()).Default(clWindow);
+    P.Prop<&S::Cursor, &S::SetCursor>(u"Cursor", CursorType()).Default(crIBeam);
+    P.Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(true);
+    P.Prop<&S::GetThemeMode, &S::PutThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.Prop<&S::GetTransparent, &S::PutTransparent>(u"Transparent").Default(false);
+    P.Prop<&S::GetFlat, &S::PutFlat>(u"Flat").Default(false);
+    P.Prop<&S::Caret, &S::SetCaret>(u"Caret");
+    P.Prop<&S::Font3D, &S::SetFont3D>(u"Font3D");
+    P.Prop<&S::Bevel, &S::SetBevel>(u"Bevel");
+    P.Prop<&S::OnChange, &S::OnChange>(u"OnChange");
+    P.Prop<&S::OnModified, &S::OnModified>(u"OnModified");
+    P.Prop<&S::OnCursorPosChanged, &S::OnCursorPosChanged>(u"OnCursorPosChanged");
 }
 
 } // namespace zrk

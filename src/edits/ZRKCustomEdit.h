@@ -21,6 +21,7 @@ namespace zrk {
 class TBitmap;
 class TZRKCustomEdit;
 class TZRKSpecialButtons;
+struct TTypeInfo;
 
 // Lazy text layout of one edit: measurements (valid until the text or layout changes) and
 // the scroll offset with the caret (valid until the caret or layout changes).
@@ -144,6 +145,9 @@ private:
     bool FMaking = false;
 };
 
+// The stored form's type of Options.
+const TTypeInfo& ZRKEditOptionsType();
+
 class TZRKCustomEdit : public TZRKBaseEdit {
     ZRK_CLASS(TZRKCustomEdit)
 public:
@@ -162,6 +166,15 @@ public:
     TZRKUserButtonStyle CustomButtonsStyle() const noexcept { return FCustomButtonStyle; }
     virtual void SetCustomButtonsStyle(TZRKUserButtonStyle v);
     TZRKEditTextLayout& DisplayText() noexcept { return *FDisplayText; }
+    // The stored form's view of the text and of the inherited settings.
+    String GetText() const { return Text(); }
+    void PutText(const String& v) { SetText(v); }
+    TZRKThemeMode GetThemeMode() const noexcept { return ThemeMode(); }
+    void PutThemeMode(TZRKThemeMode v) { SetThemeMode(v); }
+    bool GetTransparent() const noexcept { return Transparent(); }
+    void PutTransparent(bool v) { SetTransparent(v); }
+    bool GetFlat() const noexcept { return Flat(); }
+    void PutFlat(bool v) { SetFlat(v); }
     TZRKOnBtnClick OnBtnClick;
 
     // Clicks custom button `index` (ignored beyond the collection).

@@ -5,6 +5,11 @@
 // the edit messages.
 #include "EditControlEnv.h"
 
+#include "edits/ZRKCaret.h"
+#include "paint/ZRKBevel.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/widgets/Menus.h"
 
@@ -537,6 +542,78 @@ TEST_F(Edits, EventsArriveOncePerKeystroke) {
     EXPECT_EQ(E->Counts.cursor, 3);
     EXPECT_EQ(E->Text(), u"abcde");
     EXPECT_EQ(ToUtf8(String(E->Text())), ToUtf8(E->TControl::Text())) << "the class library's Text follows";
+}
+
+TEST_F(Edits, PublishedDefaults) {
+    auto* e = new TZRKCustomEdit(F);
+    struct Case {
+        TObject* obj;
+        const char16_t* name;
+        Int64 value;
+    } cases[] = {
+        {e, u"AutoSize", 0},
+        {e, u"DraggingAllowed", 1},
+        {e, u"CharCase", 0},
+        {e, u"MaxLength", 0},
+        {e, u"HideSelection", 1},
+        {e, u"AutoSelect", 0},
+        {e, u"Options", 56},
+        {e, u"FocusOnMouseAbove", 0},
+        {e, u"UseGlobalTimer", 0},
+        {e, u"HighlightBack", -16777203},
+        {e, u"HighlightText", -16777202},
+        {e, u"Color", -16777211},
+        {e, u"Cursor", -4},
+        {e, u"TabStop", 1},
+        {e, u"ThemeMode", 1},
+        {e, u"Alignment", 0},
+        {e->Caret(), u"Style", 0},
+        {e->Caret(), u"Width", 2},
+        {e->Caret(), u"Height", 10},
+        {e->Caret(), u"CaretBmpMode", 0},
+        {e->Caret(), u"CanEnable", 1},
+    };
+    for (const Case& c : cases) {
+        const TPropInfo* info = GetPropInfo(c.obj, c.name);
+        ASSERT_NE(info, nullptr) << ToUtf8(c.name);
+        EXPECT_TRUE(info->HasDefault) << ToUtf8(c.name);
+        EXPECT_EQ(info->Default, c.value) << ToUtf8(c.name);
+        EXPECT_EQ(GetOrdProp(c.obj, *info), c.value) << "a new edit holds " << ToUtf8(c.name) << "'s default";
+    }
+    EXPECT_EQ(e->Height(), 21);
+    EXPECT_EQ(e->Bevel()->Mode(), TZRKBevelMode::bmWindows);
+}
+
+TEST_F(Edits, StreamsItsSettings) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKCustomEdit::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    ReadForm("object Main: TForm\n"
+             "  object Ed: TZRKCustomEdit\n"
+             "    Text = 'stored'\n    CueBanner = 'cue'\n    MaxLength = 9\n"
+             "    Options = [eoAllowCopy, eoSuppressDefaultMenu]\n    Caret.Style = csUnderBlock\n"
+             "    Caret.BlinkRate = 400\n    CharCase = ecUpperCase\n  end\n"
+             "end\n",
+             form.get());
+    auto* ed = dynamic_cast<TZRKCustomEdit*>(form->FindComponent(u"Ed"));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->Text(), u"stored");
+    EXPECT_EQ(ed->CueBanner(), u"cue");
+    EXPECT_EQ(ed->MaxLength(), 9);
+    EXPECT_EQ(ed->Options(),
+              (TZRKEditOptions{TZRKEditOption::eoAllowCopy, TZRKEditOption::eoSuppressDefaultMenu}));
+    EXPECT_EQ(ed->Caret()->Style(), TZRKCaretStyle::csUnderBlock);
+    EXPECT_EQ(ed->Caret()->BlinkRate(), 400);
+    EXPECT_EQ(ed->CharCase(), TEditCharCase::ecUpperCase);
+    EXPECT_FALSE(ed->Modified());
+    const std::string text = WriteFormText(form.get());
+    auto again = std::make_unique<TForm>(nullptr);
+    ReadForm(text, again.get());
+    auto* ed2 = dynamic_cast<TZRKCustomEdit*>(again->FindComponent(u"Ed"));
+    ASSERT_NE(ed2, nullptr) << text;
+    EXPECT_EQ(ed2->Text(), u"stored") << text;
+    EXPECT_EQ(ed2->Options(), ed->Options()) << text;
+    EXPECT_EQ(ed2->Caret()->Style(), TZRKCaretStyle::csUnderBlock) << text;
+    EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written";
 }
 
 } // namespace
