@@ -284,7 +284,7 @@ void TZRKBaseEdit::AdjustTextRect(TRect& r) {
 }
 
 void TZRKBaseEdit::RebuildCaret() {
-    if (FCaret->Style() == TZRKCaretStyle::csDefault) FCaret->SetFontHeight(Word(RowHeight()));
+    // The line caret is as tall as a row; the bars and the under-block sit on its bottom.
     FCaret->SetFontHeight(Word(RowHeight()));
     FCaret->BuildCaret();
 }
@@ -296,7 +296,17 @@ void TZRKBaseEdit::RepaintContent() {
 
 void TZRKBaseEdit::Paint() {
     FPainting = true;
-    TZRKCustomBevelPanel::Paint();
+    TZRKCustomControl::PaintBackground();
+    const bool designing = HasState(TComponentStateFlag::csDesigning);
+    if (Focused() || !Flat() || designing || IsThemed()) {
+        // A themed edit in the windows look has no client edge: the theme draws its frame.
+        if (IsThemed() && PanelBevel()->Mode() == TZRKBevelMode::bmWindows)
+            DrawThemedBorder(EffectiveThemeMode(), Canvas(), ClientRect());
+        else
+            PanelBevel()->PaintBevel(Canvas(), ClientRect(), Transparent());
+    } else {
+        PaintFlatBevel(Canvas(), MouseAbove());
+    }
     PaintContent(Canvas(), FInnerRect);
     FPainting = false;
 }

@@ -227,6 +227,7 @@ protected:
     void DoMouseEnter() override;
     void DoMouseExit() override;
     void DoContextPopup(TPoint mousePos, bool& handled) override;
+    bool IsReadOnlyState() override { return ReadOnly(); }
     String ConvertCase(StringView s) const;
 
     TZRKEditCore FCore;

@@ -616,4 +616,60 @@ TEST_F(Edits, StreamsItsSettings) {
     EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written";
 }
 
+// While the button is held outside the text the selection timer scrolls on and extends.
+TEST_F(Edits, HoldingTheButtonPastTheEdgeScrollsAndSelects) {
+    String text;
+    for (int i = 0; i < 120; ++i) text += char16_t(u'a' + i % 26);
+    Fresh(text, 1);
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, PointAt(3));
+    const TPoint outside = At(E, E->Width() + 30, E->TextRect().Top + 3);
+    TInputManager::Get().MouseMove(outside);
+    const int first = E->SelLength();
+    EXPECT_GT(first, 0);
+    std::vector<int> lengths;
+    for (int tick = 0; tick < 4; ++tick) {
+        Clock.Advance(200);
+        Application().ProcessMessages();
+        lengths.push_back(E->SelLength());
+    }
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, outside);
+    EXPECT_EQ(E->SelStart(), 3);
+    EXPECT_GT(lengths.front(), first) << "each tick reaches further";
+    for (size_t i = 1; i < lengths.size(); ++i) EXPECT_GT(lengths[i], lengths[i - 1]) << i;
+    EXPECT_LT(E->DisplayText().ScrollOffset(), 0);
+    // Released, the timer is gone: time passing changes nothing.
+    const int done = E->SelLength();
+    Clock.Advance(1000);
+    Application().ProcessMessages();
+    EXPECT_EQ(E->SelLength(), done);
+}
+
+TEST_F(Edits, AutoSelectOnlyWhenTheFocusDoesNotComeFromAClick) {
+    auto* other = new TTestWin(F, "other", F, Bounds(10, 100, 50, 20));
+    Fresh(u"abcdef", 3);
+    E->SetAutoSelect(true);
+    other->SetFocus();
+    E->SetFocus();
+    EXPECT_EQ(E->SelLength(), 6) << "by the keyboard or the program";
+    EXPECT_EQ(E->CurrentChar(), 7) << "the caret goes to the end";
+    other->SetFocus();
+    Clock.Advance(1000);
+    ClickAt(3);
+    EXPECT_EQ(E->SelLength(), 0) << "by a click";
+    EXPECT_EQ(E->CurrentChar(), 3);
+}
+
+TEST_F(Edits, FocusOnMouseAboveTakesTheFocusOnEntry) {
+    auto* other = new TTestWin(F, "other", F, Bounds(10, 100, 50, 20));
+    Fresh(u"abc", 1);
+    other->SetFocus();
+    TInputManager::Get().MouseMove(At(F, 5, 150));
+    TInputManager::Get().MouseMove(PointAt(2));
+    EXPECT_TRUE(other->Focused()) << "off by default";
+    E->SetFocusOnMouseAbove(true);
+    TInputManager::Get().MouseMove(At(F, 5, 150));
+    TInputManager::Get().MouseMove(PointAt(2));
+    EXPECT_TRUE(E->Focused());
+}
+
 } // namespace

@@ -356,7 +356,7 @@ TEST_F(EditDisplay, TheBlinkRateHoldsWhileFocused) {
 }
 
 TEST_F(EditDisplay, Sheet) {
-    F->SetBounds(100, 100, 260, 190);
+    F->SetBounds(100, 100, 260, 214);
     E->SetBoundsRect(Bounds(10, 10, 240, 24));
     Fresh(u"Selected text in an edit", 1);
     E->SetSelStart(10);
@@ -379,6 +379,14 @@ TEST_F(EditDisplay, Sheet) {
     right->SetAlignment(TAlignment::taRightJustify);
     right->SetText(u"Right aligned, read only");
     right->SetReadOnly(true);
+    StyleServices().SetEnabled(true);
+    StyleServices().SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+    ZRKApplication()->SetUseXPThemes(true);
+    auto* themed = new TTestEdit(F);
+    Place(themed, Bounds(10, 180, 240, 24));
+    themed->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    themed->SetText(u"Themed, with a button");
+    themed->CustomButtons()->Add()->SetCaption(u"v");
     TPaintCycle::UpdateAll();
     std::string path = (std::filesystem::current_path() / "edit-sheet.png").string();
     SaveBitmapToFile(TPaintCycle::BackBuffer(F), U(path));
