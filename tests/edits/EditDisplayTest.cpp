@@ -290,6 +290,13 @@ TEST_F(EditDisplay, AutoSizeFitsTheRowHeight) {
     EXPECT_EQ(E->Width(), 200);
 }
 
+TEST_F(EditDisplay, CorrectWidthFitsTheText) {
+    Fresh(u"fit me", 1);
+    E->CorrectWidth();
+    EXPECT_EQ(E->Width(), Measure(u"Q") + Measure(u"fit me"));
+    EXPECT_EQ(E->Height(), 24) << "the height stays";
+}
+
 TEST_F(EditDisplay, TheCaretTakesItsShape) {
     Fresh(u"abc", 2);
     TZRKCaret* c = E->Caret();
