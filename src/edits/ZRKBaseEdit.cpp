@@ -138,6 +138,11 @@ void TZRKBaseEdit::SetCaret(TZRKCaret* v) {
     if (v) FCaret->Assign(v);
 }
 
+void TZRKBaseEdit::SettingsChanged(TObject* sender) {
+    TZRKCustomBevelPanel::SettingsChanged(sender);
+    if (sender == FFont3D.get()) FCore.EditChanged(C::euTextLayout);
+}
+
 void TZRKBaseEdit::SetHighlightBack(TColor v) {
     if (v == FHighBackColor) return;
     FHighBackColor = v;

@@ -168,6 +168,8 @@ public:
     TNotifyEvent OnChange, OnModified, OnCursorPosChanged;
 
     void WndProc(TMessage& m) override;
+    // The 3D text's tracing and shadow change the measurements.
+    void SettingsChanged(TObject* sender) override;
 
     // ---- the display side, supplied by TZRKCustomEdit -----------------------------------------
     virtual int CharFromPoint(TPoint p) = 0;

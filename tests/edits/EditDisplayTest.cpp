@@ -50,16 +50,19 @@ TEST_F(EditDisplay, BoundariesEncloseTheDrawnGlyphs) {
         WideChar password;
         TAlignment align;
         bool toEnd; // caret at the end (a long text scrolls)
+        int tracing = 0;
     } cases[] = {
         {"plain", u"Hm l.E nI", 0, TAlignment::taLeftJustify, false},
         {"right", u"Hm l.E nI", 0, TAlignment::taRightJustify, false},
         {"centred", u"Hm l.E nI", 0, TAlignment::taCenter, false},
         {"password", u"Hm l.E nI", u'*', TAlignment::taLeftJustify, false},
+        {"traced", u"Hm l.E nI", 0, TAlignment::taLeftJustify, false, 3},
         {"scrolled", u"H m l . E n I H m l . E n I H m l . E n I H m l . E n I H m l . E n I H m l . E n I",
          0, TAlignment::taLeftJustify, true},
     };
     for (const Case& c : cases) {
         Fresh(c.text, 1);
+        E->Font3D()->SetTracing(c.tracing);
         E->SetAlignment(c.align);
         E->SetPasswordChar(c.password);
         if (c.toEnd) E->SetCurrentChar(E->GetLength() + 1);
@@ -294,6 +297,9 @@ TEST_F(EditDisplay, CorrectWidthFitsTheText) {
     Fresh(u"fit me", 1);
     E->CorrectWidth();
     EXPECT_EQ(E->Width(), Measure(u"Q") + Measure(u"fit me"));
+    E->Font3D()->SetTracing(2);
+    E->CorrectWidth();
+    EXPECT_EQ(E->Width(), Measure(u"Q") + Measure(u"fit me") + 6 * 2) << "two more pixels after each unit";
     EXPECT_EQ(E->Height(), 24) << "the height stays";
 }
 
