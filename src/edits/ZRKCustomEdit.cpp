@@ -173,7 +173,8 @@ void TZRKEditButton::Paint() {
     Canvas().Brush().SetColor(FItem->Color());
     Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
     Canvas().FillRect(r);
-    DrawButtonFace(this, Canvas(), MouseInControl(), r, FStyle, state, 0, clBtnFace, FItem->ThemeMode());
+    DrawButtonFace(this, Canvas(), MouseInControl(), r, FStyle, state, 0, clBtnFace,
+                   FEdit->ButtonThemeMode(FItem));
     if (FItem->Caption().empty()) return;
     Canvas().SetFont(Font());
     Canvas().Brush().SetStyle(TBrushStyle::bsClear);
@@ -318,6 +319,26 @@ void TZRKCustomEdit::SetCustomButtonsStyle(TZRKUserButtonStyle v) {
     if (v == FCustomButtonStyle) return;
     FCustomButtonStyle = v;
     ButtonsChanged();
+}
+
+void TZRKCustomEdit::SetCustomButtonParentCtlXP(bool v) {
+    if (v == FCustomXP) return;
+    FCustomXP = v;
+    UpdateButtonsTheme();
+}
+
+TZRKThemeMode TZRKCustomEdit::ButtonThemeMode(const TZRKSpecialButton* item) const {
+    return FCustomXP ? EffectiveThemeMode() : item->ThemeMode();
+}
+
+void TZRKCustomEdit::UpdateButtonsTheme() {
+    for (int i = 0; i < FCustomButtons->Count(); ++i) FCustomButtons->Items(i)->Btn()->Invalidate();
+}
+
+void TZRKCustomEdit::ThemeChanged() {
+    TZRKBaseEdit::ThemeChanged();
+    UpdateRects();
+    UpdateButtonsTheme();
 }
 
 void TZRKCustomEdit::ButtonsChanged() {
@@ -535,6 +556,8 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomEdit, TZRKBaseEdit, &ComponentFactory<TZRKCus
     P.Prop<&S::GetText, &S::PutText>(u"Text");
     P.Prop<&S::AutoSize, &S::SetAutoSize>(u"AutoSize").Default(false);
     P.Prop<&S::CueBanner, &S::SetCueBanner>(u"CueBanner");
+    P.Prop<&S::CustomButtonParentCtlXP, &S::SetCustomButtonParentCtlXP>(u"CustomButtonParentCtlXP")
+        .Default(true);
     P.Prop<&S::DraggingAllowed, &S::SetDraggingAllowed>(u"DraggingAllowed").Default(true);
     P.Prop<&S::CharCase, &S::SetCharCase>(u"CharCase", EditCharCaseType()).Default(TEditCharCase::ecNormal);
     P.Prop<&S::Alignment, &S::SetAlignment>(u"Alignment", AlignmentType()).Default(TAlignment::taLeftJustify);

@@ -165,6 +165,11 @@ public:
     void SetCustomButtonWidth(int v);
     TZRKUserButtonStyle CustomButtonsStyle() const noexcept { return FCustomButtonStyle; }
     virtual void SetCustomButtonsStyle(TZRKUserButtonStyle v);
+    // The buttons follow the edit's theme mode (else each its own).
+    bool CustomButtonParentCtlXP() const noexcept { return FCustomXP; }
+    void SetCustomButtonParentCtlXP(bool v);
+    // The theme mode button `item` is drawn in.
+    TZRKThemeMode ButtonThemeMode(const TZRKSpecialButton* item) const;
     TZRKEditTextLayout& DisplayText() noexcept { return *FDisplayText; }
     // The stored form's view of the text and of the inherited settings.
     String GetText() const { return Text(); }
@@ -206,6 +211,8 @@ protected:
     void PaintText(TCanvas& canvas) override;
     bool RepaintOnFocusChange() override;
     bool HasCueBanner() override { return !FCueBanner.empty(); }
+    void ThemeChanged() override;
+    virtual void UpdateButtonsTheme();
     void AdjustPaintRect(TRect& r) override;
 
 private:
@@ -218,6 +225,7 @@ private:
     int FCustomButtonWidth = 16;
     TZRKUserButtonStyle FCustomButtonStyle = TZRKUserButtonStyle::ubsIntegrated;
     String FCueBanner;
+    bool FCustomXP = true;
 };
 
 } // namespace zrk

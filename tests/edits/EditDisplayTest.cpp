@@ -276,6 +276,13 @@ TEST_F(EditDisplay, CustomButtonsTakeTheirSides) {
     E->BtnClick(3);
     EXPECT_EQ(log.Log, (std::vector<std::string>{"item R2 2", "edit 2", "item L 1", "edit 1"}));
     EXPECT_EQ(E->Text(), u"abc") << "the button click leaves the text";
+    // The buttons draw in the edit's theme mode unless told to keep their own.
+    TZRKSpecialButton* first = E->CustomButtons()->Items(0);
+    first->SetThemeMode(TZRKThemeMode::ttmNative);
+    EXPECT_EQ(E->ButtonThemeMode(first), TZRKThemeMode::ttmNone);
+    E->SetCustomButtonParentCtlXP(false);
+    EXPECT_EQ(E->ButtonThemeMode(first), TZRKThemeMode::ttmNative);
+    E->SetCustomButtonParentCtlXP(true);
     // Deleting an item frees its button and gives the room back.
     delete E->CustomButtons()->Items(0);
     EXPECT_EQ(E->PaintRect().Right, inner2.Right - 17);
