@@ -149,7 +149,10 @@ public:
     TZRKDateFormat& DateSettings() noexcept { return FDateSet; }
     TZRKTimeFormat& TimeSettings() noexcept { return FTimeSet; }
     TZRKMaskPattern& Pattern() noexcept { return FPattern; }
+    const TZRKMaskPattern& Pattern() const noexcept { return FPattern; }
     TZRKEditCore& Core() noexcept { return FCore; }
+    // True while the engine rewrites the text itself.
+    bool Busy() const noexcept { return FInternal; }
     TZRKDateTimeFieldEditor& FieldEditor() noexcept { return FField; }
 
     // Fired whenever the text cannot be read as a value.
