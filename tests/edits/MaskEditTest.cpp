@@ -5,12 +5,14 @@
 #include "edits/ZRKSpinEdit.h"
 #include "paint/ZRKBevel.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/Screenshot.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/DateTime.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -263,4 +265,24 @@ TEST_F(SpinEdits, CheckOnExitOnlyClampsWhenTheFocusLeaves) {
     EXPECT_EQ(S->Text(), u"100");
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(changed.back(), (std::pair<double, double>{150, 100}));
+}
+
+TEST_F(SpinEdits, GallerySheet) {
+    // The spin edit in both button looks beside a mask and a currency edit, written to
+    // mask-edit-sheet.png in the working folder for a look by eye.
+    auto* classic = Place(new TZRKSpinEdit(F), Bounds(200, 50, 100, 21));
+    classic->SetSpinBtnDiag(false);
+    classic->SetSuffix(u" px");
+    classic->PutValue(42);
+    E->SetMaskType(M::meMask);
+    E->SetMask(u"\\(000\\)\\ 000");
+    Other->SetMaskType(M::meCurrency);
+    Other->Engine().SetCurrencyUnits(12345678);
+    S->PutValue(7);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(classic->Text(), u"42 px");
+    EXPECT_EQ(Other->Text(), u"$1,234.56"); // cut, not rounded
+    const std::string path = (std::filesystem::current_path() / "mask-edit-sheet.png").string();
+    SaveImage(TPaintCycle::BackBuffer(F), U(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
