@@ -313,10 +313,52 @@ int TZRKMaskPattern::FirstUnfilledRequired(StringView text) const {
 
 // ---- the engine ---------------------------------------------------------------------------------
 
+class TZRKMaskEngine::TFormatWatch : public TObject {
+public:
+    explicit TFormatWatch(TZRKMaskEngine& e) : FEngine(e) {}
+    void Change(TObject*) { FEngine.SaveDateTime(); }
+    void Changed(TObject*) { FEngine.RestoreDateTime(); }
+
+private:
+    TZRKMaskEngine& FEngine;
+};
+
 TZRKMaskEngine::TZRKMaskEngine(TZRKEditCore& core)
-    : FCore(core), FThousandDelim(FormatSettings().ThousandSeparator),
-      FDecimalDelim(FormatSettings().DecimalSeparator),
-      FField(FDateSet, FTimeSet, TZRKDateTimeKind::dtkDate) {}
+    : FCore(core), FWatch(std::make_unique<TFormatWatch>(*this)),
+      FThousandDelim(FormatSettings().ThousandSeparator), FDecimalDelim(FormatSettings().DecimalSeparator),
+      FField(FDateSet, FTimeSet, TZRKDateTimeKind::dtkDate) {
+    for (TZRKFieldFormat* f :
+         {static_cast<TZRKFieldFormat*>(&FDateSet), static_cast<TZRKFieldFormat*>(&FTimeSet)}) {
+        f->SetOnFormatChange(TNotifyEvent(FWatch.get(), &TFormatWatch::Change));
+        f->SetOnFormatChanged(TNotifyEvent(FWatch.get(), &TFormatWatch::Changed));
+    }
+}
+
+TZRKMaskEngine::~TZRKMaskEngine() = default;
+
+void TZRKMaskEngine::SaveDateTime() {
+    FSavedValid = false;
+    const String s = GetPureText();
+    if (!IsDateTime() || s.empty()) return;
+    TDateTime d = 0, t = 0;
+    bool ok = true;
+    if (FMaskType != TZRKMaskType::meTime) {
+        const String date = FMaskType == TZRKMaskType::meDateTime
+                                ? s.substr(0, size_t(std::max(0, FDateSet.DateLength(s) - 1)))
+                                : s;
+        ok = ReadDate(date, d);
+    }
+    if (ok && FMaskType != TZRKMaskType::meDate)
+        ok = ReadTime(s, FMaskType == TZRKMaskType::meDateTime ? FDateSet.DateLength(s) : 0, t);
+    FSavedDateTime = d + t;
+    FSavedValid = ok;
+}
+
+void TZRKMaskEngine::RestoreDateTime() {
+    if (!FSavedValid || !IsDateTime() || KeepsRawDateTimeText) return;
+    FSavedValid = false;
+    SetValue(FSavedDateTime);
+}
 
 bool TZRKMaskEngine::IsNumeric() const noexcept {
     using M = TZRKMaskType;

@@ -15,6 +15,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zrk {
@@ -120,6 +121,7 @@ enum class TZRKMaskKey { mkUp, mkDown, mkLeft, mkRight, mkHome, mkEnd, mkBack, m
 class TZRKMaskEngine {
 public:
     explicit TZRKMaskEngine(TZRKEditCore& core);
+    ~TZRKMaskEngine();
     TZRKMaskEngine(const TZRKMaskEngine&) = delete;
     TZRKMaskEngine& operator=(const TZRKMaskEngine&) = delete;
 
@@ -227,8 +229,15 @@ private:
     void TypeFloat(char16_t ch);
     bool StepDateTime(int n);
     void Reformat();
+    // A date or time format change keeps the value: saved before, written again after.
+    class TFormatWatch;
+    void SaveDateTime();
+    void RestoreDateTime();
 
     TZRKEditCore& FCore;
+    std::unique_ptr<TFormatWatch> FWatch;
+    TDateTime FSavedDateTime = 0;
+    bool FSavedValid = false;
     TZRKMaskType FMaskType = TZRKMaskType::meMask;
     String FMaskStr;
     TZRKMaskPattern FPattern;

@@ -604,3 +604,21 @@ TEST_F(MaskDates, LeavingAnImpossibleDateKeepsTheText) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(Text(), u"01.02.2026");
 }
+
+TEST_F(MaskDates, FormatChangeKeepsTheValue) {
+    engine->SetMaskType(M::meDate);
+    engine->SetDateTime(EncodeDate(2026, 3, 5));
+    engine->DateSettings().SetFormatStr(u"yyyy/MM/dd");
+    EXPECT_EQ(Text(), u"2026.03.05");
+    engine->SetMaskType(M::meTime);
+    engine->SetDateTime(EncodeTime(9, 5, 0, 0));
+    EXPECT_EQ(Text(), u"09:05");
+    engine->TimeSettings().SetFormatStr(u"HH:mm:ss");
+    EXPECT_EQ(Text(), u"09:05:00");
+    // A text that is no value is left alone.
+    engine->SetMaskType(M::meNone);
+    core->SetText(u"free");
+    engine->DateSettings().SetFormatStr(u"dd/MM/yyyy");
+    EXPECT_EQ(Text(), u"free");
+    EXPECT_EQ(errors, 0);
+}
