@@ -54,6 +54,22 @@ TZRKCustomExtSpinEdit::TZRKCustomExtSpinEdit(TComponent* owner)
 
 TZRKCustomExtSpinEdit::~TZRKCustomExtSpinEdit() = default;
 
+void TZRKCustomExtSpinEdit::SetValue(double v) {
+    if (ComponentState().Contains(TComponentStateFlag::csLoading)) {
+        FLoadedValue = v;
+        FHasLoadedValue = true;
+        return;
+    }
+    FSpin.SetValue(v);
+}
+
+void TZRKCustomExtSpinEdit::Loaded() {
+    TZRKCustomMaskEdit::Loaded();
+    if (!FHasLoadedValue) return;
+    FHasLoadedValue = false;
+    FSpin.SetValue(FLoadedValue);
+}
+
 void TZRKCustomExtSpinEdit::SetSpinBtnWidth(int v) {
     if (v == FSpinBtnWidth) return;
     FSpinBtnWidth = v;

@@ -29,7 +29,8 @@ public:
     TZRKNumberType NumberType() const noexcept { return FSpin.NumberType(); }
     void SetNumberType(TZRKNumberType v) { FSpin.SetNumberType(v); }
     double FloatValue() const noexcept { return FSpin.Value(); }
-    void SetValue(double v) override { FSpin.SetValue(v); }
+    // While loading, the value waits for the bounds (stored in any order) until Loaded.
+    void SetValue(double v) override;
     double MinFloat() const noexcept { return FSpin.MinValue(); }
     double MaxFloat() const noexcept { return FSpin.MaxValue(); }
     void SetMinFloat(double v) { FSpin.SetMinValue(v); }
@@ -80,6 +81,7 @@ protected:
     void KeyCommand(Word& key, TShiftState shift) override;
     bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
     void AdjustPaintRect(TRect& r) override;
+    void Loaded() override;
 
 private:
     void BtnUp(TObject*) { UpClick(); }
@@ -89,6 +91,8 @@ private:
     TZRKSpinEngine FSpin;
     TZRKSpinButton* FSpinBtn;
     int FSpinBtnWidth = -1;
+    double FLoadedValue = 0;
+    bool FHasLoadedValue = false;
 };
 
 class TZRKCustomSpinEdit : public TZRKCustomExtSpinEdit {

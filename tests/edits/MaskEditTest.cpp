@@ -6,6 +6,8 @@
 #include "paint/ZRKBevel.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/DateTime.h"
@@ -285,4 +287,35 @@ TEST_F(SpinEdits, GallerySheet) {
     const std::string path = (std::filesystem::current_path() / "mask-edit-sheet.png").string();
     SaveImage(TPaintCycle::BackBuffer(F), U(path));
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(SpinEdits, StreamsAsTheDemoFormUsesIt) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKSpinEdit::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    // The value comes before its bound: it must not be clamped by the default maximum.
+    ReadForm("object Main: TForm\n"
+             "  object OffsetX: TZRKSpinEdit\n"
+             "    Value = 150\n    MaxValue = 200\n    MinValue = -5\n    Bevel.Mode = bmWindows\n"
+             "    Caret.BlinkRate = 400\n    AutoSelect = False\n    SpinBtnDiag = False\n"
+             "    Suffix = ' px'\n  end\n"
+             "end\n",
+             form.get());
+    auto* s = dynamic_cast<TZRKSpinEdit*>(form->FindComponent(u"OffsetX"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Value(), 150);
+    EXPECT_EQ(s->Text(), u"150 px");
+    EXPECT_EQ(s->MinValue(), -5);
+    EXPECT_EQ(s->MaxValue(), 200);
+    EXPECT_FALSE(s->AutoSelect());
+    EXPECT_FALSE(s->SpinBtnDiag());
+    EXPECT_EQ(s->Bevel()->Mode(), TZRKBevelMode::bmWindows);
+    const std::string text = WriteFormText(form.get());
+    auto again = std::make_unique<TForm>(nullptr);
+    ReadForm(text, again.get());
+    auto* s2 = dynamic_cast<TZRKSpinEdit*>(again->FindComponent(u"OffsetX"));
+    ASSERT_NE(s2, nullptr) << text;
+    EXPECT_EQ(s2->Value(), 150) << text;
+    EXPECT_EQ(s2->Text(), u"150 px") << text;
+    EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written: " << text;
+    EXPECT_EQ(text.find("LineSize"), std::string::npos) << text;
 }
