@@ -933,17 +933,14 @@ void TZRKMaskEngine::FilterInsertText(int pos, String& s) {
         String result = text;
         result.insert(size_t(pos - 1), s);
         if (!FPattern.Fits(result)) refuse = true;
-        if (refuse || s.empty()) {
-            // A refused overlay leaves the text as it was rather than shortening it.
-            s = FDeleted;
-            return;
-        }
+        if (s.empty()) refuse = true;
         break;
     }
     default:
         break;
     }
-    if (refuse) s.clear();
+    // A refused string leaves the text as it was: what it was to replace comes back.
+    if (refuse) s = FDeleted;
 }
 
 // ---- typing --------------------------------------------------------------------------------------
@@ -993,14 +990,15 @@ void TZRKMaskEngine::ZeroReplacement(char16_t ch) {
 }
 
 void TZRKMaskEngine::ToggleSign() {
-    const String& text = FCore.Text();
+    const String text = FCore.Text();
     const int caret = FCore.CurrentChar();
     if (FCore.SelLength() > 0) {
-        const int start = std::min(FCore.SelStart(), FCore.Length() + 1);
+        // The selection becomes the minus; the character after it is selected.
+        const int start = std::clamp(FCore.SelStart(), 1, FCore.Length() + 1);
         FCore.TypeText(u"-");
-        if (FCore.Text().size() > text.size() - size_t(FCore.SelLength()) && start <= FCore.Length()) {
+        if (FCore.Text() != text && start + 1 <= FCore.Length()) {
             FCore.SetSelStart(start + 1);
-            FCore.SetSelLength(start + 1 <= FCore.Length() ? 1 : 0);
+            FCore.SetSelLength(1);
         }
         return;
     }

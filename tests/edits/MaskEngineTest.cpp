@@ -277,6 +277,10 @@ TEST_F(MaskEngine, PasteIntoAnIntegerTakesOnlyDigits) {
     core->SetCurrentChar(1);
     engine->Paste(u"-");
     EXPECT_EQ(Text(), u"-42");
+    // A refused paste over a selection keeps what was selected.
+    core->SelectAll();
+    engine->Paste(u"1a");
+    EXPECT_EQ(Text(), u"-42");
 }
 
 TEST_F(MaskEngine, GroupedFloatTyping) {
@@ -621,4 +625,27 @@ TEST_F(MaskDates, FormatChangeKeepsTheValue) {
     engine->DateSettings().SetFormatStr(u"dd/MM/yyyy");
     EXPECT_EQ(Text(), u"free");
     EXPECT_EQ(errors, 0);
+}
+
+TEST_F(MaskEngine, MinusOverASelectionReplacesIt) {
+    struct Case {
+        M type;
+        double start;
+        int selStart, selLength;
+        const char16_t* text;
+        int newSelStart, newSelLength;
+    } cases[] = {
+        {M::meInteger, 123, 1, 2, u"-3", 2, 1},
+        {M::meInteger, 123, 2, 1, u"123", 3, 0}, // a minus only goes in front; 2 stays
+        {M::meFloat, 12.5, 1, 1, u"-2.5", 2, 1},
+    };
+    for (const Case& c : cases) {
+        Start(c.type, c.start);
+        core->SetSelStart(c.selStart);
+        core->SetSelLength(c.selLength);
+        Press(u'-');
+        EXPECT_EQ(Text(), c.text) << int(c.type);
+        EXPECT_EQ(core->SelStart(), c.newSelStart) << int(c.type);
+        EXPECT_EQ(core->SelLength(), c.newSelLength) << int(c.type);
+    }
 }
