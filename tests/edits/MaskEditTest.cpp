@@ -319,3 +319,45 @@ TEST_F(SpinEdits, StreamsAsTheDemoFormUsesIt) {
     EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written: " << text;
     EXPECT_EQ(text.find("LineSize"), std::string::npos) << text;
 }
+
+TEST_F(SpinEdits, WheelEnabledStateAndThemeReachTheButton) {
+    S->SetFocus();
+    const TPoint over = S->ClientToScreen({5, 5});
+    TInputManager::Get().MouseMove(over);
+    TInputManager::Get().MouseWheel(120, over);
+    TInputManager::Get().MouseWheel(120, over);
+    EXPECT_EQ(S->Value(), 2);
+    TInputManager::Get().MouseWheel(-120, over);
+    EXPECT_EQ(S->Value(), 1);
+
+    TZRKSpinButton* b = S->SpinButton();
+    S->SetEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_EQ(b->PartState(TZRKSingleSpinButton::sbUp), TZRKButtonPartState::bpsDisabled);
+    EXPECT_EQ(b->PartState(TZRKSingleSpinButton::sbDown), TZRKButtonPartState::bpsDisabled);
+    S->SetEnabled(true);
+    EXPECT_EQ(b->PartState(TZRKSingleSpinButton::sbUp), TZRKButtonPartState::bpsNormal);
+
+    EXPECT_FALSE(b->IsThemed());
+    EXPECT_TRUE(b->Layout().IsDiagonal());
+    S->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    EXPECT_EQ(b->IsThemed(), S->IsThemed());
+}
+
+TEST_F(MaskEdits, DateFieldsStepWithTheArrowKeys) {
+    FormatSettings().DateSeparator = u'.';
+    E->DateSettings()->SetFormat(TZRKDateFormats::dfCustom);
+    E->DateSettings()->SetFormatStr(u"dd/MM/yyyy");
+    E->SetMaskType(M::meDate);
+    E->SetAsDateTime(EncodeDate(2026, 12, 31));
+    E->SetFocus();
+    E->SetCurrentChar(1);
+    PressKey(VK_UP); // the day steps the date: into the next year
+    EXPECT_EQ(E->Text(), u"01.01.2027");
+    PressKey(VK_RIGHT);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(E->Text(), u"01.12.2026");
+    EXPECT_EQ(E->SelStart(), 4);
+    EXPECT_EQ(E->SelLength(), 2);
+    EXPECT_DOUBLE_EQ(E->AsDate(), EncodeDate(2026, 12, 1));
+}
