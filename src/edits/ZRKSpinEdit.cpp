@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "edits/ZRKSpinEdit.h"
 
+#include "paint/ZRKBevel.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/Reader.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Messages.h"
 
@@ -68,6 +71,21 @@ void TZRKCustomExtSpinEdit::Loaded() {
     if (!FHasLoadedValue) return;
     FHasLoadedValue = false;
     FSpin.SetValue(FLoadedValue);
+}
+
+void TZRKCustomExtSpinEdit::DefineProperties(TFiler& filer) {
+    TZRKCustomMaskEdit::DefineProperties(filer);
+    filer.DefineProperty(
+        u"BorderStyle",
+        [this](TReader& r) {
+            if (r.ReadIdent() == u"bsSingle") {
+                Bevel()->SetMode(TZRKBevelMode::bmWindows);
+            } else {
+                Bevel()->SetStandardStyle(TZRKBorderStyle::lsNone);
+                Bevel()->SetMode(TZRKBevelMode::bmStandard);
+            }
+        },
+        nullptr, false);
 }
 
 void TZRKCustomExtSpinEdit::SetSpinBtnWidth(int v) {

@@ -72,6 +72,8 @@ public:
 
     bool CanEdit(StringView s) override;
     void WndProc(TMessage& m) override;
+    // Reads the older "BorderStyle": bsSingle is the windows bevel, anything else none.
+    void DefineProperties(TFiler& filer) override;
 
 protected:
     virtual void DoValueChanging(double& value, bool& canModify);

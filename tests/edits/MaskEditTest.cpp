@@ -361,3 +361,25 @@ TEST_F(MaskEdits, DateFieldsStepWithTheArrowKeys) {
     EXPECT_EQ(E->SelLength(), 2);
     EXPECT_DOUBLE_EQ(E->AsDate(), EncodeDate(2026, 12, 1));
 }
+
+TEST_F(SpinEdits, OlderBorderStyleChoosesTheBevel) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKSpinEdit::StaticClass()});
+    struct Case {
+        const char* style;
+        TZRKBevelMode mode;
+        TZRKBorderStyle standard;
+    } cases[] = {{"bsSingle", TZRKBevelMode::bmWindows, TZRKBorderStyle::lsSingleLowered},
+                 {"bsNone", TZRKBevelMode::bmStandard, TZRKBorderStyle::lsNone}};
+    for (const Case& c : cases) {
+        auto form = std::make_unique<TForm>(nullptr);
+        ReadForm(std::string("object Main: TForm\n  object Sp: TZRKSpinEdit\n    BorderStyle = ") + c.style +
+                     "\n  end\nend\n",
+                 form.get());
+        auto* s = dynamic_cast<TZRKSpinEdit*>(form->FindComponent(u"Sp"));
+        ASSERT_NE(s, nullptr) << c.style;
+        EXPECT_EQ(s->Bevel()->Mode(), c.mode) << c.style;
+        if (c.mode == TZRKBevelMode::bmStandard) {
+            EXPECT_EQ(s->Bevel()->StandardStyle(), c.standard) << c.style;
+        }
+    }
+}
