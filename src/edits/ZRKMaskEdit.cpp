@@ -8,9 +8,17 @@
 
 namespace zrk {
 
+const TTypeInfo& ZRKMaskTypeType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TZRKMaskType", {u"meInteger", u"meWord", u"meFloat", u"meFloatFixed", u"meFloatNumber",
+                          u"meCurrency", u"meDate", u"meTime", u"meMask", u"meNone", u"meDateTime"});
+    return t;
+}
+
 ZRK_CLASS_IMPL(TZRKCustomMaskEdit, TZRKCustomEdit, nullptr)
 ZRK_CLASS_IMPL_PUBLISHED(TZRKMaskEdit, TZRKCustomMaskEdit, &ComponentFactory<TZRKMaskEdit>) {
     using S = TZRKMaskEdit;
+    P.Prop<&S::MaskType, &S::SetMaskType>(u"MaskType", ZRKMaskTypeType()).Default(TZRKMaskType::meMask);
     P.Prop<&S::Mask, &S::SetMask>(u"Mask");
     P.Prop<&S::GetNumberBase, &S::PutNumberBase>(u"NumberBase").Default(10);
     P.Prop<&S::ForceMaskCheck, &S::SetForceMaskCheck>(u"ForceMaskCheck").Default(false);
@@ -31,8 +39,24 @@ TZRKCustomMaskEdit::TZRKCustomMaskEdit(TComponent* owner) : TZRKCustomEdit(owner
 
 TZRKCustomMaskEdit::~TZRKCustomMaskEdit() = default;
 
+void TZRKCustomMaskEdit::SetMaskType(TZRKMaskType v) {
+    const bool loading = ComponentState().Contains(TComponentStateFlag::csLoading);
+    const String stored = Text();
+    FEngine.SetMaskType(v);
+    if (loading) FCore.SetText(stored);
+}
+
 void TZRKCustomMaskEdit::SetMask(const String& v) {
+    const bool loading = ComponentState().Contains(TComponentStateFlag::csLoading);
+    const String stored = Text();
     FEngine.SetMask(v);
+    if (loading) FCore.SetText(stored);
+}
+
+void TZRKCustomMaskEdit::Loaded() {
+    TZRKCustomEdit::Loaded();
+    if (MaskType() == TZRKMaskType::meMask && !FEngine.Pattern().Fits(Text()))
+        FCore.SetText(FEngine.Pattern().BlankText());
 }
 
 void TZRKCustomMaskEdit::DoValidationError() {

@@ -13,6 +13,10 @@
 
 namespace zrk {
 
+struct TTypeInfo;
+// The stored form's type of MaskType.
+const TTypeInfo& ZRKMaskTypeType();
+
 // Sender, Ok (starts False), the character and its 1-based position.
 using TZRKOnUserRule = TEvent<TObject*, bool&, char16_t, int>;
 
@@ -26,7 +30,8 @@ public:
     const TZRKMaskEngine& Engine() const noexcept { return FEngine; }
 
     TZRKMaskType MaskType() const noexcept { return FEngine.MaskType(); }
-    void SetMaskType(TZRKMaskType v) { FEngine.SetMaskType(v); }
+    // While loading, the stored text stays as read (Loaded checks it against the mask).
+    void SetMaskType(TZRKMaskType v);
     const String& Mask() const noexcept { return FEngine.Mask(); }
     void SetMask(const String& v);
     int NumberBase() const noexcept { return FEngine.NumberBase(); }
@@ -107,6 +112,7 @@ protected:
     void KeyCommand(Word& key, TShiftState shift) override;
     bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
     bool SuffixInSelection() const;
+    void Loaded() override;
 
 private:
     void FocusLost(HWND to);

@@ -383,3 +383,27 @@ TEST_F(SpinEdits, OlderBorderStyleChoosesTheBevel) {
         }
     }
 }
+
+TEST_F(MaskEdits, StoredMaskTextSurvivesLoading) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKMaskEdit::StaticClass()});
+    struct Case {
+        const char* text;
+        const char16_t* loaded;
+    } cases[] = {{"(123) 45_", u"(123) 45_"}, {"(12a) 45_", u"(___) ___"}};
+    for (const Case& c : cases) {
+        auto form = std::make_unique<TForm>(nullptr);
+        ReadForm(std::string("object Main: TForm\n  object Ph: TZRKMaskEdit\n    Text = '") + c.text +
+                     "'\n    MaskType = meMask\n    Mask = '\\(000\\)\\ 000'\n  end\nend\n",
+                 form.get());
+        auto* e = dynamic_cast<TZRKMaskEdit*>(form->FindComponent(u"Ph"));
+        ASSERT_NE(e, nullptr) << c.text;
+        EXPECT_EQ(e->Text(), c.loaded) << c.text;
+        const std::string text = WriteFormText(form.get());
+        auto again = std::make_unique<TForm>(nullptr);
+        ReadForm(text, again.get());
+        auto* e2 = dynamic_cast<TZRKMaskEdit*>(again->FindComponent(u"Ph"));
+        ASSERT_NE(e2, nullptr) << text;
+        EXPECT_EQ(e2->Text(), c.loaded) << text;
+        EXPECT_EQ(e2->UnMaskedText(), e->UnMaskedText()) << text;
+    }
+}
