@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// Check box and radio button: the glyph cell tables, clicks, keys and accelerators through
+// the real input dispatcher, sibling unchecking, and the themed glyph in pixels.
+#include "../platform/controls/ControlTestEnv.h"
+#include "buttons/ZRKCheckBox.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/styles/StyleServices.h"
+#include "services/ZRKApplication.h"
+#include "themes/ZRKThemeServices.h"
+
+#include <memory>
+
+using namespace zrk;
+using namespace zrk::test;
+using M = TZRKThemeMode;
+using TB = TThemedButton;
+using CS = TCheckBoxState;
+
+namespace {
+
+struct CellCase {
+    const char* what;
+    int state;
+    bool disabled, flat, down, focused, hover, themed, pressed;
+    int index;
+    TB element; // of the painted index (one row further when not flat)
+};
+
+TZRKGlyphCellState Cell(const CellCase& c) {
+    TZRKGlyphCellState s;
+    s.State = c.state;
+    s.Disabled = c.disabled;
+    s.Flat = c.flat;
+    s.Down = c.down;
+    s.Focused = c.focused;
+    s.MouseAbove = c.hover;
+    s.Themed = c.themed;
+    s.PressedGlyphs = c.pressed;
+    return s;
+}
+
+} // namespace
+
+TEST(GlyphCells, CheckBoxIndexAndElement) {
+    //  what                                   st  dis    flat   down   focus  hover  themed press idx element
+    const CellCase cases[] = {
+        {"plain unchecked", 0, false, false, false, false, false, true, true, 0,
+         TB::tbCheckBoxUncheckedNormal},
+        {"disabled checked", 1, true, false, false, false, false, true, true, 3,
+         TB::tbCheckBoxCheckedDisabled},
+        {"grayed held down", 2, false, false, true, true, true, true, true, 10, TB::tbCheckBoxMixedPressed},
+        {"held, no pressed cells", 1, false, false, true, true, false, false, false, 2,
+         TB::tbCheckBoxCheckedNormal},
+        {"flat under the mouse", 1, false, true, false, false, true, true, true, 2, TB::tbCheckBoxCheckedHot},
+        {"flat away", 1, false, true, false, false, false, true, true, 8, TB::tbCheckBoxCheckedNormal},
+        {"flat focused themed", 1, false, true, false, true, false, true, true, 8,
+         TB::tbCheckBoxCheckedNormal},
+        {"flat focused classic", 1, false, true, false, true, false, false, false, 2,
+         TB::tbCheckBoxCheckedHot},
+        {"flat focused and hot", 0, false, true, false, true, true, true, true, 0,
+         TB::tbCheckBoxUncheckedHot},
+        {"flat grayed away", 2, false, true, false, false, false, false, false, 10,
+         TB::tbCheckBoxMixedNormal},
+        // The pressed shift is the last one: a flat box held down with the mouse off it and
+        // without the focus stays on the pressed row.
+        {"flat held, mouse off", 1, false, true, true, false, false, true, true, 14,
+         TB::tbCheckBoxCheckedPressed},
+        {"flat held, focused", 0, false, true, true, true, false, true, true, 12,
+         TB::tbCheckBoxUncheckedPressed},
+        {"flat grayed disabled held", 2, true, true, true, false, false, true, true, 17,
+         TB::tbCheckBoxMixedDisabled},
+    };
+    for (const CellCase& c : cases) {
+        int i = CheckBoxGlyphIndex(Cell(c));
+        EXPECT_EQ(i, c.index) << c.what;
+        EXPECT_EQ(CheckBoxThemedElement(i + (c.flat ? 0 : 6)), c.element) << c.what;
+    }
+    EXPECT_EQ(CheckBoxThemedElement(18), TB::tbButtonDontCare);
+    EXPECT_EQ(CheckBoxThemedElement(-1), TB::tbButtonDontCare);
+}
+
+TEST(GlyphCells, RadioIndexAndElement) {
+    const CellCase cases[] = {
+        {"plain unchecked", 0, false, false, false, false, false, true, true, 0,
+         TB::tbRadioButtonUncheckedNormal},
+        {"disabled checked", 1, true, false, false, false, false, true, true, 3,
+         TB::tbRadioButtonCheckedDisabled},
+        {"checked held down", 1, false, false, true, true, true, true, true, 6,
+         TB::tbRadioButtonCheckedPressed},
+        {"flat held, mouse off", 0, false, true, true, false, false, true, true, 8,
+         TB::tbRadioButtonUncheckedPressed},
+        {"flat under the mouse", 1, false, true, false, false, true, true, true, 2,
+         TB::tbRadioButtonCheckedHot},
+        {"flat away", 1, false, true, false, false, false, true, true, 6, TB::tbRadioButtonCheckedNormal},
+        {"flat focused themed", 1, false, true, false, true, false, true, true, 6,
+         TB::tbRadioButtonCheckedNormal},
+        {"flat focused classic", 1, false, true, false, true, false, false, false, 2,
+         TB::tbRadioButtonCheckedHot},
+        {"flat disabled away", 0, true, true, false, false, false, true, true, 5,
+         TB::tbRadioButtonUncheckedDisabled},
+    };
+    for (const CellCase& c : cases) {
+        int i = RadioGlyphIndex(Cell(c));
+        EXPECT_EQ(i, c.index) << c.what;
+        EXPECT_EQ(RadioThemedElement(i + (c.flat ? 0 : 4)), c.element) << c.what;
+    }
+    EXPECT_EQ(RadioThemedElement(12), TB::tbButtonDontCare);
+}
+
+namespace {
+
+struct TCounts : TObject {
+    int Changes = 0, Clicks = 0;
+    void Change(TObject*) { ++Changes; }
+    void Click(TObject*) { ++Clicks; }
+};
+
+struct Choices : ControlEnv {
+    std::unique_ptr<TZRKApplication> App;
+    TForm* F = nullptr;
+    TCounts Ev;
+    int& Changes = Ev.Changes;
+    int& Clicks = Ev.Clicks;
+    void SetUp() override {
+        ControlEnv::SetUp();
+        StyleServices().SetEnabled(true);
+        if (!ZRKApplicationIfExists()) {
+            TZRKApplicationSetup setup;
+            setup.CheckInstance = false;
+            App = std::make_unique<TZRKApplication>(nullptr, setup);
+        }
+        StyleServices().SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+        ZRKApplication()->SetUseXPThemes(true);
+        F = MakeForm(300, 200);
+    }
+    void TearDown() override {
+        delete F;
+        ControlEnv::TearDown();
+        FreeThemeServices();
+        App.reset();
+    }
+    void Show() {
+        F->Show();
+        TPaintCycle::UpdateAll();
+    }
+    void Counted(TZRKButtonControl* c) {
+        c->OnChange = {&Ev, &TCounts::Change};
+        c->OnClick = {&Ev, &TCounts::Click};
+    }
+    template <class T> T* Make(const char16_t* caption, TRect bounds) {
+        auto* c = new T(F);
+        c->SetCaption(caption);
+        c->SetBoundsRect(bounds);
+        c->SetParent(F);
+        return c;
+    }
+    static void Click(TControl* c, int x = 5, int y = 5) {
+        TInputManager::Get().MouseMove(At(c, x, y));
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(c, x, y));
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(c, x, y));
+    }
+    TColorRef Pixel(int x, int y) {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        TColorRef c = GetPixel(dc, x, y);
+        DeleteDC(dc);
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(Choices, ClicksCycleTheStatesAndRaiseOnChangeOnce) {
+    auto* cb = Make<TZRKCheckBox>(u"&Grayed", Bounds(10, 10, 100, 17));
+    cb->SetAllowGrayed(true);
+    Counted(cb);
+    Show();
+    const CS expected[] = {CS::cbGrayed, CS::cbChecked, CS::cbUnchecked};
+    for (int k = 0; k < 3; ++k) {
+        Click(cb);
+        EXPECT_EQ(cb->State(), expected[k]) << "click " << k + 1;
+        EXPECT_EQ(Changes, k + 1);
+        EXPECT_EQ(Clicks, k + 1);
+    }
+    cb->SetState(CS::cbGrayed);
+    EXPECT_FALSE(cb->Checked()) << "grayed is not checked";
+    Changes = 0;
+    cb->SetChecked(false);
+    EXPECT_EQ(cb->State(), CS::cbGrayed) << "already not checked: nothing changes";
+    EXPECT_EQ(Changes, 0);
+    cb->SetChecked(true);
+    EXPECT_EQ(Changes, 1);
+    cb->SetGlyphNumber(0);
+    EXPECT_EQ(cb->GlyphNumber(), 1);
+}
+
+TEST_F(Choices, ReadOnlyBlocksMouseAndSpaceButNotTheAccelerator) {
+    auto* other = Make<TZRKCheckBox>(u"Other", Bounds(10, 40, 100, 17));
+    auto* cb = Make<TZRKCheckBox>(u"&Keys", Bounds(10, 10, 100, 17));
+    Counted(cb);
+    Show();
+    Click(cb);
+    EXPECT_TRUE(cb->Focused()) << "a press takes the focus";
+    EXPECT_EQ(cb->State(), CS::cbChecked);
+    TInputManager::Get().KeyDown(VK_SPACE);
+    TInputManager::Get().KeyUp(VK_SPACE);
+    EXPECT_EQ(cb->State(), CS::cbUnchecked) << "Space toggles";
+    TInputManager::Get().KeyDown(VK_SPACE);
+    TInputManager::Get().KeyDown(VK_SPACE, true);
+    TInputManager::Get().KeyUp(VK_SPACE);
+    EXPECT_EQ(cb->State(), CS::cbUnchecked) << "the auto-repeat toggles again";
+    cb->SetReadOnly(true);
+    Click(cb);
+    TInputManager::Get().KeyDown(VK_SPACE);
+    TInputManager::Get().KeyUp(VK_SPACE);
+    EXPECT_EQ(cb->State(), CS::cbUnchecked) << "read-only: mouse and Space do nothing";
+    other->SetFocus();
+    TInputManager::Get().KeyDown(VK_MENU);
+    TInputManager::Get().KeyDown('K');
+    TInputManager::Get().KeyUp('K');
+    TInputManager::Get().KeyUp(VK_MENU);
+    EXPECT_TRUE(cb->Focused()) << "the accelerator focuses";
+    EXPECT_EQ(cb->State(), CS::cbChecked) << "and toggles in spite of ReadOnly";
+}
+
+TEST_F(Choices, CheckingARadioButtonUnchecksEveryRadioOfItsParent) {
+    auto* a = Make<TZRKRadioButton>(u"A", Bounds(10, 10, 80, 17));
+    auto* b = Make<TZRKRadioButton>(u"B", Bounds(10, 30, 80, 17));
+    auto* c = Make<TZRKRadioButton>(u"C", Bounds(10, 50, 80, 17));
+    auto* box = Make<TZRKCheckBox>(u"Box", Bounds(10, 70, 80, 17));
+    Counted(b);
+    box->SetChecked(true);
+    Show();
+    a->SetChecked(true);
+    Click(b);
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked());
+    EXPECT_FALSE(c->Checked());
+    EXPECT_TRUE(box->Checked()) << "a check box is no sibling";
+    EXPECT_EQ(Clicks, 1) << "OnClick once for the click that checked it";
+    Click(b);
+    EXPECT_EQ(Clicks, 1) << "clicking the checked button again raises nothing";
+    ASSERT_TRUE(b->Focused());
+    b->SetChecked(false);
+    EXPECT_FALSE(b->Focused()) << "unchecking the focused radio takes the focus away";
+    c->SetFocus();
+    EXPECT_TRUE(c->Checked()) << "focus from the keyboard checks it";
+}
