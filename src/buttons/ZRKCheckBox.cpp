@@ -546,7 +546,7 @@ void TZRKCustomCheckBox::SetState(TCheckBoxState v) {
     if (v == FState) return;
     FState = v;
     if (HandleAllocated()) PaintGlyph();
-    if (!HasState(State::csLoading)) OnChange(this);
+    if (!HasState(State::csLoading)) DoChange();
 }
 
 void TZRKCustomCheckBox::SetChecked(bool v) {
@@ -647,7 +647,7 @@ void TZRKRadioButton::SetChecked(bool v) {
             for (int k = 0; k < parent->ControlCount(); ++k)
                 if (IsSibling(parent->Controls(k)))
                     static_cast<TZRKRadioButton*>(parent->Controls(k))->SetChecked(false);
-        if (!FClicksDisabled) TZRKButtonControl::Click();
+        if (!FClicksDisabled) Clicked();
     } else if (CanFocus() && Focused()) {
         // The form keeps the focus itself, as when its active control is cleared.
         if (auto* form = dynamic_cast<TCustomForm*>(Owner())) {

@@ -195,6 +195,8 @@ public:
 
 protected:
     virtual TCheckBoxState PaintState() const { return FState; }
+    // Raises OnChange; a group's button also tells its group.
+    virtual void DoChange() { OnChange(this); }
     int CellsPerRow() const override { return 6; }
     TThemedButton ThemedElement(int index) const override { return CheckBoxThemedElement(index); }
     void ThemedSizePart(int& part, int& state) const override;
@@ -232,6 +234,8 @@ public:
 
 protected:
     virtual bool IsSibling(TControl* control) const;
+    // Checking raises OnClick here; a group's button also tells its group.
+    virtual void Clicked() { TZRKButtonControl::Click(); }
     int CellsPerRow() const override { return 4; }
     TThemedButton ThemedElement(int index) const override { return RadioThemedElement(index); }
     void ThemedSizePart(int& part, int& state) const override;

@@ -1,0 +1,589 @@
+// SPDX-License-Identifier: MIT
+#include "buttons/ZRKButtonGroup.h"
+
+#include "buttons/ZRKCheckBox.h"
+#include "paint/ZRKBevel.h"
+#include "paint/ZRKCaptions.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/InputManager.h"
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zrk {
+
+ZRK_CLASS_IMPL(TZRKCustomButtonGroup, TZRKCustomGroupBox, nullptr)
+ZRK_CLASS_IMPL(TZRKCustomRadioGroup, TZRKCustomButtonGroup, nullptr)
+ZRK_CLASS_IMPL(TZRKRadioGroup, TZRKCustomRadioGroup, &ComponentFactory<TZRKRadioGroup>)
+ZRK_CLASS_IMPL(TZRKCustomCheckGroup, TZRKCustomButtonGroup, nullptr)
+ZRK_CLASS_IMPL(TZRKCheckGroup, TZRKCustomCheckGroup, &ComponentFactory<TZRKCheckGroup>)
+
+using GS = TZRKGroupSide;
+using State = TComponentStateFlag;
+
+// The mask holds one bit per item below the sign bit.
+constexpr int kMaskItems = 31;
+
+// ---- geometry --------------------------------------------------------------------------------
+
+TRect GroupItemsArea(TZRKGroupCaptionAlign a, int w, int h, int e, int c) noexcept {
+    const int m = std::max(e, c);
+    TRect r;
+    switch (GroupCaptionSide(a)) {
+    case GS::gsTop:
+        r = {e, m, w - e, h - e};
+        break;
+    case GS::gsLeft:
+        r = {m, e, w - e, h - e};
+        break;
+    case GS::gsBottom:
+        r = {e, e, w - e, h - m};
+        break;
+    case GS::gsRight:
+        r = {e, e, w - m, h - e};
+        break;
+    }
+    return {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+}
+
+std::vector<TRect> ArrangeGroupItems(const TRect& area, int count, int columns, int itemHeight,
+                                     int itemOffset) {
+    std::vector<TRect> out;
+    if (count <= 0) return out;
+    columns = std::clamp(columns, 1, 32);
+    const int rows = (count + columns - 1) / columns;
+    const int colW = (area.Width() - itemOffset) / columns - 1;
+    const int itemH = itemHeight >= 0 ? itemHeight : (area.Height() - 2) / rows;
+    const int top0 = area.Top + 1 + (itemH % rows) / 2;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int left = area.Left + itemOffset + colW * (i / rows), top = top0 + itemH * (i % rows);
+        out.push_back({left, top, left + colW, top + itemH});
+    }
+    return out;
+}
+
+// ---- TZRKGroupItems --------------------------------------------------------------------------
+
+int TZRKGroupItems::Add(const String& s) {
+    Check(Count() + 1);
+    return TStringList::Add(s);
+}
+
+int TZRKGroupItems::AddObject(const String& s, TObject* object) {
+    Check(Count() + 1);
+    return TStringList::AddObject(s, object);
+}
+
+void TZRKGroupItems::Insert(int index, const String& s) {
+    Check(Count() + 1);
+    TStringList::Insert(index, s);
+}
+
+void TZRKGroupItems::InsertObject(int index, const String& s, TObject* object) {
+    Check(Count() + 1);
+    TStringList::InsertObject(index, s, object);
+}
+
+void TZRKGroupItems::Assign(const TStrings& source) {
+    Check(source.Count());
+    TStringList::Assign(source);
+}
+
+// ---- the group's buttons ---------------------------------------------------------------------
+
+namespace {
+
+class TZRKRadioGroupButton : public TZRKRadioButton {
+public:
+    explicit TZRKRadioGroupButton(TZRKCustomButtonGroup* group) : TZRKRadioButton(group), FGroup(group) {
+        group->RegisterButton(this);
+    }
+    ~TZRKRadioGroupButton() override {
+        if (FGroup) FGroup->UnRegisterButton(this);
+    }
+    bool CanModify() override { return FGroup->CanModify(); }
+    void Detach() noexcept { FGroup = nullptr; }
+
+protected:
+    void Clicked() override {
+        TZRKRadioButton::Clicked();
+        if (FGroup) FGroup->ButtonNotice(this);
+    }
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        TZRKRadioButton::MouseUp(button, shift, x, y);
+        if (button == TMouseButton::mbLeft && FGroup) FGroup->OnMouseUp(this, button, shift, x, y);
+    }
+    void DblClick() override {
+        TZRKRadioButton::DblClick();
+        if (FGroup) FGroup->OnDblClick(FGroup);
+    }
+
+private:
+    TZRKCustomButtonGroup* FGroup;
+};
+
+class TZRKCheckGroupButton : public TZRKCustomCheckBox {
+public:
+    explicit TZRKCheckGroupButton(TZRKCustomButtonGroup* group) : TZRKCustomCheckBox(group), FGroup(group) {
+        group->RegisterButton(this);
+    }
+    ~TZRKCheckGroupButton() override {
+        if (FGroup) FGroup->UnRegisterButton(this);
+    }
+    bool CanModify() override { return FGroup->CanModify(); }
+    void Detach() noexcept { FGroup = nullptr; }
+
+protected:
+    void DoChange() override {
+        TZRKCustomCheckBox::DoChange();
+        if (FGroup) FGroup->ButtonNotice(this);
+    }
+
+private:
+    TZRKCustomButtonGroup* FGroup;
+};
+
+void DetachButton(TZRKButtonControl* b) noexcept {
+    if (auto* r = dynamic_cast<TZRKRadioGroupButton*>(b)) r->Detach();
+    if (auto* c = dynamic_cast<TZRKCheckGroupButton*>(b)) c->Detach();
+}
+
+} // namespace
+
+// ---- TZRKCustomButtonGroup -------------------------------------------------------------------
+
+TZRKCustomButtonGroup::TZRKCustomButtonGroup(TComponent* owner) : TZRKCustomGroupBox(owner) {
+    FBtnAlignment = std::make_unique<TZRKGlyphTextLayout>(this);
+    FBtnAlignment->SetAlignment(TZRKAlignment::agCenterLeft);
+    FFont3D = std::make_unique<TZRK3DCaption>(this);
+    FFont3D->SetOnChange(TNotifyEvent(this, &TZRKCustomButtonGroup::ItemsChange));
+    FItems = std::make_unique<TZRKGroupItems>();
+    FItems->OnChange = TNotifyEvent(this, &TZRKCustomButtonGroup::ItemsChange);
+    SetTabStop(false);
+}
+
+TZRKCustomButtonGroup::~TZRKCustomButtonGroup() {
+    FItems->OnChange = nullptr;
+    FFont3D->SetOnChange(nullptr);
+    // The buttons are components of the group and go with it; they must not call back.
+    for (TZRKButtonControl* b : FButtons) DetachButton(b);
+    FButtons.clear();
+}
+
+void TZRKCustomButtonGroup::RegisterButton(TZRKButtonControl* b) {
+    if (std::find(FButtons.begin(), FButtons.end(), b) == FButtons.end()) FButtons.push_back(b);
+}
+
+void TZRKCustomButtonGroup::UnRegisterButton(TZRKButtonControl* b) noexcept {
+    FButtons.erase(std::remove(FButtons.begin(), FButtons.end(), b), FButtons.end());
+}
+
+int TZRKCustomButtonGroup::IndexOfButton(const TZRKButtonControl* b) const noexcept {
+    auto it = std::find(FButtons.begin(), FButtons.end(), b);
+    return it == FButtons.end() ? -1 : int(it - FButtons.begin());
+}
+
+void TZRKCustomButtonGroup::SetItems(TStrings* v) {
+    if (v) FItems->Assign(*v);
+}
+
+void TZRKCustomButtonGroup::ItemsChange(TObject* sender) {
+    if (sender == FFont3D.get()) return GlyphSettingsChanged();
+    ItemsChanged();
+}
+
+void TZRKCustomButtonGroup::ItemsChanged() {
+    if (FReading) return;
+    if (!Loading()) UpdateButtons();
+}
+
+void TZRKCustomButtonGroup::SetColumns(int v) {
+    v = std::clamp(v, 1, 32);
+    if (v == FColumns) return;
+    FColumns = v;
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetItemHeight(int v) {
+    if (v == FItemHeight) return;
+    FItemHeight = v;
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetItemOffset(int v) {
+    if (v == FItemOffset) return;
+    FItemOffset = v;
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetMultiLine(bool v) {
+    if (v == FMultiLine) return;
+    FMultiLine = v;
+    PushToButtons([v](TZRKButtonControl* b) { b->SetMultiLine(v); });
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetFlatGlyphs(bool v) {
+    if (v == FFlatGlyphs) return;
+    FFlatGlyphs = v;
+    if (Loading()) return;
+    PushToButtons([v](TZRKButtonControl* b) { b->SetFlat(v); });
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetGlyphFlat(bool v) {
+    if (v == FGlyphFlat) return;
+    FGlyphFlat = v;
+    if (!Loading()) PushToButtons([v](TZRKButtonControl* b) { b->SetGlyphFlat(v); });
+}
+
+void TZRKCustomButtonGroup::SetGlyphSize(int v) {
+    if (v == FGlyphSize) return;
+    FGlyphSize = v;
+    if (Loading()) return;
+    PushToButtons([v](TZRKButtonControl* b) { b->SetGlyphSize(v); });
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetBtnAlignment(TZRKGlyphTextLayout* v) {
+    if (!v) return;
+    FBtnAlignment->Assign(v);
+    PushToButtons([this](TZRKButtonControl* b) { b->SetAlignment(FBtnAlignment.get()); });
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::SetFont3D(TZRK3DCaption* v) {
+    if (v) FFont3D->Assign(v);
+}
+
+void TZRKCustomButtonGroup::SetGlyphTransparent(bool v) {
+    if (v == FGlyphTransparent) return;
+    FGlyphTransparent = v;
+    GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetGlyphTransparentColor(TColor v) {
+    if (v == FTransparentColor) return;
+    FTransparentColor = v;
+    GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetFocusStyle(TZRKGlyphTextFocusStyle v) {
+    if (v == FFocusStyle) return;
+    FFocusStyle = v;
+    if (!HasState(State::csDesigning)) GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetFocusColor(TColor v) {
+    if (v == FFocusColor) return;
+    FFocusColor = v;
+    if (!HasState(State::csDesigning)) GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetUseFocusColor(bool v) {
+    if (v == FUseFocusColor) return;
+    FUseFocusColor = v;
+    if (!HasState(State::csDesigning)) GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetUseBitmap(bool v) {
+    if (v == FUseBitmap) return;
+    FUseBitmap = v;
+    GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetHelpContextBtn(TZRKChildHelpContextID v) {
+    if (v == FID) return;
+    FID = v;
+    for (int i = 0; i < int(FButtons.size()); ++i) PushSettings(FButtons[std::size_t(i)], i);
+}
+
+void TZRKCustomButtonGroup::GlyphSettingsChanged() {
+    if (Loading()) return;
+    UpdateButtons();
+    if (!FReading) SettingsChanged(nullptr);
+}
+
+void TZRKCustomButtonGroup::PushToButtons(const std::function<void(TZRKButtonControl*)>& f) {
+    for (TZRKButtonControl* b : FButtons) f(b);
+}
+
+void TZRKCustomButtonGroup::SetButtonCount(int n) {
+    while (int(FButtons.size()) < n) {
+        TZRKButtonControl* b = CreateButton(); // registers itself
+        b->SetEnabled(Enabled());
+        b->SetVisible(false);
+        b->SetParentShowHint(false);
+        b->SetTransparent(true);
+        b->SetParent(this);
+    }
+    while (int(FButtons.size()) > n) {
+        TZRKButtonControl* b = FButtons.back();
+        if (b->Focused()) {
+            if (CanFocus())
+                SetFocus();
+            else if (Parent() && Parent()->CanFocus())
+                Parent()->SetFocus();
+        }
+        delete b; // unregisters itself
+    }
+}
+
+void TZRKCustomButtonGroup::PushSettings(TZRKButtonControl* b, int i) {
+    b->UpDateNow(true);
+    b->SetCaption(FItems->Get(i));
+    b->SetAlignment(FBtnAlignment.get());
+    b->SetParentColor(true);
+    b->SetGlyphTransparent(FGlyphTransparent);
+    b->SetGlyphTransparentColor(FTransparentColor);
+    b->SetGlyphSize(FGlyphSize);
+    b->SetGlyphFlat(FGlyphFlat);
+    b->SetFocusStyle(FFocusStyle);
+    b->SetFocusColor(FFocusColor);
+    b->SetUseFocusColor(FUseFocusColor);
+    b->SetFont3D(FFont3D.get());
+    b->SetUseBitmap(FUseBitmap);
+    b->SetFlat(FFlatGlyphs);
+    b->SetMultiLine(FMultiLine);
+    b->SetParentBackground(ParentBackground());
+    b->SetThemeMode(ThemeMode());
+    switch (FID) {
+    case TZRKChildHelpContextID::ciDefault:
+        b->SetHelpContext(0);
+        break;
+    case TZRKChildHelpContextID::ciSameAsParent:
+        b->SetHelpContext(HelpContext());
+        break;
+    case TZRKChildHelpContextID::ciAutoNumbered:
+        b->SetHelpContext(HelpContext() + i + 1);
+        break;
+    }
+    b->UpDateNow(false);
+}
+
+void TZRKCustomButtonGroup::UpdateButtons() {
+    SetButtonCount(FItems->Count());
+    for (int i = 0; i < int(FButtons.size()); ++i) PushSettings(FButtons[std::size_t(i)], i);
+}
+
+void TZRKCustomButtonGroup::ArrangeButtons() {
+    if (FReading || FButtons.empty() || IsUpdating() || Loading()) return;
+    const int e = PanelBevel()->BevelExtend();
+    const int c = TrimmedCaption().empty() ? 0 : FCaptionHeight;
+    const TRect area = GroupItemsArea(FAlignCaption, ClientWidth(), ClientHeight(), e, c);
+    const std::vector<TRect> rects =
+        ArrangeGroupItems(area, int(FButtons.size()), FColumns, FItemHeight, FItemOffset);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        FButtons[i]->SetBoundsRect(rects[i]);
+        FButtons[i]->SetVisible(true);
+    }
+}
+
+void TZRKCustomButtonGroup::ButtonNotice(TZRKButtonControl* b) {
+    if (FUpdating) return;
+    const int index = IndexOfButton(b);
+    if (index < 0) return;
+    const int old = FResult;
+    ResultFromButtons(index);
+    if (FIgnoreItemCount && dynamic_cast<TZRKCustomCheckGroup*>(this)) {
+        if (!IsUpdating()) OnChange(this, index);
+        return;
+    }
+    if (FResult == old) return;
+    Click();
+    if (!IsUpdating()) OnChange(this, index);
+}
+
+void TZRKCustomButtonGroup::EndUpdate(bool arrange) {
+    if (FUpdateCount > 0) --FUpdateCount;
+    if (!arrange) return;
+    ArrangeButtons();
+    OnChange(this, -1);
+}
+
+void TZRKCustomButtonGroup::Loaded() {
+    TZRKCustomGroupBox::Loaded();
+    FReading = false;
+    UpdateButtons();
+}
+
+void TZRKCustomButtonGroup::Resize() {
+    TZRKCustomGroupBox::Resize();
+    ArrangeButtons();
+}
+
+void TZRKCustomButtonGroup::PassFocusOn() {
+    const bool back = TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssShift);
+    if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, !back, true);
+}
+
+void TZRKCustomButtonGroup::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_ENABLEDCHANGED:
+        TZRKCustomGroupBox::WndProc(m);
+        PushToButtons([this](TZRKButtonControl* b) { b->SetEnabled(Enabled()); });
+        return;
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+        TZRKCustomGroupBox::WndProc(m);
+        return ArrangeButtons();
+    default:
+        TZRKCustomGroupBox::WndProc(m);
+    }
+}
+
+// ---- TZRKCustomRadioGroup --------------------------------------------------------------------
+
+TZRKCustomRadioGroup::TZRKCustomRadioGroup(TComponent* owner) : TZRKCustomButtonGroup(owner) {
+    FGlyphTransparent = true;
+}
+
+TZRKButtonControl* TZRKCustomRadioGroup::CreateButton() {
+    return new TZRKRadioGroupButton(this);
+}
+
+void TZRKCustomRadioGroup::UpdateButtons() {
+    FUpdating = true;
+    TZRKCustomButtonGroup::UpdateButtons();
+    for (int i = 0; i < int(FButtons.size()); ++i) FButtons[std::size_t(i)]->SetChecked(i == FResult);
+    FUpdating = false;
+    ArrangeButtons();
+}
+
+void TZRKCustomRadioGroup::ItemsChanged() {
+    if (FReading) return;
+    if (FResult > FItems->Count() - 1) FResult = FItems->Count() - 1;
+    TZRKCustomButtonGroup::ItemsChanged();
+}
+
+void TZRKCustomRadioGroup::ResultFromButtons(int index) {
+    FResult = index;
+}
+
+void TZRKCustomRadioGroup::SetItemIndex(int v) {
+    if (FReading) {
+        FResult = v;
+        return;
+    }
+    v = std::clamp(v, -1, int(FButtons.size()) - 1);
+    if (v == FResult) return;
+    bool hadFocus = false;
+    if (FResult >= 0 && FResult < int(FButtons.size())) {
+        TZRKButtonControl* old = FButtons[std::size_t(FResult)];
+        hadFocus = old->Focused();
+        old->SetChecked(false);
+    }
+    FResult = v;
+    if (v < 0) return;
+    TZRKButtonControl* b = FButtons[std::size_t(v)];
+    b->SetChecked(true);
+    if (hadFocus && b->CanFocus()) b->SetFocus();
+}
+
+bool TZRKCustomRadioGroup::CaptionAccelerator() {
+    if (FResult >= 0 && FResult < int(FButtons.size()) && FButtons[std::size_t(FResult)]->CanFocus()) {
+        FButtons[std::size_t(FResult)]->SetFocus();
+        return true;
+    }
+    return TZRKCustomButtonGroup::CaptionAccelerator();
+}
+
+void TZRKCustomRadioGroup::DoEnter() {
+    TZRKCustomButtonGroup::DoEnter();
+    if (FResult < 0 || FResult >= int(FButtons.size())) return PassFocusOn();
+    TZRKButtonControl* selected = FButtons[std::size_t(FResult)];
+    // Shift+Tab out of the selected button lands here: go on past the group.
+    if (selected->Focused() || TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssShift))
+        return PassFocusOn();
+    if (selected->CanFocus()) selected->SetFocus();
+}
+
+// ---- TZRKCustomCheckGroup --------------------------------------------------------------------
+
+TZRKCustomCheckGroup::TZRKCustomCheckGroup(TComponent* owner) : TZRKCustomButtonGroup(owner) {
+    FResult = 0;
+    // Refused before Items changes: the mask has no bit for a 32nd item.
+    FItems->CheckCount = [this](int n) {
+        if (!FIgnoreItemCount && !FReading && n > kMaskItems)
+            throw EListError(u"List count out of bounds (%d)", {n});
+    };
+}
+
+TZRKButtonControl* TZRKCustomCheckGroup::CreateButton() {
+    return new TZRKCheckGroupButton(this);
+}
+
+void TZRKCustomCheckGroup::PushSettings(TZRKButtonControl* b, int index) {
+    TZRKCustomButtonGroup::PushSettings(b, index);
+    auto* box = static_cast<TZRKCustomCheckBox*>(b);
+    box->UpDateNow(true);
+    box->SetGlyphNumber(FNumGlyphs);
+    box->SetTabStop(TabStop());
+    box->UpDateNow(false);
+}
+
+void TZRKCustomCheckGroup::UpdateButtons() {
+    TZRKCustomButtonGroup::UpdateButtons();
+    PushValue(FResult);
+    ArrangeButtons();
+}
+
+int TZRKCustomCheckGroup::BitSum() const {
+    std::uint32_t sum = 0;
+    const int n = std::min(int(FButtons.size()), kMaskItems);
+    for (int i = 0; i < n; ++i)
+        if (FButtons[std::size_t(i)]->Checked()) sum |= std::uint32_t(1) << i;
+    return int(sum);
+}
+
+void TZRKCustomCheckGroup::ResultFromButtons(int) {
+    FResult = FIgnoreItemCount ? 0 : BitSum();
+}
+
+void TZRKCustomCheckGroup::PushValue(int v) {
+    FUpdating = true;
+    const std::uint32_t mask = v >= 0 ? std::uint32_t(v) : 0u;
+    for (int i = 0; i < int(FButtons.size()); ++i)
+        FButtons[std::size_t(i)]->SetChecked(i < kMaskItems && ((mask >> i) & 1u) != 0);
+    FUpdating = false;
+}
+
+void TZRKCustomCheckGroup::SetValue(int v) {
+    FResult = FIgnoreItemCount ? 0 : v;
+    if (!FReading) PushValue(v);
+}
+
+void TZRKCustomCheckGroup::SetIgnoreValue(bool v) {
+    if (v == FIgnoreItemCount) return;
+    FIgnoreItemCount = v;
+    if (v) SetValue(0);
+}
+
+void TZRKCustomCheckGroup::SetGlyphNumber(int v) {
+    if (v == FNumGlyphs) return;
+    FNumGlyphs = v;
+    GlyphSettingsChanged();
+}
+
+bool TZRKCustomCheckGroup::ItemChecked(int index) const {
+    return index >= 0 && index < int(FButtons.size()) && FButtons[std::size_t(index)]->Checked();
+}
+
+void TZRKCustomCheckGroup::SetItemChecked(int index, bool v) {
+    if (index < 0 || index >= int(FButtons.size()) || ItemChecked(index) == v) return;
+    FButtons[std::size_t(index)]->SetChecked(v);
+    FResult = FIgnoreItemCount ? 0 : BitSum();
+}
+
+void TZRKCustomCheckGroup::DoEnter() {
+    TZRKCustomButtonGroup::DoEnter();
+    if (!FButtons.empty() && !TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssShift)) {
+        if (FButtons.front()->CanFocus()) FButtons.front()->SetFocus();
+        return;
+    }
+    PassFocusOn();
+}
+
+} // namespace zrk
