@@ -265,11 +265,14 @@ void TZRKCustomGroupBox::Paint() {
     const TZRKGroupCaptionGeometry g =
         GroupCaptionGeometry(FAlignCaption, FCaptionHeight, w, h, FCaptionOffSet);
     TCanvas& c = Canvas();
-    const Cardinal flags = DT_SINGLELINE | (FAccelChar ? 0u : Cardinal(DT_NOPREFIX));
+    // Turned text is put out glyph by glyph: it shows no accelerator underline.
+    const int angle = FFontFX->Angle();
+    const bool accel = FAccelChar && angle == 0;
+    const String shown = angle != 0 && FAccelChar ? StripPrefix(text) : text;
+    const Cardinal flags = DT_SINGLELINE | (accel ? 0u : Cardinal(DT_NOPREFIX));
     // The text's own size, turned with the caption, placed in the band.
     TRect size{0, 0, g.Band.Width(), g.Band.Height()};
-    MeasureCaptionText(text, FFont3D.get(), size, flags, 0, FAccelChar, false, FCaptionFont.get());
-    const int angle = FFontFX->Angle();
+    MeasureCaptionText(shown, FFont3D.get(), size, flags, 0, accel, false, FCaptionFont.get());
     TRect item = angle == 0 ? size : TRect{0, 0, size.Height(), size.Width()};
     const TRect textRect = AlignRect(GroupCaptionTextAlignment(FAlignCaption), item, g.Band);
 
@@ -296,7 +299,7 @@ void TZRKCustomGroupBox::Paint() {
     FFontFX->SetPosXY(angle == 270 ? textRect.Width() : 0, angle == 90 ? textRect.Height() : 0);
     TZRKDrawTextStyles styles{TZRKDrawTextStyle::dt3DDisabled};
     if (Enabled()) styles.Include(TZRKDrawTextStyle::dtEnabled);
-    DrawCaptionText(c, text, FFontFX.get(), textRect, flags, styles);
+    DrawCaptionText(c, shown, FFontFX.get(), textRect, flags, styles);
     c.Font().Assign(Font());
 }
 

@@ -118,7 +118,7 @@ struct TCounts : TObject {
     void Click(TObject*) { ++Clicks; }
 };
 
-struct Choices : ControlEnv {
+struct CheckBoxes : ControlEnv {
     std::unique_ptr<TZRKApplication> App;
     TForm* F = nullptr;
     TCounts Ev;
@@ -172,7 +172,7 @@ struct Choices : ControlEnv {
 
 } // namespace
 
-TEST_F(Choices, ClicksCycleTheStatesAndRaiseOnChangeOnce) {
+TEST_F(CheckBoxes, ClicksCycleTheStatesAndRaiseOnChangeOnce) {
     auto* cb = Make<TZRKCheckBox>(u"&Grayed", Bounds(10, 10, 100, 17));
     cb->SetAllowGrayed(true);
     Counted(cb);
@@ -196,7 +196,7 @@ TEST_F(Choices, ClicksCycleTheStatesAndRaiseOnChangeOnce) {
     EXPECT_EQ(cb->GlyphNumber(), 1);
 }
 
-TEST_F(Choices, ReadOnlyBlocksMouseAndSpaceButNotTheAccelerator) {
+TEST_F(CheckBoxes, ReadOnlyBlocksMouseAndSpaceButNotTheAccelerator) {
     auto* other = Make<TZRKCheckBox>(u"Other", Bounds(10, 40, 100, 17));
     auto* cb = Make<TZRKCheckBox>(u"&Keys", Bounds(10, 10, 100, 17));
     Counted(cb);
@@ -225,7 +225,7 @@ TEST_F(Choices, ReadOnlyBlocksMouseAndSpaceButNotTheAccelerator) {
     EXPECT_EQ(cb->State(), CS::cbChecked) << "and toggles in spite of ReadOnly";
 }
 
-TEST_F(Choices, CheckingARadioButtonUnchecksEveryRadioOfItsParent) {
+TEST_F(CheckBoxes, CheckingARadioButtonUnchecksEveryRadioOfItsParent) {
     auto* a = Make<TZRKRadioButton>(u"A", Bounds(10, 10, 80, 17));
     auto* b = Make<TZRKRadioButton>(u"B", Bounds(10, 30, 80, 17));
     auto* c = Make<TZRKRadioButton>(u"C", Bounds(10, 50, 80, 17));

@@ -271,3 +271,96 @@ TEST_F(Groups, BitsFrom31UpAreIgnored) {
     g->SetItemChecked(1, true);
     EXPECT_EQ(g->Value(), 7) << "item 33 adds nothing to the mask";
 }
+
+TEST_F(Groups, GroupBoxBreaksItsFrameUnderTheCaptionOnEverySide) {
+    F->Font()->SetName(u"Arial");
+    F->Font()->SetHeight(-11);
+    // The caption band is as high as "W"; the caption rectangle is the text's size plus 2.
+    TBitmap scratch(1, 1);
+    scratch.Canvas()->Font().Assign(F->Font());
+    const int h = scratch.Canvas()->TextHeight(u"W"), tw = scratch.Canvas()->TextWidth(u"Ab") + 2,
+              th = scratch.Canvas()->TextHeight(u"Ab") + 2;
+    const int W = 120, H = 80, line = h / 2 - 1;
+    const TColorRef shadow = ColorToRGB(clBtnShadow), light = ColorToRGB(clBtnHighlight),
+                    face = ColorToRGB(clBtnFace);
+    struct Dot {
+        int x, y;
+        TColorRef c;
+    };
+    struct Case {
+        GA align;
+        std::vector<Dot> dots;
+    };
+    const int bottom = H - line, right = W - line; // the frame's far edges
+    const Case cases[] = {
+        // Caption at x = 8; the gap starts 2 pixels earlier and ends with the caption.
+        {GA::gcaTopLeft,
+         {{3, line, shadow},
+          {3, line + 1, light},
+          {5, line, shadow},
+          {6, line, face},
+          {7, line, face},
+          {8 + tw - 1, line, face},
+          {8 + tw, line, shadow}}},
+        // Turned up, standing on the offset: the gap reaches 2 pixels below the caption.
+        {GA::gcaLeftBottom,
+         {{line, 3, shadow},
+          {line + 1, 3, light},
+          {line, H - 8 - tw - 1, shadow},
+          {line, H - 8, face},
+          {line, H - 7, face},
+          {line, H - 6, shadow}}},
+        {GA::gcaBottomLeft,
+         {{3, bottom - 2, shadow},
+          {3, bottom - 1, light},
+          {5, bottom - 2, shadow},
+          {6, bottom - 2, face},
+          {8 + tw - 1, bottom - 2, face},
+          {8 + tw, bottom - 2, shadow}}},
+        // Turned down from 2 pixels below the offset: the gap reaches 2 pixels above it.
+        {GA::gcaRightTop,
+         {{right - 2, 3, shadow},
+          {right - 1, 3, light},
+          {right - 2, 7, shadow},
+          {right - 2, 8, face},
+          {right - 2, 9, face},
+          {right - 2, 10 + tw - 1, face},
+          {right - 2, 10 + tw, shadow}}},
+    };
+    auto* gb = new TZRKGroupBox(F);
+    gb->SetThemeMode(M::ttmNone);
+    gb->SetCaption(u"Ab");
+    gb->SetBoundsRect(Bounds(20, 20, W, H));
+    gb->SetParent(F);
+    Show();
+    ASSERT_EQ(gb->CaptionHeight(), h);
+    ASSERT_GT(th, 4);
+    for (const Case& c : cases) {
+        gb->SetAlignment(c.align);
+        TPaintCycle::UpdateAll();
+        for (const Dot& d : c.dots)
+            EXPECT_EQ(Pixel(20 + d.x, 20 + d.y), d.c) << int(c.align) << " at " << d.x << "," << d.y;
+    }
+}
+
+TEST_F(Groups, BlankCaptionFramesTheWholeBoxButChildrenStillKeepItsBand) {
+    F->Font()->SetName(u"Arial");
+    F->Font()->SetHeight(-11);
+    auto* gb = new TZRKGroupBox(F);
+    gb->SetThemeMode(M::ttmNone);
+    gb->SetCaption(u"  \t ");
+    gb->SetBoundsRect(Bounds(20, 20, 120, 80));
+    gb->SetParent(F);
+    auto* child = new TTestWin(F, "child", gb, Bounds(0, 0, 50, 20));
+    child->SetAlign(TAlign::alTop);
+    Show();
+    EXPECT_EQ(Pixel(20 + 60, 20), ColorToRGB(clBtnShadow)) << "the frame's top line is the box's top";
+    EXPECT_EQ(Pixel(20 + 60, 21), ColorToRGB(clBtnHighlight));
+    // Inside the 2-pixel etched frame, and below the caption band.
+    const int h = gb->CaptionHeight();
+    EXPECT_EQ(child->Top(), h + 2) << "the caption side still gives up its band";
+    EXPECT_EQ(child->Left(), 2);
+    gb->SetAlignment(GA::gcaRightCenter);
+    EXPECT_EQ(child->Top(), 2);
+    EXPECT_EQ(child->Width(), 120 - 2 - 2 - h);
+}
