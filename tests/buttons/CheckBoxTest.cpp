@@ -248,3 +248,66 @@ TEST_F(CheckBoxes, CheckingARadioButtonUnchecksEveryRadioOfItsParent) {
     c->SetFocus();
     EXPECT_TRUE(c->Checked()) << "focus from the keyboard checks it";
 }
+
+TEST_F(CheckBoxes, ThemedGlyphIsPressedWhileHeldAndHotOnlyWhenFlat) {
+    auto* cb = Make<TZRKCheckBox>(u"Themed", Bounds(10, 10, 100, 17));
+    cb->SetThemeMode(M::ttmPlatform);
+    cb->SetChecked(true);
+    auto* away = Make<TZRKCheckBox>(u"Away", Bounds(10, 60, 100, 17));
+    Show();
+    const TRect g = cb->ItemPositions().GlyphRect;
+    ASSERT_FALSE(g.IsEmpty());
+    // The element drawn alone over the form's colour, as the control shows it.
+    auto reference = [&](TB element) {
+        auto b = std::make_unique<TBitmap>(g.Width(), g.Height());
+        b->Canvas()->Brush().SetColor(F->Color());
+        b->Canvas()->FillRect({0, 0, g.Width(), g.Height()});
+        ThemeServicesInstance().DrawElement(M::ttmPlatform, b->Canvas()->Handle(), element,
+                                            TRect{0, 0, g.Width(), g.Height()});
+        return b;
+    };
+    auto differences = [&](TBitmap& ref) {
+        int n = 0;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x)
+                n += Pixel(10 + g.Left + x, 10 + g.Top + y) != GetPixel(ref.Canvas()->Handle(), x, y);
+        return n;
+    };
+    auto normal = reference(TB::tbCheckBoxCheckedNormal), hot = reference(TB::tbCheckBoxCheckedHot),
+         pressed = reference(TB::tbCheckBoxCheckedPressed),
+         unchecked = reference(TB::tbCheckBoxUncheckedNormal);
+    auto apart = [&](TBitmap& a, TBitmap& b) {
+        int n = 0;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x)
+                n += GetPixel(a.Canvas()->Handle(), x, y) != GetPixel(b.Canvas()->Handle(), x, y);
+        return n;
+    };
+    ASSERT_GT(apart(*normal, *hot), 0) << "the references must tell the states apart";
+    ASSERT_GT(apart(*normal, *pressed), 0);
+    ASSERT_GT(apart(*hot, *pressed), 0);
+    auto move = [](TControl* c) { TInputManager::Get().MouseMove(At(c, 6, 8)); };
+    auto button = [](TControl* c, bool down) {
+        TInputManager::Get().MouseButton(TMouseButton::mbLeft, down, At(c, 6, 8));
+        TPaintCycle::UpdateAll();
+    };
+    EXPECT_EQ(differences(*normal), 0) << "at rest";
+    move(cb);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(differences(*normal), 0) << "not flat: never hot";
+    button(cb, true);
+    EXPECT_EQ(differences(*pressed), 0) << "held down";
+    button(cb, false);
+    EXPECT_EQ(differences(*unchecked), 0) << "released: toggled";
+    cb->SetChecked(true);
+    cb->SetFlat(true);
+    move(away);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(differences(*normal), 0) << "flat, mouse away";
+    move(cb);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(differences(*hot), 0) << "flat, mouse over";
+    button(cb, true);
+    EXPECT_EQ(differences(*pressed), 0) << "flat, held";
+    button(cb, false);
+}
