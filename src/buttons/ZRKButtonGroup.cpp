@@ -4,9 +4,13 @@
 #include "buttons/ZRKCheckBox.h"
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKCaptions.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "themes/ZRKThemeServices.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +19,63 @@ namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKCustomButtonGroup, TZRKCustomGroupBox, nullptr)
 ZRK_CLASS_IMPL(TZRKCustomRadioGroup, TZRKCustomButtonGroup, nullptr)
-ZRK_CLASS_IMPL(TZRKRadioGroup, TZRKCustomRadioGroup, &ComponentFactory<TZRKRadioGroup>)
 ZRK_CLASS_IMPL(TZRKCustomCheckGroup, TZRKCustomButtonGroup, nullptr)
-ZRK_CLASS_IMPL(TZRKCheckGroup, TZRKCustomCheckGroup, &ComponentFactory<TZRKCheckGroup>)
+
+namespace {
+const TTypeInfo& ChildHelpContextType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKChildHelpContextID", {u"ciDefault", u"ciSameAsParent", u"ciAutoNumbered"});
+    return t;
+}
+
+const TTypeInfo& ChildBtnClickType() {
+    static const TTypeInfo t = MakeMethodType(u"TZRKChildBtnClick", TZRKChildBtnClick::Signature());
+    return t;
+}
+
+// What both groups publish besides the group box's settings.
+template <class S, class B> void PublishGroup(B& P, bool glyphTransparent) {
+    PublishGroupBox<S>(P);
+    P.template Prop<&S::Columns, &S::SetColumns>(u"Columns").Default(1);
+    P.template Prop<&S::ItemHeight, &S::SetItemHeight>(u"ItemHeight").Default(-1);
+    P.template Prop<&S::ItemOffset, &S::SetItemOffset>(u"ItemOffset").Default(4);
+    P.template Prop<&S::Items, &S::SetItems>(u"Items");
+    P.template Prop<&S::BtnAlignment, &S::SetBtnAlignment>(u"BtnAlignment");
+    P.template Prop<&S::MultiLine, &S::SetMultiLine>(u"MultiLine").Default(true);
+    P.template Prop<&S::FlatGlyphs, &S::SetFlatGlyphs>(u"FlatGlyphs").Default(false);
+    P.template Prop<&S::GlyphFlat, &S::SetGlyphFlat>(u"GlyphFlat").Default(false);
+    P.template Prop<&S::GlyphSize, &S::SetGlyphSize>(u"GlyphSize").Default(13);
+    P.template Prop<&S::GlyphTransparent, &S::SetGlyphTransparent>(u"GlyphTransparent")
+        .Default(glyphTransparent);
+    P.template Prop<&S::GlyphTransparentColor, &S::SetGlyphTransparentColor>(u"GlyphTransparentColor",
+                                                                             ColorType())
+        .Default(clOlive);
+    P.template Prop<&S::FocusStyle, &S::SetFocusStyle>(u"FocusStyle", GlyphTextFocusStyleType())
+        .Default(TZRKGlyphTextFocusStyle::fcText);
+    P.template Prop<&S::FocusColor, &S::SetFocusColor>(u"FocusColor", ColorType()).Default(clGray);
+    P.template Prop<&S::UseFocusColor, &S::SetUseFocusColor>(u"UseFocusColor").Default(false);
+    P.template Prop<&S::Font3D, &S::SetFont3D>(u"Font3D");
+    P.template Prop<&S::ReadOnly, &S::SetReadOnly>(u"ReadOnly").Default(false);
+    P.template Prop<&S::HelpContextBtn, &S::SetHelpContextBtn>(u"HelpContextBtn", ChildHelpContextType())
+        .Default(TZRKChildHelpContextID::ciDefault);
+    P.template Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(false);
+    P.template Prop<&S::OnChange, &S::OnChange>(u"OnChange", ChildBtnClickType());
+}
+} // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKRadioGroup, TZRKCustomRadioGroup, &ComponentFactory<TZRKRadioGroup>) {
+    using S = TZRKRadioGroup;
+    PublishGroup<S>(P, true);
+    P.Prop<&S::ItemIndex, &S::SetItemIndex>(u"ItemIndex").Default(-1);
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCheckGroup, TZRKCustomCheckGroup, &ComponentFactory<TZRKCheckGroup>) {
+    using S = TZRKCheckGroup;
+    PublishGroup<S>(P, false);
+    P.Prop<&S::Value, &S::SetValue>(u"Value").Default(0);
+    P.Prop<&S::IgnoreValue, &S::SetIgnoreValue>(u"IgnoreValue").Default(false);
+    P.Prop<&S::GlyphNumber, &S::SetGlyphNumber>(u"GlyphNumber").Default(3);
+}
 
 using GS = TZRKGroupSide;
 using State = TComponentStateFlag;
@@ -195,7 +253,7 @@ void TZRKCustomButtonGroup::ItemsChange(TObject* sender) {
 }
 
 void TZRKCustomButtonGroup::ItemsChanged() {
-    if (FReading) return;
+    if (Reading()) return;
     if (!Loading()) UpdateButtons();
 }
 
@@ -303,7 +361,7 @@ void TZRKCustomButtonGroup::SetHelpContextBtn(TZRKChildHelpContextID v) {
 void TZRKCustomButtonGroup::GlyphSettingsChanged() {
     if (Loading()) return;
     UpdateButtons();
-    if (!FReading) SettingsChanged(nullptr);
+    if (!Reading()) SettingsChanged(nullptr);
 }
 
 void TZRKCustomButtonGroup::PushToButtons(const std::function<void(TZRKButtonControl*)>& f) {
@@ -369,7 +427,7 @@ void TZRKCustomButtonGroup::UpdateButtons() {
 }
 
 void TZRKCustomButtonGroup::ArrangeButtons() {
-    if (FReading || FButtons.empty() || IsUpdating() || Loading()) return;
+    if (Reading() || FButtons.empty() || IsUpdating() || Loading()) return;
     const int e = PanelBevel()->BevelExtend();
     const int c = TrimmedCaption().empty() ? 0 : FCaptionHeight;
     const TRect area = GroupItemsArea(FAlignCaption, ClientWidth(), ClientHeight(), e, c);
@@ -405,7 +463,6 @@ void TZRKCustomButtonGroup::EndUpdate(bool arrange) {
 
 void TZRKCustomButtonGroup::Loaded() {
     TZRKCustomGroupBox::Loaded();
-    FReading = false;
     UpdateButtons();
 }
 
@@ -445,6 +502,7 @@ TZRKButtonControl* TZRKCustomRadioGroup::CreateButton() {
 }
 
 void TZRKCustomRadioGroup::UpdateButtons() {
+    FResult = std::clamp(FResult, -1, FItems->Count() - 1);
     FUpdating = true;
     TZRKCustomButtonGroup::UpdateButtons();
     for (int i = 0; i < int(FButtons.size()); ++i) FButtons[std::size_t(i)]->SetChecked(i == FResult);
@@ -453,7 +511,7 @@ void TZRKCustomRadioGroup::UpdateButtons() {
 }
 
 void TZRKCustomRadioGroup::ItemsChanged() {
-    if (FReading) return;
+    if (Reading()) return;
     if (FResult > FItems->Count() - 1) FResult = FItems->Count() - 1;
     TZRKCustomButtonGroup::ItemsChanged();
 }
@@ -463,7 +521,7 @@ void TZRKCustomRadioGroup::ResultFromButtons(int index) {
 }
 
 void TZRKCustomRadioGroup::SetItemIndex(int v) {
-    if (FReading) {
+    if (Reading()) {
         FResult = v;
         return;
     }
@@ -506,7 +564,7 @@ TZRKCustomCheckGroup::TZRKCustomCheckGroup(TComponent* owner) : TZRKCustomButton
     FResult = 0;
     // Refused before Items changes: the mask has no bit for a 32nd item.
     FItems->CheckCount = [this](int n) {
-        if (!FIgnoreItemCount && !FReading && n > kMaskItems)
+        if (!FIgnoreItemCount && !Reading() && n > kMaskItems)
             throw EListError(u"List count out of bounds (%d)", {n});
     };
 }
@@ -552,7 +610,7 @@ void TZRKCustomCheckGroup::PushValue(int v) {
 
 void TZRKCustomCheckGroup::SetValue(int v) {
     FResult = FIgnoreItemCount ? 0 : v;
-    if (!FReading) PushValue(v);
+    if (!Reading()) PushValue(v);
 }
 
 void TZRKCustomCheckGroup::SetIgnoreValue(bool v) {

@@ -123,6 +123,8 @@ protected:
     // Focus arrived from `from` (or nowhere): hand it on to the next control.
     void PassFocusOn();
     bool Loading() const { return HasState(TComponentStateFlag::csLoading); }
+    // The group's own properties are being read: setters only store.
+    bool Reading() const { return FReading || HasState(TComponentStateFlag::csReading) || Loading(); }
 
     std::unique_ptr<TZRKGlyphTextLayout> FBtnAlignment;
     int FItemHeight = -1;

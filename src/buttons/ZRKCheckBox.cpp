@@ -4,6 +4,8 @@
 #include "paint/ZRKCaptions.h"
 #include "paint/ZRKFillUtils.h"
 #include "paint/ZRKImageAccess.h"
+#include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
@@ -20,8 +22,58 @@ namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKButtonControl, TZRKCustomPanel, nullptr)
 ZRK_CLASS_IMPL(TZRKCustomCheckBox, TZRKButtonControl, nullptr)
-ZRK_CLASS_IMPL(TZRKCheckBox, TZRKCustomCheckBox, &ComponentFactory<TZRKCheckBox>)
-ZRK_CLASS_IMPL(TZRKRadioButton, TZRKButtonControl, &ComponentFactory<TZRKRadioButton>)
+
+const TTypeInfo& GlyphTextFocusStyleType() {
+    static const TTypeInfo t = MakeEnumType(u"TZRKGlyphTextFocusStyle",
+                                            {u"fcControl", u"fcText", u"fcGlyph", u"fcGlyphText", u"fcNone"});
+    return t;
+}
+
+namespace {
+// What the check box and the radio button publish alike.
+template <class S, class B> void PublishChoice(B& P, bool tabStop, bool transparent) {
+    P.template Prop<&S::Caption, &S::SetCaption>(u"Caption");
+    P.template Prop<&S::Alignment, &S::SetAlignment>(u"Alignment");
+    P.template Prop<&S::AutoSize, &S::SetAutoSize>(u"AutoSize").Default(false);
+    P.template Prop<&S::DownGlyph, &S::SetDownGlyph>(u"DownGlyph").Default(false);
+    P.template Prop<&S::Flat, &S::SetFlat>(u"Flat").Default(false);
+    P.template Prop<&S::FocusStyle, &S::SetFocusStyle>(u"FocusStyle", GlyphTextFocusStyleType())
+        .Default(TZRKGlyphTextFocusStyle::fcText);
+    P.template Prop<&S::FocusColor, &S::SetFocusColor>(u"FocusColor", ColorType()).Default(clGray);
+    P.template Prop<&S::UseFocusColor, &S::SetUseFocusColor>(u"UseFocusColor").Default(false);
+    P.template Prop<&S::Font3D, &S::SetFont3D>(u"Font3D");
+    P.template Prop<&S::GlyphFlat, &S::SetGlyphFlat>(u"GlyphFlat").Default(false);
+    P.template Prop<&S::GlyphSize, &S::SetGlyphSize>(u"GlyphSize").Default(13);
+    P.template Prop<&S::GlyphTransparent, &S::SetGlyphTransparent>(u"GlyphTransparent").Default(transparent);
+    P.template Prop<&S::GlyphTransparentColor, &S::SetGlyphTransparentColor>(u"GlyphTransparentColor",
+                                                                             ColorType())
+        .Default(clOlive);
+    P.template Prop<&S::MultiLine, &S::SetMultiLine>(u"MultiLine").Default(true);
+    P.template Prop<&S::ReadOnly, &S::SetReadOnly>(u"ReadOnly").Default(false);
+    P.template Prop<&S::UseBitmap, &S::SetUseBitmap>(u"UseBitmap").Default(false);
+    P.template Prop<&S::GetThemeMode, &S::PutThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.template Prop<&S::ParentThemeMode, &S::SetParentThemeMode>(u"ParentThemeMode").Default(true);
+    P.template Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(tabStop);
+    P.template Prop<&S::OnChange, &S::OnChange>(u"OnChange");
+    P.template Prop<&S::OnMouseExit, &S::OnMouseExit>(u"OnMouseExit");
+}
+} // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCheckBox, TZRKCustomCheckBox, &ComponentFactory<TZRKCheckBox>) {
+    using S = TZRKCheckBox;
+    PublishChoice<S>(P, true, false);
+    P.Prop<&S::AllowGrayed, &S::SetAllowGrayed>(u"AllowGrayed").Default(false);
+    P.Prop<&S::State, &S::SetState>(u"State", CheckBoxStateType()).Default(TCheckBoxState::cbUnchecked);
+    P.Prop<&S::GlyphNumber, &S::SetGlyphNumber>(u"GlyphNumber").Default(3);
+    P.Prop<&S::Color, &S::SetColor>(u"Color", ColorType()).Default(clBtnFace).Stored<&S::IsColorStored>();
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKRadioButton, TZRKButtonControl, &ComponentFactory<TZRKRadioButton>) {
+    using S = TZRKRadioButton;
+    PublishChoice<S>(P, false, true);
+    P.Prop<&S::Checked, &S::SetChecked>(u"Checked").Default(false);
+}
 
 using Flag = TControlStyleFlag;
 using State = TComponentStateFlag;

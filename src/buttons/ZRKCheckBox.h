@@ -19,6 +19,7 @@ namespace zrk {
 class TBitmap;
 class TCanvas;
 class TZRK3DCaption;
+struct TTypeInfo;
 
 // What one glyph index depends on.  State: 0 unchecked, 1 checked, 2 grayed (the radio
 // button uses 0 and 1).  PressedGlyphs: the control has pressed cells (themed with internal
@@ -44,6 +45,9 @@ int RadioGlyphIndex(const TZRKGlyphCellState& s) noexcept;
 // flat); tbButtonDontCare when the index names none.
 TThemedButton CheckBoxThemedElement(int index) noexcept;
 TThemedButton RadioThemedElement(int index) noexcept;
+
+// The published type of FocusStyle properties.
+const TTypeInfo& GlyphTextFocusStyleType();
 
 // Where the last layout put things.
 struct TZRKWhereRect {
@@ -86,6 +90,8 @@ public:
     void SetReadOnly(bool v) noexcept { FReadOnly = v; }
     bool Down() const noexcept { return FDown; }
     const TZRKWhereRect& ItemPositions() const noexcept { return FItemPositions; }
+    TZRKThemeMode GetThemeMode() const noexcept { return ThemeMode(); }
+    void PutThemeMode(TZRKThemeMode v) { SetThemeMode(v); }
     // While set, setting changes do not repaint (a group pushes many at once).
     void UpDateNow(bool updating) noexcept { FUpdating = updating; }
 

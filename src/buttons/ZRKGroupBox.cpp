@@ -6,6 +6,7 @@
 #include "paint/ZRKFillUtils.h"
 #include "paint/ZRKGlyphTextLayout.h"
 #include "paint/ZRKGraphUtils.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -16,7 +17,18 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKCustomGroupBox, TZRKCustomParentPanel, nullptr)
-ZRK_CLASS_IMPL(TZRKGroupBox, TZRKCustomGroupBox, &ComponentFactory<TZRKGroupBox>)
+
+const TTypeInfo& GroupCaptionAlignType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TZRKGroupCaptionAlign", {u"gcaTopLeft", u"gcaTopCenter", u"gcaTopRight", u"gcaLeftBottom",
+                                   u"gcaLeftCenter", u"gcaLeftTop", u"gcaBottomLeft", u"gcaBottomCenter",
+                                   u"gcaBottomRight", u"gcaRightTop", u"gcaRightCenter", u"gcaRightBottom"});
+    return t;
+}
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKGroupBox, TZRKCustomGroupBox, &ComponentFactory<TZRKGroupBox>) {
+    PublishGroupBox<TZRKGroupBox>(P);
+}
 
 using GA = TZRKGroupCaptionAlign;
 using GS = TZRKGroupSide;

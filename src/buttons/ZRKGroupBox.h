@@ -16,6 +16,7 @@ namespace zrk {
 class TFont;
 class TZRK3DCaption;
 class TZRKFxCaption;
+struct TTypeInfo;
 
 enum class TZRKGroupCaptionAlign : Byte {
     gcaTopLeft,
@@ -51,6 +52,9 @@ TRect GroupCaptionGap(TZRKGroupCaptionAlign a, const TRect& text) noexcept;
 // The rectangle children align in before the bevel takes its share.
 TRect GroupChildArea(TZRKGroupCaptionAlign a, const TRect& r, int captionH) noexcept;
 
+// The published type of the caption alignment.
+const TTypeInfo& GroupCaptionAlignType();
+
 class TZRKCustomGroupBox : public TZRKCustomParentPanel {
     ZRK_CLASS(TZRKCustomGroupBox)
 public:
@@ -66,6 +70,7 @@ public:
     TFont* CaptionFont() const noexcept { return FCaptionFont.get(); }
     void SetCaptionFont(TFont* v);
     bool CaptionParentFont() const noexcept { return FCaptionParentFont; }
+    bool IsCaptionFontStored() const noexcept { return !FCaptionParentFont; }
     void SetCaptionParentFont(bool v);
     TZRK3DCaption* CaptionFont3D() const noexcept { return FFont3D.get(); }
     void SetCaptionFont3D(TZRK3DCaption* v);
@@ -73,6 +78,10 @@ public:
     void SetCtlXPCaptionColor(bool v);
     // Height of the caption band (derived from the caption font and its effect).
     int CaptionHeight() const noexcept { return FCaptionHeight; }
+    TZRKThemeMode GetThemeMode() const noexcept { return ThemeMode(); }
+    void PutThemeMode(TZRKThemeMode v) { SetThemeMode(v); }
+    bool GetParentBackground() const noexcept { return ParentBackground(); }
+    void PutParentBackground(bool v) { SetParentBackground(v); }
     // The caption trimmed of blanks and control characters at both ends.
     String TrimmedCaption() const;
 
@@ -97,6 +106,26 @@ protected:
     int FCaptionHeight = 0;
     std::unique_ptr<TZRKFxCaption> FFontFX;
 };
+
+// What every group box publishes; P is the class's property builder.
+template <class S, class B> void PublishGroupBox(B& P) {
+    P.template Prop<&S::Caption, &S::SetCaption>(u"Caption");
+    P.template Prop<&S::Alignment, &S::SetAlignment>(u"Alignment", GroupCaptionAlignType())
+        .Default(TZRKGroupCaptionAlign::gcaTopLeft);
+    P.template Prop<&S::CaptionOffset, &S::SetCaptionOffset>(u"CaptionOffset").Default(8);
+    P.template Prop<&S::CaptionFont, &S::SetCaptionFont>(u"CaptionFont")
+        .template Stored<&S::IsCaptionFontStored>();
+    P.template Prop<&S::CaptionParentFont, &S::SetCaptionParentFont>(u"CaptionParentFont").Default(true);
+    P.template Prop<&S::CaptionFont3D, &S::SetCaptionFont3D>(u"CaptionFont3D");
+    P.template Prop<&S::CtlXPCaptionColor, &S::SetCtlXPCaptionColor>(u"CtlXPCaptionColor").Default(true);
+    P.template Prop<&S::ShowAccelChar, &S::SetShowAccelChar>(u"ShowAccelChar").Default(true);
+    P.template Prop<&S::Bevel, &S::SetBevel>(u"Bevel");
+    P.template Prop<&S::GetThemeMode, &S::PutThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.template Prop<&S::ParentThemeMode, &S::SetParentThemeMode>(u"ParentThemeMode").Default(true);
+    P.template Prop<&S::GetParentBackground, &S::PutParentBackground>(u"ParentBackground").Default(true);
+    P.template Prop<&S::ParentColor, &S::SetParentColor>(u"ParentColor").Default(true);
+}
 
 class TZRKGroupBox : public TZRKCustomGroupBox {
     ZRK_CLASS(TZRKGroupBox)

@@ -6,6 +6,8 @@
 #include "buttons/ZRKButtonGroup.h"
 #include "buttons/ZRKCheckBox.h"
 #include "paint/ZRKBevel.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberFormat.h"
@@ -363,4 +365,51 @@ TEST_F(Groups, BlankCaptionFramesTheWholeBoxButChildrenStillKeepItsBand) {
     gb->SetAlignment(GA::gcaRightCenter);
     EXPECT_EQ(child->Top(), 2);
     EXPECT_EQ(child->Width(), 120 - 2 - 2 - h);
+}
+
+TEST_F(Groups, GroupsAndBoxesTravelThroughTheFormStream) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKRadioGroup::StaticClass(), &TZRKCheckGroup::StaticClass(),
+                     &TZRKCheckBox::StaticClass(), &TZRKRadioButton::StaticClass(),
+                     &TZRKGroupBox::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* rg = new TZRKRadioGroup(form.get());
+    rg->SetName(u"Radios");
+    rg->SetParent(form.get());
+    for (const char16_t* s : {u"a", u"b", u"c"}) rg->Items()->Add(s);
+    rg->SetItemIndex(2);
+    rg->SetColumns(2);
+    auto* cg = new TZRKCheckGroup(form.get());
+    cg->SetName(u"Checks");
+    cg->SetParent(form.get());
+    for (const char16_t* s : {u"x", u"y", u"z"}) cg->Items()->Add(s);
+    cg->SetValue(5);
+    auto* gb = new TZRKGroupBox(form.get());
+    gb->SetName(u"Box");
+    gb->SetParent(form.get());
+    gb->SetAlignment(GA::gcaRightBottom);
+    auto* cb = new TZRKCheckBox(form.get());
+    cb->SetName(u"Grey");
+    cb->SetParent(gb);
+    cb->SetAllowGrayed(true);
+    cb->SetState(TCheckBoxState::cbGrayed);
+    const std::string text = WriteFormText(form.get());
+    for (const char* want : {"ItemIndex = 2", "Value = 5", "Alignment = gcaRightBottom", "State = cbGrayed"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(text.find("TZRKRadioGroupButton"), std::string::npos) << "the group's buttons are not streamed";
+    EXPECT_EQ(text.find("CaptionFont.Name = 'MS"), std::string::npos) << "the caption font follows the font";
+
+    auto again = std::make_unique<TForm>(nullptr);
+    ReadForm(text, again.get());
+    auto* rg2 = dynamic_cast<TZRKRadioGroup*>(again->FindComponent(u"Radios"));
+    auto* cg2 = dynamic_cast<TZRKCheckGroup*>(again->FindComponent(u"Checks"));
+    auto* gb2 = dynamic_cast<TZRKGroupBox*>(again->FindComponent(u"Box"));
+    ASSERT_TRUE(rg2 && cg2 && gb2);
+    EXPECT_EQ(rg2->ItemIndex(), 2) << "read before the items exist, kept until they do";
+    EXPECT_EQ(rg2->Columns(), 2);
+    EXPECT_EQ(CheckedStates(rg2), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(CheckedStates(cg2), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(gb2->Alignment(), GA::gcaRightBottom);
+    auto* cb2 = dynamic_cast<TZRKCheckBox*>(again->FindComponent(u"Grey"));
+    ASSERT_TRUE(cb2);
+    EXPECT_EQ(cb2->State(), TCheckBoxState::cbGrayed);
 }
