@@ -449,9 +449,9 @@ void TZRKCustomButtonGroup::ButtonNotice(TZRKButtonControl* b) {
         if (!IsUpdating()) OnChange(this, index);
         return;
     }
-    if (FResult == old) return;
+    if (FResult == old || IsUpdating()) return;
     Click();
-    if (!IsUpdating()) OnChange(this, index);
+    OnChange(this, index);
 }
 
 void TZRKCustomButtonGroup::EndUpdate(bool arrange) {
@@ -478,6 +478,14 @@ void TZRKCustomButtonGroup::PassFocusOn() {
 
 void TZRKCustomButtonGroup::WndProc(TMessage& m) {
     switch (m.Msg) {
+    case WM_SETFOCUS:
+        FFocusFrom = m.WParam;
+        return TZRKCustomGroupBox::WndProc(m);
+    case CM_ZRKAFTERENTER:
+        // The focus change is complete only now; handing it on during it would be undone.
+        TZRKCustomGroupBox::WndProc(m);
+        if (Focused()) FocusArrived(FFocusFrom);
+        return;
     case CM_ENABLEDCHANGED:
         TZRKCustomGroupBox::WndProc(m);
         PushToButtons([this](TZRKButtonControl* b) { b->SetEnabled(Enabled()); });
@@ -548,13 +556,11 @@ bool TZRKCustomRadioGroup::CaptionAccelerator() {
     return TZRKCustomButtonGroup::CaptionAccelerator();
 }
 
-void TZRKCustomRadioGroup::DoEnter() {
-    TZRKCustomButtonGroup::DoEnter();
+void TZRKCustomRadioGroup::FocusArrived(WPARAM from) {
     if (FResult < 0 || FResult >= int(FButtons.size())) return PassFocusOn();
     TZRKButtonControl* selected = FButtons[std::size_t(FResult)];
     // Shift+Tab out of the selected button lands here: go on past the group.
-    if (selected->Focused() || TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssShift))
-        return PassFocusOn();
+    if (selected->HandleAllocated() && from == WPARAM(selected->Handle())) return PassFocusOn();
     if (selected->CanFocus()) selected->SetFocus();
 }
 
@@ -635,8 +641,7 @@ void TZRKCustomCheckGroup::SetItemChecked(int index, bool v) {
     FResult = FIgnoreItemCount ? 0 : BitSum();
 }
 
-void TZRKCustomCheckGroup::DoEnter() {
-    TZRKCustomButtonGroup::DoEnter();
+void TZRKCustomCheckGroup::FocusArrived(WPARAM) {
     if (!FButtons.empty() && !TInputManager::Get().ShiftState().Contains(TShiftStateFlag::ssShift)) {
         if (FButtons.front()->CanFocus()) FButtons.front()->SetFocus();
         return;

@@ -120,7 +120,9 @@ protected:
     void Loaded() override;
     void Resize() override;
     int IndexOfButton(const TZRKButtonControl* b) const noexcept;
-    // Focus arrived from `from` (or nowhere): hand it on to the next control.
+    // The group itself got the focus, from the window `from`: hand it to an item or on.
+    virtual void FocusArrived(WPARAM from) = 0;
+    // Hands the focus on to the next control (the previous one while Shift is held).
     void PassFocusOn();
     bool Loading() const { return HasState(TComponentStateFlag::csLoading); }
     // The group's own properties are being read: setters only store.
@@ -144,6 +146,7 @@ protected:
     bool FGlyphTransparent = false;
     bool FReading = false;
     int FResult = -1;
+    WPARAM FFocusFrom = 0;
     std::vector<TZRKButtonControl*> FButtons;
     std::unique_ptr<TZRKGroupItems> FItems;
     int FGlyphSize = 13;
@@ -165,7 +168,7 @@ protected:
     void ItemsChanged() override;
     void ResultFromButtons(int index) override;
     bool CaptionAccelerator() override;
-    void DoEnter() override;
+    void FocusArrived(WPARAM from) override;
 };
 
 class TZRKRadioGroup : public TZRKCustomRadioGroup {
@@ -194,7 +197,7 @@ protected:
     void UpdateButtons() override;
     void PushSettings(TZRKButtonControl* b, int index) override;
     void ResultFromButtons(int index) override;
-    void DoEnter() override;
+    void FocusArrived(WPARAM from) override;
     // Bits of the checked items below 31.
     int BitSum() const;
     void PushValue(int v);

@@ -234,6 +234,7 @@ TEST_F(Groups, CheckGroupValueIsTheMaskOfCheckedItems) {
     before->SetFocus();
     Ev.Log.clear();
     g->SetFocus();
+    Application().ProcessMessages();
     EXPECT_TRUE(g->Buttons()[0]->Focused()) << "the group hands the focus to its first item";
     Key(VK_SPACE);
     EXPECT_EQ(g->Value(), 11);
@@ -412,4 +413,59 @@ TEST_F(Groups, GroupsAndBoxesTravelThroughTheFormStream) {
     auto* cb2 = dynamic_cast<TZRKCheckBox*>(again->FindComponent(u"Grey"));
     ASSERT_TRUE(cb2);
     EXPECT_EQ(cb2->State(), TCheckBoxState::cbGrayed);
+}
+
+TEST_F(Groups, FocusArrivesAtTheSelectedOrFirstItem) {
+    auto* before = new TTestWin(F, "before", F, Bounds(300, 10, 40, 20));
+    auto* rg = Make<TZRKRadioGroup>(3, Bounds(10, 10, 200, 100));
+    rg->SetCaption(u"&Pick");
+    rg->SetTabStop(true);
+    rg->SetItemIndex(1);
+    auto* cg = Make<TZRKCheckGroup>(3, Bounds(10, 120, 200, 100));
+    cg->SetTabStop(true);
+    before->SetTabOrder(0);
+    Show();
+    before->SetFocus();
+    Key(VK_TAB);
+    Application().ProcessMessages();
+    EXPECT_TRUE(rg->Buttons()[1]->Focused()) << "Tab into the radio group lands on its selected item";
+    EXPECT_EQ(rg->ItemIndex(), 1);
+    Key(VK_TAB);
+    Application().ProcessMessages();
+    EXPECT_TRUE(cg->Buttons()[0]->Focused()) << "Tab into the check group lands on its first item";
+    TInputManager::Get().KeyDown(VK_SHIFT);
+    Key(VK_TAB);
+    Application().ProcessMessages();
+    EXPECT_TRUE(rg->Buttons()[1]->Focused()) << "Shift+Tab back into the group: its selected item";
+    Key(VK_TAB);
+    Application().ProcessMessages();
+    TInputManager::Get().KeyUp(VK_SHIFT);
+    EXPECT_TRUE(before->Focused()) << "Shift+Tab from the selected item passes the group by";
+    TInputManager::Get().KeyDown(VK_MENU);
+    Key('P');
+    TInputManager::Get().KeyUp(VK_MENU);
+    EXPECT_TRUE(rg->Buttons()[1]->Focused()) << "the caption's accelerator focuses the selected item";
+    EXPECT_TRUE(Ev.Log.empty()) << "focus alone changes nothing: " << (Ev.Log.empty() ? "" : Ev.Log[0]);
+}
+
+TEST_F(Groups, GroupPassesItsStateToItsButtons) {
+    auto* cg = Make<TZRKCheckGroup>(3, Bounds(10, 10, 200, 100));
+    cg->SetHelpContext(100);
+    cg->SetHelpContextBtn(TZRKChildHelpContextID::ciAutoNumbered);
+    const auto& b = cg->Buttons();
+    EXPECT_EQ(b[0]->HelpContext(), 101);
+    EXPECT_EQ(b[2]->HelpContext(), 103);
+    cg->SetHelpContextBtn(TZRKChildHelpContextID::ciSameAsParent);
+    EXPECT_EQ(b[2]->HelpContext(), 100);
+    cg->SetEnabled(false);
+    for (TZRKButtonControl* x : b) EXPECT_FALSE(x->Enabled());
+    cg->SetFlatGlyphs(true);
+    for (TZRKButtonControl* x : b) EXPECT_TRUE(x->Flat());
+    Show();
+    cg->BeginUpdate();
+    cg->SetItemChecked(1, true);
+    EXPECT_TRUE(Ev.Log.empty()) << "no events while an update is open";
+    EXPECT_EQ(cg->Value(), 2);
+    cg->EndUpdate(true);
+    EXPECT_EQ(Ev.Log, (Strings{"change:-1"}));
 }
