@@ -153,6 +153,20 @@ void TZRKGroupItems::Assign(const TStrings& source) {
 
 namespace {
 
+// A group's button lets the group's keyboard events see its keys first; while the group
+// is read-only the characters that would toggle or clear a button do nothing.
+void ForwardKeyDown(TZRKCustomButtonGroup* g, Word& key, TShiftState shift) {
+    if (g) g->OnKeyDown(g, key, shift);
+}
+void ForwardKeyUp(TZRKCustomButtonGroup* g, Word& key, TShiftState shift) {
+    if (g) g->OnKeyUp(g, key, shift);
+}
+void ForwardKeyPress(TZRKCustomButtonGroup* g, WideChar& key) {
+    if (!g) return;
+    g->OnKeyPress(g, key);
+    if ((key == u' ' || key == u'\b') && !g->CanModify()) key = 0;
+}
+
 class TZRKRadioGroupButton : public TZRKRadioButton {
 public:
     explicit TZRKRadioGroupButton(TZRKCustomButtonGroup* group) : TZRKRadioButton(group), FGroup(group) {
@@ -177,6 +191,18 @@ protected:
         TZRKRadioButton::DblClick();
         if (FGroup) FGroup->OnDblClick(FGroup);
     }
+    void KeyDown(Word& key, TShiftState shift) override {
+        ForwardKeyDown(FGroup, key, shift);
+        if (key) TZRKRadioButton::KeyDown(key, shift);
+    }
+    void KeyUp(Word& key, TShiftState shift) override {
+        ForwardKeyUp(FGroup, key, shift);
+        if (key) TZRKRadioButton::KeyUp(key, shift);
+    }
+    void KeyPress(WideChar& key) override {
+        ForwardKeyPress(FGroup, key);
+        if (key) TZRKRadioButton::KeyPress(key);
+    }
 
 private:
     TZRKCustomButtonGroup* FGroup;
@@ -197,6 +223,14 @@ protected:
     void DoChange() override {
         TZRKCustomCheckBox::DoChange();
         if (FGroup) FGroup->ButtonNotice(this);
+    }
+    void KeyDown(Word& key, TShiftState shift) override {
+        ForwardKeyDown(FGroup, key, shift);
+        if (key) TZRKCustomCheckBox::KeyDown(key, shift);
+    }
+    void KeyPress(WideChar& key) override {
+        ForwardKeyPress(FGroup, key);
+        if (key) TZRKCustomCheckBox::KeyPress(key);
     }
 
 private:

@@ -92,6 +92,10 @@ struct TGroupEvents : TObject {
     std::vector<std::string> Log;
     void Change(TObject*, int index) { Log.push_back("change:" + std::to_string(index)); }
     void Click(TObject*) { Log.push_back("click"); }
+    void KeyDown(TObject* sender, Word& key, TShiftState) {
+        Log.push_back("key:" + std::to_string(key) +
+                      (dynamic_cast<TZRKCustomButtonGroup*>(sender) ? ":group" : ""));
+    }
 };
 
 struct Groups : ControlEnv {
@@ -446,6 +450,9 @@ TEST_F(Groups, FocusArrivesAtTheSelectedOrFirstItem) {
     TInputManager::Get().KeyUp(VK_MENU);
     EXPECT_TRUE(rg->Buttons()[1]->Focused()) << "the caption's accelerator focuses the selected item";
     EXPECT_TRUE(Ev.Log.empty()) << "focus alone changes nothing: " << (Ev.Log.empty() ? "" : Ev.Log[0]);
+    rg->OnKeyDown = {&Ev, &TGroupEvents::KeyDown};
+    Key('Q');
+    EXPECT_EQ(Ev.Log, (Strings{"key:81:group"})) << "the group hears its items' keys";
 }
 
 TEST_F(Groups, GroupPassesItsStateToItsButtons) {
