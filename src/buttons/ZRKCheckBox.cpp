@@ -528,7 +528,7 @@ void TZRKButtonControl::DoMouseExit() {
 void TZRKButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::mbLeft) {
         FDown = true;
-        if (IsThemed()) PaintGlyph();
+        if (PressedGlyphsAvailable()) PaintGlyph();
     }
     TZRKCustomPanel::MouseDown(button, shift, x, y);
 }
@@ -536,7 +536,7 @@ void TZRKButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x,
 void TZRKButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::mbLeft && FDown) {
         FDown = false;
-        if (IsThemed()) PaintGlyph();
+        if (PressedGlyphsAvailable()) PaintGlyph();
     }
     TZRKCustomPanel::MouseUp(button, shift, x, y);
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
@@ -310,4 +311,54 @@ TEST_F(CheckBoxes, ThemedGlyphIsPressedWhileHeldAndHotOnlyWhenFlat) {
     button(cb, true);
     EXPECT_EQ(differences(*pressed), 0) << "flat, held";
     button(cb, false);
+}
+
+TEST_F(CheckBoxes, UserStripCellsFollowStateAndRowsStepByTheirOwnWidth) {
+    // Two states per row (GlyphNumber 2) and a pressed row: 2 rows x 4 cells of 10 x 10,
+    // each cell one colour.
+    const TColor cells[8] = {clRed, clLime, clBlue, clYellow, clAqua, clFuchsia, clNavy, clMaroon};
+    TBitmap strip;
+    strip.SetSize(80, 10);
+    for (int k = 0; k < 8; ++k) {
+        strip.Canvas()->Brush().SetColor(cells[k]);
+        strip.Canvas()->FillRect({k * 10, 0, k * 10 + 10, 10});
+    }
+    TCustomImageList list(nullptr);
+    list.SetWidth(80);
+    list.SetHeight(10);
+    ASSERT_EQ(list.Add(&strip, nullptr), 0);
+    auto* cb = Make<TZRKCheckBox>(u"Strip", Bounds(10, 10, 100, 17));
+    cb->SetThemeMode(M::ttmNone);
+    cb->SetGlyphNumber(2);
+    cb->SetDownGlyph(true);
+    cb->SetAllowGrayed(true);
+    cb->SetImageList(&list);
+    Show();
+    auto shown = [&] {
+        TPaintCycle::UpdateAll();
+        const TRect g = cb->ItemPositions().GlyphRect;
+        EXPECT_EQ(g.Width(), 10);
+        return Pixel(10 + g.Left + 5, 10 + g.Top + 5);
+    };
+    const struct {
+        CS state;
+        bool enabled;
+        int cell;
+    } cases[] = {{CS::cbUnchecked, true, 0},
+                 {CS::cbChecked, true, 2},
+                 {CS::cbChecked, false, 3},
+                 {CS::cbGrayed, true, 2}}; // two states only: grayed shows checked
+    for (auto c : cases) {
+        cb->SetState(c.state);
+        cb->SetEnabled(c.enabled);
+        EXPECT_EQ(shown(), ColorToRGB(cells[c.cell])) << int(c.state) << " " << c.enabled;
+    }
+    cb->SetEnabled(true);
+    cb->SetState(CS::cbChecked);
+    TInputManager::Get().MouseMove(At(cb, 5, 8));
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(cb, 5, 8));
+    // Pressed row 1, checked enabled: cell 4 + 2, not cell 8 past the strip's end.
+    EXPECT_EQ(shown(), ColorToRGB(cells[6])) << "held down";
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(cb, 5, 8));
+    cb->SetImageList(nullptr);
 }
