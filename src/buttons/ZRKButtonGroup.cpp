@@ -9,6 +9,7 @@
 #include "platform/controls/InputManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Font.h"
 #include "themes/ZRKThemeServices.h"
 
@@ -56,6 +57,9 @@ template <class S, class B> void PublishGroup(B& P, bool glyphTransparent) {
     P.template Prop<&S::UseFocusColor, &S::SetUseFocusColor>(u"UseFocusColor").Default(false);
     P.template Prop<&S::Font3D, &S::SetFont3D>(u"Font3D");
     P.template Prop<&S::ReadOnly, &S::SetReadOnly>(u"ReadOnly").Default(false);
+    P.template Prop<&S::GlyphImageList, &S::SetGlyphImageList>(u"GlyphImageList");
+    P.template Prop<&S::GlyphImageIndex, &S::SetGlyphImageIndex>(u"GlyphImageIndex").Default(0);
+    P.template Prop<&S::GlyphListIndex, &S::SetGlyphListIndex>(u"GlyphListIndex").Default(0);
     P.template Prop<&S::HelpContextBtn, &S::SetHelpContextBtn>(u"HelpContextBtn", ChildHelpContextType())
         .Default(TZRKChildHelpContextID::ciDefault);
     P.template Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(false);
@@ -392,6 +396,34 @@ void TZRKCustomButtonGroup::SetHelpContextBtn(TZRKChildHelpContextID v) {
     for (int i = 0; i < int(FButtons.size()); ++i) PushSettings(FButtons[std::size_t(i)], i);
 }
 
+void TZRKCustomButtonGroup::SetGlyphImageList(TCustomImageList* v) {
+    if (v == FGlyphImageList) return;
+    if (FGlyphImageList) FGlyphImageList->RemoveFreeNotification(this);
+    FGlyphImageList = v;
+    if (v) v->FreeNotification(this);
+    GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetGlyphImageIndex(int v) {
+    if (v == FGlyphIndex || v < 0) return;
+    FGlyphIndex = v;
+    if (FGlyphImageList) GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::SetGlyphListIndex(int v) {
+    if (v == FGlyphListIndex || v < 0) return;
+    FGlyphListIndex = v;
+    if (FGlyphImageList) GlyphSettingsChanged();
+}
+
+void TZRKCustomButtonGroup::Notification(TComponent* component, TOperation operation) {
+    TZRKCustomGroupBox::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FGlyphImageList) {
+        FGlyphImageList = nullptr;
+        PushToButtons([](TZRKButtonControl* b) { b->SetImageList(nullptr); });
+    }
+}
+
 void TZRKCustomButtonGroup::GlyphSettingsChanged() {
     if (Loading()) return;
     UpdateButtons();
@@ -426,6 +458,9 @@ void TZRKCustomButtonGroup::SetButtonCount(int n) {
 void TZRKCustomButtonGroup::PushSettings(TZRKButtonControl* b, int i) {
     b->UpDateNow(true);
     b->SetCaption(FItems->Get(i));
+    b->SetImageIndex(0, FGlyphIndex);
+    b->SetImageIndex(1, FGlyphListIndex);
+    b->SetImageList(FGlyphImageList);
     b->SetAlignment(FBtnAlignment.get());
     b->SetParentColor(true);
     b->SetGlyphTransparent(FGlyphTransparent);

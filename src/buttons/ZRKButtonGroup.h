@@ -20,6 +20,7 @@ namespace zrk {
 
 class TZRKButtonControl;
 class TZRK3DCaption;
+class TCustomImageList;
 
 enum class TZRKChildHelpContextID : Byte { ciDefault, ciSameAsParent, ciAutoNumbered };
 // (Sender, ButtonIndex); -1 when no single button caused the change.
@@ -89,6 +90,13 @@ public:
     void SetUseBitmap(bool v);
     bool ReadOnly() const noexcept { return FReadOnly; }
     void SetReadOnly(bool v) noexcept { FReadOnly = v; }
+    // The buttons' glyph strip: image GlyphImageIndex of sub-list GlyphListIndex.
+    TCustomImageList* GlyphImageList() const noexcept { return FGlyphImageList; }
+    void SetGlyphImageList(TCustomImageList* v);
+    int GlyphImageIndex() const noexcept { return FGlyphIndex; }
+    void SetGlyphImageIndex(int v);
+    int GlyphListIndex() const noexcept { return FGlyphListIndex; }
+    void SetGlyphListIndex(int v);
     TZRKChildHelpContextID HelpContextBtn() const noexcept { return FID; }
     void SetHelpContextBtn(TZRKChildHelpContextID v);
 
@@ -119,6 +127,7 @@ protected:
     void ItemsChange(TObject* sender);
     void Loaded() override;
     void Resize() override;
+    void Notification(TComponent* component, TOperation operation) override;
     int IndexOfButton(const TZRKButtonControl* b) const noexcept;
     // The group itself got the focus, from the window `from`: hand it to an item or on.
     virtual void FocusArrived(WPARAM from) = 0;
@@ -147,6 +156,9 @@ protected:
     bool FReading = false;
     int FResult = -1;
     WPARAM FFocusFrom = 0;
+    TCustomImageList* FGlyphImageList = nullptr;
+    int FGlyphIndex = 0;
+    int FGlyphListIndex = 0;
     std::vector<TZRKButtonControl*> FButtons;
     std::unique_ptr<TZRKGroupItems> FItems;
     int FGlyphSize = 13;

@@ -13,6 +13,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
@@ -475,4 +476,37 @@ TEST_F(Groups, GroupPassesItsStateToItsButtons) {
     EXPECT_EQ(cg->Value(), 2);
     cg->EndUpdate(true);
     EXPECT_EQ(Ev.Log, (Strings{"change:-1"}));
+}
+
+TEST_F(Groups, ButtonsDrawTheGroupsGlyphStrip) {
+    // A radio strip: unchecked, unchecked disabled, checked, checked disabled; 8 x 8 cells.
+    const TColor cells[4] = {clRed, clLime, clBlue, clYellow};
+    TBitmap strip;
+    strip.SetSize(32, 8);
+    for (int k = 0; k < 4; ++k) {
+        strip.Canvas()->Brush().SetColor(cells[k]);
+        strip.Canvas()->FillRect({k * 8, 0, k * 8 + 8, 8});
+    }
+    auto* list = new TCustomImageList(nullptr);
+    list->SetWidth(32);
+    list->SetHeight(8);
+    ASSERT_EQ(list->Add(&strip, nullptr), 0);
+    auto* rg = Make<TZRKRadioGroup>(3, Bounds(10, 10, 200, 100));
+    rg->SetGlyphImageList(list);
+    rg->SetItemIndex(1);
+    rg->Buttons()[2]->SetEnabled(false);
+    Show();
+    auto glyphColour = [&](int i) {
+        TZRKButtonControl* b = rg->Buttons()[std::size_t(i)];
+        const TRect g = b->ItemPositions().GlyphRect;
+        EXPECT_EQ(g.Width(), 8);
+        TPoint p = F->ScreenToClient(b->ClientToScreen({g.Left + 4, g.Top + 4}));
+        return Pixel(p.X, p.Y);
+    };
+    EXPECT_EQ(glyphColour(0), ColorToRGB(clRed));
+    EXPECT_EQ(glyphColour(1), ColorToRGB(clBlue));
+    EXPECT_EQ(glyphColour(2), ColorToRGB(clLime));
+    delete list;
+    EXPECT_EQ(rg->GlyphImageList(), nullptr);
+    for (TZRKButtonControl* b : rg->Buttons()) EXPECT_EQ(b->ImageList(), nullptr);
 }
