@@ -362,3 +362,46 @@ TEST_F(CheckBoxes, UserStripCellsFollowStateAndRowsStepByTheirOwnWidth) {
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(cb, 5, 8));
     cb->SetImageList(nullptr);
 }
+
+TEST_F(CheckBoxes, AutoSizeFitsGlyphSpacingAndCaption) {
+    F->Font()->SetName(u"Arial");
+    F->Font()->SetHeight(-11);
+    TBitmap scratch(1, 1);
+    scratch.Canvas()->Font().Assign(F->Font());
+    auto* cb = Make<TZRKCheckBox>(u"Ab", Bounds(10, 10, 150, 40));
+    cb->SetThemeMode(M::ttmNone);
+    Show();
+    cb->SetAutoSize(true);
+    // Glyph 13 at x 1 (the area starts at 1), spacing 4, the caption one pixel further in and
+    // 2 wider than its text; the bounds end one pixel past the union.
+    const int tw = scratch.Canvas()->TextWidth(u"Ab") + 2, th = scratch.Canvas()->TextHeight(u"Ab") + 2;
+    ASSERT_GT(th, 13) << "the caption is the taller element here";
+    EXPECT_EQ(cb->Width(), 1 + 13 + 4 + 1 + tw + 1);
+    EXPECT_EQ(cb->Height(), 1 + th + 1);
+    EXPECT_EQ(cb->Left(), 10);
+    const int narrow = cb->Width();
+    cb->SetCaption(u"Abcdef");
+    EXPECT_EQ(cb->Width(),
+              narrow + scratch.Canvas()->TextWidth(u"Abcdef") - scratch.Canvas()->TextWidth(u"Ab"))
+        << "a caption change sizes again";
+}
+
+TEST_F(CheckBoxes, OffscreenPaintingShowsTheSamePixels) {
+    auto* direct = Make<TZRKCheckBox>(u"&Same", Bounds(10, 10, 100, 17));
+    auto* buffered = Make<TZRKCheckBox>(u"&Same", Bounds(10, 40, 100, 17));
+    for (TZRKCheckBox* b : {direct, buffered}) {
+        b->SetThemeMode(M::ttmNone);
+        b->SetState(CS::cbChecked);
+        b->SetTabStop(false); // neither wears the focus rectangle
+    }
+    buffered->SetUseBitmap(true);
+    Show();
+    int ink = 0, wrong = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 100; ++x) {
+            ink += Pixel(10 + x, 10 + y) != ColorToRGB(clBtnFace);
+            wrong += Pixel(10 + x, 10 + y) != Pixel(10 + x, 40 + y);
+        }
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(wrong, 0);
+}
