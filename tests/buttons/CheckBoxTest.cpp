@@ -3,6 +3,8 @@
 // the real input dispatcher, sibling unchecking, and the themed glyph in pixels.
 #include "../platform/controls/ControlTestEnv.h"
 #include "buttons/ZRKCheckBox.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/InputMethod.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -404,4 +406,26 @@ TEST_F(CheckBoxes, OffscreenPaintingShowsTheSamePixels) {
         }
     EXPECT_GT(ink, 50);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(CheckBoxes, TheInputMethodIsOffWhileAChoiceControlHasTheFocus) {
+    THeadlessBackend backend;
+    SetBackend(&backend);
+    ResetTextInput();
+    auto* text = new TTestWin(F, "text", F, Bounds(10, 60, 100, 20));
+    auto* cb = Make<TZRKCheckBox>(u"Box", Bounds(10, 10, 100, 17));
+    auto* rb = Make<TZRKRadioButton>(u"Radio", Bounds(10, 30, 100, 17));
+    Show();
+    const struct {
+        TWinControl* focus;
+        bool active;
+    } steps[] = {{text, true}, {cb, false}, {text, true}, {rb, false}};
+    for (auto s : steps) {
+        s.focus->SetFocus();
+        EXPECT_EQ(backend.TextInputActive(), s.active) << ToUtf8(s.focus->Caption());
+    }
+    delete F;
+    F = nullptr;
+    ResetTextInput();
+    SetBackend(nullptr);
 }
