@@ -179,7 +179,7 @@ public:
     ~TZRKRadioGroupButton() override {
         if (FGroup) FGroup->UnRegisterButton(this);
     }
-    bool CanModify() override { return FGroup->CanModify(); }
+    bool CanModify() override { return FGroup ? FGroup->CanModify() : false; }
     void Detach() noexcept { FGroup = nullptr; }
 
 protected:
@@ -220,7 +220,7 @@ public:
     ~TZRKCheckGroupButton() override {
         if (FGroup) FGroup->UnRegisterButton(this);
     }
-    bool CanModify() override { return FGroup->CanModify(); }
+    bool CanModify() override { return FGroup ? FGroup->CanModify() : false; }
     void Detach() noexcept { FGroup = nullptr; }
 
 protected:
@@ -305,6 +305,7 @@ void TZRKCustomButtonGroup::SetColumns(int v) {
 void TZRKCustomButtonGroup::SetItemHeight(int v) {
     if (v == FItemHeight) return;
     FItemHeight = v;
+    AdjustSize();
     ArrangeButtons();
 }
 
@@ -493,6 +494,7 @@ void TZRKCustomButtonGroup::PushSettings(TZRKButtonControl* b, int i) {
 void TZRKCustomButtonGroup::UpdateButtons() {
     SetButtonCount(FItems->Count());
     for (int i = 0; i < int(FButtons.size()); ++i) PushSettings(FButtons[std::size_t(i)], i);
+    AdjustSize();
 }
 
 void TZRKCustomButtonGroup::ArrangeButtons() {
@@ -538,6 +540,14 @@ void TZRKCustomButtonGroup::Loaded() {
 void TZRKCustomButtonGroup::Resize() {
     TZRKCustomGroupBox::Resize();
     ArrangeButtons();
+}
+
+bool TZRKCustomButtonGroup::CanAutoSize(int&, int& newHeight) {
+    if (FButtons.empty() || FItemHeight <= 0) return false;
+    const int e = PanelBevel()->BevelExtend();
+    const int top = TrimmedCaption().empty() ? 2 * e : FCaptionHeight + e;
+    newHeight = top + int(FButtons.size()) * (FItemHeight + 1);
+    return true;
 }
 
 void TZRKCustomButtonGroup::PassFocusOn() {

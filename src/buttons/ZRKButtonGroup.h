@@ -127,6 +127,8 @@ protected:
     void ItemsChange(TObject* sender);
     void Loaded() override;
     void Resize() override;
+    // Only with buttons of a fixed height: the caption band (or the bevel) and one line each.
+    bool CanAutoSize(int& newWidth, int& newHeight) override;
     void Notification(TComponent* component, TOperation operation) override;
     int IndexOfButton(const TZRKButtonControl* b) const noexcept;
     // The group itself got the focus, from the window `from`: hand it to an item or on.

@@ -553,9 +553,6 @@ void TZRKButtonControl::WndProc(TMessage& m) {
             if (!Focused()) return;
         }
         return TZRKCustomPanel::WndProc(m);
-    case WM_LBUTTONUP:
-        if (FClicksDisabled) FControlState.Exclude(TControlStateFlag::csClicked);
-        return TZRKCustomPanel::WndProc(m);
     case CM_DIALOGCHAR:
         if (IsAccel(WideChar(m.WParam), Caption()) && CanFocus() && Accelerator()) {
             m.Result = 1;

@@ -510,3 +510,19 @@ TEST_F(Groups, ButtonsDrawTheGroupsGlyphStrip) {
     EXPECT_EQ(rg->GlyphImageList(), nullptr);
     for (TZRKButtonControl* b : rg->Buttons()) EXPECT_EQ(b->ImageList(), nullptr);
 }
+
+TEST_F(Groups, AutoSizeGivesEveryItemItsLine) {
+    auto* rg = Make<TZRKRadioGroup>(3, Bounds(10, 10, 200, 150));
+    rg->SetAutoSize(true);
+    EXPECT_EQ(rg->Height(), 150) << "automatic item height: nothing to fit";
+    rg->SetItemHeight(20);
+    // The caption band and the 2-pixel etched frame, then 21 pixels per item.
+    const int h = rg->CaptionHeight();
+    EXPECT_EQ(rg->Height(), h + 2 + 3 * 21);
+    EXPECT_EQ(rg->Width(), 200);
+    rg->Items()->Add(u"four");
+    EXPECT_EQ(rg->Height(), h + 2 + 4 * 21);
+    rg->SetCaption(u"");
+    rg->Items()->Delete(3);
+    EXPECT_EQ(rg->Height(), 2 * 2 + 3 * 21) << "without a caption: the frame on both sides";
+}
