@@ -429,3 +429,59 @@ TEST_F(CheckBoxes, TheInputMethodIsOffWhileAChoiceControlHasTheFocus) {
     ResetTextInput();
     SetBackend(nullptr);
 }
+
+TEST_F(CheckBoxes, FocusRectangleFollowsTheFocusStyle) {
+    using FS = TZRKGlyphTextFocusStyle;
+    auto* cb = Make<TZRKCheckBox>(u"Focus", Bounds(10, 10, 100, 21));
+    auto* rb = Make<TZRKRadioButton>(u"Radio", Bounds(10, 40, 100, 21));
+    for (TZRKButtonControl* c : {static_cast<TZRKButtonControl*>(cb), static_cast<TZRKButtonControl*>(rb)}) {
+        c->SetThemeMode(M::ttmNone);
+        c->SetUseFocusColor(true);
+        c->SetFocusColor(clRed);
+    }
+    Show();
+    // Red pixels on the outline of r (control coordinates), and red pixels anywhere.
+    auto redOn = [&](TControl* c, TRect r) {
+        int n = 0;
+        for (int x = r.Left; x < r.Right; ++x)
+            n += (Pixel(c->Left() + x, c->Top() + r.Top) == ColorToRGB(clRed)) +
+                 (Pixel(c->Left() + x, c->Top() + r.Bottom - 1) == ColorToRGB(clRed));
+        for (int y = r.Top; y < r.Bottom; ++y)
+            n += (Pixel(c->Left() + r.Left, c->Top() + y) == ColorToRGB(clRed)) +
+                 (Pixel(c->Left() + r.Right - 1, c->Top() + y) == ColorToRGB(clRed));
+        return n;
+    };
+    auto redAnywhere = [&](TControl* c) {
+        return redOn(c, {0, 0, c->Width(), c->Height()}) + redOn(c, {1, 1, c->Width() - 1, c->Height() - 1});
+    };
+    auto grow = [](TRect r) { return TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}; };
+    cb->SetFocus();
+    const struct {
+        FS style;
+        int which; // 0 none, 1 client, 2 text grown by 1, 3 glyph
+    } cases[] = {{FS::fcText, 2}, {FS::fcControl, 1}, {FS::fcGlyph, 3}, {FS::fcNone, 0}};
+    for (auto c : cases) {
+        cb->SetFocusStyle(c.style);
+        TPaintCycle::UpdateAll();
+        const TZRKWhereRect& w = cb->ItemPositions();
+        const TRect expected = c.which == 1   ? cb->GetClientRect()
+                               : c.which == 2 ? grow(w.TextRect)
+                                              : w.GlyphRect;
+        if (c.which == 0)
+            EXPECT_EQ(redAnywhere(cb), 0) << "no focus rectangle";
+        else
+            EXPECT_GT(redOn(cb, expected), 8) << int(c.style);
+    }
+    cb->SetFocusStyle(FS::fcText);
+    rb->SetBoundsRect(Bounds(10, 40, 100, 31));
+    rb->Alignment()->SetAlignment(TZRKAlignment::agCenterLeft);
+    rb->SetFocus();
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(redAnywhere(cb), 0) << "the focus left";
+    // The radio button's text frame reaches 2 further left and 1 further up.
+    const TRect t = grow(rb->ItemPositions().TextRect);
+    ASSERT_GE(t.Top, 1);
+    EXPECT_GT(redOn(rb, {t.Left - 2, t.Top - 1, t.Left - 1, t.Bottom}), 3) << "its left side";
+    EXPECT_GT(redOn(rb, {t.Left - 2, t.Top - 1, t.Right, t.Top}), 3) << "its top side";
+    EXPECT_EQ(redOn(rb, {t.Left, t.Top, t.Left + 1, t.Bottom - 1}), 0) << "not the text's own frame";
+}
