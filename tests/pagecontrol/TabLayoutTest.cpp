@@ -6,9 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace zrk {
+
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+void PrintTo(const TZRKTabListItem& t, std::ostream* os) {
+    *os << "{page " << t.RefIndex << " row " << t.Line << " ";
+    PrintTo(t.pRect, os);
+    *os << "}";
+}
+
 namespace {
 
 using P = TTabPosition;
