@@ -199,6 +199,7 @@ void TZRKCustomTabControl::SetTabStyle(TZRKTabStyle v) {
 void TZRKCustomTabControl::SetOptions(TZRKTabOptions v) {
     if (v == FOptions) return;
     FOptions = v;
+    InvalidateTabLengths(); // toShowAccelChar changes what a caption measures
     Invalidate();
 }
 
@@ -288,9 +289,27 @@ TZRKTabLayoutInput TZRKCustomTabControl::LayoutInput() {
     FMeasureFont.reset();
     const int n = std::max(GetPageCount(), 0);
     in.Pages.resize(std::size_t(n));
+    if (FMeasuredGen != FMeasureGen) {
+        FMeasured.clear();
+        FMeasuredGen = FMeasureGen;
+    }
+    FMeasured.resize(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        in.Pages[std::size_t(i)].Included = PageIncluded(i);
-        if (in.Pages[std::size_t(i)].Included) in.Pages[std::size_t(i)].Length = TabLength(i);
+        TZRKTabLayoutPage& page = in.Pages[std::size_t(i)];
+        page.Included = PageIncluded(i);
+        if (!page.Included) continue;
+        if (FTabWidth != 0) {
+            page.Length = TabLength(i);
+            continue;
+        }
+        // Measuring text is the costly part of a layout: a length is kept with its caption.
+        TMeasuredTab& m = FMeasured[std::size_t(i)];
+        String caption = GetTabCaption(i);
+        if (m.Length < 0 || m.Caption != caption) {
+            m.Length = TabLength(i);
+            m.Caption = std::move(caption);
+        }
+        page.Length = m.Length;
     }
     FMeasureFont.reset();
     in.ActiveIndex = GetTabIndex();
@@ -608,6 +627,11 @@ void TZRKCustomTabControl::WndProc(TMessage& m) {
         return WMKillFocus(m);
     case CM_DIALOGKEY:
         return CMDialogKey(m);
+    case CM_FONTCHANGED:
+    case CM_BIDIMODECHANGED:
+        InvalidateTabLengths();
+        FLayoutStale = true;
+        break;
     default:
         break;
     }
@@ -619,6 +643,7 @@ void TZRKCustomTabControl::WndProc(TMessage& m) {
 void TZRKCustomTabControl::SettingsChanged(TObject* sender) {
     if (FMultiLine) FFirstTab = 0;
     if (sender && sender == static_cast<TObject*>(ImageList())) UpdateImageSize();
+    InvalidateTabLengths();
     FLayoutStale = true;
     TZRKCustomSheetControl::SettingsChanged(sender);
 }
@@ -643,6 +668,7 @@ void TZRKCustomTabControl::UpdateImageSize() {
     } else {
         FIntImageWidth = FIntImageHeight = -1;
     }
+    InvalidateTabLengths();
     FLayoutStale = true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace zrk {
 
@@ -126,6 +127,10 @@ public:
     bool ButtonEnabled(TZRKTabButtonKind kind);
     // The measured tab height H.
     int MeasureTabHeight();
+    // Forgets the measured tab lengths.  Lengths are kept per page with the caption they
+    // were measured for; a setting change (font, style, position, options, images, theme)
+    // forgets them all, a new caption its own.
+    void InvalidateTabLengths() noexcept { ++FMeasureGen; }
 
     // ---- navigation ----
     virtual bool NextTab() = 0;
@@ -202,6 +207,12 @@ private:
     bool FPainting = false;
     bool FTimerDead = false; // a tick failed: the timer waits to be freed outside its tick
     std::unique_ptr<TFont> FMeasureFont;
+    struct TMeasuredTab {
+        String Caption;
+        int Length = -1;
+    };
+    std::vector<TMeasuredTab> FMeasured;
+    unsigned FMeasureGen = 0, FMeasuredGen = ~0u;
     TRect FTabRect;
     int FFirstTab = 0;
     Byte FImageGap = 5;

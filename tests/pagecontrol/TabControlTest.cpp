@@ -7,6 +7,7 @@
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Font.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
@@ -387,6 +388,17 @@ TEST_F(TabControlEnv, ShortCaptionsTakeTheMinimumWidth) {
     EXPECT_GT(T->TabRect(2).Width(), 40);
     T->SetMinTabWidth(55);
     TPaintCycle::UpdateAll();
+    EXPECT_EQ(T->TabRect(0).Width(), 55);
+
+    // Lengths are measured again for a new caption and for a new font.
+    const int before = T->TabRect(2).Width();
+    T->Sheet(1)->SetCaption(u"Long enough caption");
+    T->Invalidate();
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(T->TabRect(1).Width(), before);
+    T->Font()->SetSize(T->Font()->Size() + 4);
+    TPaintCycle::UpdateAll();
+    EXPECT_GT(T->TabRect(1).Width(), before);
     EXPECT_EQ(T->TabRect(0).Width(), 55);
 }
 
