@@ -320,6 +320,8 @@ TZRKTabLayoutInput TZRKCustomTabControl::LayoutInput() {
 const TZRKTabLayout& TZRKCustomTabControl::TabLayout() {
     const TRect c = ClientRect();
     if (c.Width() != FInput.ClientWidth || c.Height() != FInput.ClientHeight) FLayoutStale = true;
+    // While going away the tab source may be gone already: answer from the last layout.
+    if (HasState(TComponentStateFlag::csDestroying)) return FLayout;
     if (FLayoutStale && !FLayingOut) {
         FLayingOut = true;
         try {
@@ -742,7 +744,7 @@ void TZRKCustomTabControl::PaintPageArea(const TRect& r) {
 
 void TZRKCustomTabControl::PaintTabArea() {
     const TZRKTabLayout& layout = FLayout;
-    if (!Transparent()) {
+    if (!Transparent() && (!IsThemed() || HasStyle(Flag::csOpaque))) {
         Canvas().Brush().SetColor(FTabBKColor);
         Canvas().FillRect(layout.TabArea);
     }

@@ -209,8 +209,12 @@ TEST_F(TabControlEnv, HeldScrollButtonRepeatsOnTheClock) {
     T->SetTabWidth(60);
     T->SetTabHeight(20);
     Show();
+    T->SetHotTrack(true);
     const TRect right = T->ButtonRect(K::tbkScrollRight);
     ASSERT_EQ(right, Rect(266, 4, 282, 20));
+    TInputManager::Get().MouseMove(At(T, 270, 10));
+    EXPECT_EQ(T->HotButton(), K::tbkScrollRight);
+    EXPECT_EQ(T->HotTabIndex(), -1);
     Press(270, 10);
     EXPECT_EQ(T->FirstTab(), 1) << "one tab at once";
     struct Tick {
@@ -226,6 +230,7 @@ TEST_F(TabControlEnv, HeldScrollButtonRepeatsOnTheClock) {
     EXPECT_FALSE(T->ButtonEnabled(K::tbkScrollRight));
     Release(270, 10);
     EXPECT_EQ(T->DownButton(), K::tbkNone);
+    EXPECT_EQ(T->HotButton(), K::tbkNone) << "a button released disabled is no longer hot";
     Advance(500);
     EXPECT_EQ(T->FirstTab(), 6);
 
@@ -400,6 +405,46 @@ TEST_F(TabControlEnv, ShortCaptionsTakeTheMinimumWidth) {
     TPaintCycle::UpdateAll();
     EXPECT_GT(T->TabRect(1).Width(), before);
     EXPECT_EQ(T->TabRect(0).Width(), 55);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabControlEnv, QueriesAnswerFromThePlacement) {
+    AddPages({u"Zero", u"One", u"Two"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    T->Sheet(2)->SetName(u"SheetTwo");
+    Show();
+    EXPECT_EQ(T->IndexOfTabByCaption(u"One"), 1);
+    EXPECT_EQ(T->IndexOfTabByCaption(u"one"), -1);
+    EXPECT_EQ(T->IndexOfTabByName(u"SheetTwo"), 2);
+    EXPECT_EQ(T->IndexOfTabByName(u"Nothing"), -1);
+    struct Case {
+        int x, y;
+        THitTests hits;
+    } cases[] = {
+        {70, 10, {THitTest::htOnItem}}, {250, 10, {THitTest::htNowhere}}, {300, 10, {}}, {-1, 10, {}}};
+    for (const Case& c : cases) EXPECT_TRUE(T->GetHitTestInfoAt(c.x, c.y) == c.hits) << c.x;
+    EXPECT_EQ(T->RowCount(), 0);
+    T->SetMultiLine(true);
+    T->SetTabWidth(130);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(T->RowCount(), 1); // 2 + 2 x 130 = 262 fits, a third tab would end at 392
+}
+
+TEST_F(TabControlEnv, APressOnATabTakesTheFocus) {
+    AddPages({u"Zero", u"One"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    auto* other = new TTestWin(F, "other", F, Bounds(320, 10, 50, 20));
+    Show();
+    other->SetFocus();
+    ASSERT_EQ(TInputManager::Get().Focus(), other);
+    ClickTab(1);
+    EXPECT_EQ(T->TabIndex(), 1);
+    EXPECT_EQ(TInputManager::Get().Focus(), T);
 }
 
 } // namespace
