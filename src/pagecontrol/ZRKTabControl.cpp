@@ -3,6 +3,7 @@
 
 #include "paint/ZRKCaptions.h"
 #include "paint/ZRKImageAccess.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/core/Exceptions.h"
@@ -59,6 +60,36 @@ private:
 };
 
 } // namespace
+
+const TTypeInfo& TabStyleType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TZRKTabStyle", {u"tsTabs", u"tsButtons", u"tsFlatButtons", u"tsSquareTabs", u"tsNetTabs"});
+    return t;
+}
+
+const TTypeInfo& TabPositionType() {
+    static const TTypeInfo t = MakeEnumType(u"TTabPosition", {u"tpTop", u"tpBottom", u"tpLeft", u"tpRight"});
+    return t;
+}
+
+const TTypeInfo& TabOptionType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKTabOption", {u"toCloseButton", u"toNoTabIfEmpty", u"toShowBorder",
+                                        u"toShowFocusRect", u"toMouseWheelSupport", u"toShowAccelChar"});
+    return t;
+}
+
+const TTypeInfo& TabOptionsType() {
+    static const TTypeInfo t = MakeSetType(u"TZRKTabOptions", TabOptionType());
+    return t;
+}
+
+const TTypeInfo& TabAlignmentType() {
+    static const TTypeInfo t = MakeEnumType(
+        u"TZRKAlignment", {u"agTopLeft", u"agTopCenter", u"agTopRight", u"agCenterLeft", u"agCenter",
+                           u"agCenterRight", u"agBottomLeft", u"agBottomCenter", u"agBottomRight"});
+    return t;
+}
 
 TZRKCustomTabControl::TZRKCustomTabControl(TComponent* owner) : TZRKCustomSheetControl(owner) {
     FControlStyle.Include(Flag::csAcceptsControls);

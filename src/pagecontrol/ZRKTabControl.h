@@ -20,6 +20,7 @@
 namespace zrk {
 
 class TBitmap;
+struct TTypeInfo;
 class TFont;
 class TPopupMenu;
 class TZRKFxCaption;
@@ -32,6 +33,13 @@ using TZRKDrawTabEvent = TEvent<TZRKCustomTabControl*, int, const TRect&, bool>;
 using TTabChangingEvent = TEvent<TObject*, bool&>;
 // procedure(Sender; TabIndex; var ImageIndex); stored, never fired
 using TTabGetImageEvent = TEvent<TObject*, int, int&>;
+
+// Type information for publishing the tab control's enumerations and option set.
+const TTypeInfo& TabStyleType();     // TZRKTabStyle
+const TTypeInfo& TabPositionType();  // TTabPosition
+const TTypeInfo& TabOptionType();    // TZRKTabOption
+const TTypeInfo& TabOptionsType();   // TZRKTabOptions
+const TTypeInfo& TabAlignmentType(); // TZRKAlignment
 
 inline constexpr const char16_t* TabPositionIncompatibleMessage =
     u"Tab position incompatible with current tab style";

@@ -4,9 +4,12 @@
 // and hot tracking.  A small tab source over plain sheets stands in for the page control.
 #include "../platform/controls/ControlTestEnv.h"
 #include "pagecontrol/ZRKTabControl.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
@@ -445,6 +448,52 @@ TEST_F(TabControlEnv, APressOnATabTakesTheFocus) {
     ClickTab(1);
     EXPECT_EQ(T->TabIndex(), 1);
     EXPECT_EQ(TInputManager::Get().Focus(), T);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabControlEnv, NewControlHoldsItsDefaults) {
+    EXPECT_TRUE(T->ShowTabs());
+    EXPECT_TRUE(T->RaggedRight());
+    EXPECT_FALSE(T->MultiLine());
+    EXPECT_FALSE(T->HotTrack());
+    EXPECT_FALSE(T->OwnerDraw());
+    EXPECT_FALSE(T->ScrollOpposite());
+    EXPECT_EQ(T->MinTabWidth(), 40);
+    EXPECT_EQ(T->TabWidth(), 0);
+    EXPECT_EQ(T->TabHeight(), 0);
+    EXPECT_EQ(T->TabBkColor(), TColor(-16777201));
+    EXPECT_EQ(T->HotColor(), TColor(-16777203));
+    EXPECT_EQ(T->TabAlignment(), TZRKAlignment::agCenterLeft);
+    EXPECT_EQ(T->TabStyle(), TZRKTabStyle::tsTabs);
+    EXPECT_EQ(T->TabPosition(), TTabPosition::tpTop);
+    EXPECT_EQ(T->TabIndex(), -1);
+    EXPECT_EQ(T->HotTabIndex(), -1);
+    EXPECT_EQ(T->ImageGap(), 5);
+    EXPECT_EQ(T->TimerInterval(), 100);
+    EXPECT_FALSE(T->AutoFocus());
+    EXPECT_TRUE(T->TabStop());
+    EXPECT_TRUE(T->HasStyle(TControlStyleFlag::csOpaque));
+    EXPECT_TRUE(T->HasStyle(TControlStyleFlag::csAcceptsControls));
+    EXPECT_FALSE(T->HasStyle(TControlStyleFlag::csParentBackground));
+    // The stored options byte 47: bits 0, 1, 2, 3 and 5.
+    using O = TZRKTabOption;
+    EXPECT_TRUE(T->Options() == (TZRKTabOptions{O::toCloseButton, O::toNoTabIfEmpty, O::toShowBorder,
+                                                O::toShowFocusRect, O::toShowAccelChar}));
+    EXPECT_EQ(T->Options().Mask(), 47u);
+    const std::vector<String> names = {u"toCloseButton",   u"toNoTabIfEmpty",      u"toShowBorder",
+                                       u"toShowFocusRect", u"toMouseWheelSupport", u"toShowAccelChar"};
+    EXPECT_EQ(TabOptionType().EnumNames, names);
+    // The close glyph: 14 x 13 with the cross drawn in it.
+    ASSERT_NE(T->CloseGlyph(), nullptr);
+    EXPECT_EQ(T->CloseGlyph()->Width(), 14);
+    EXPECT_EQ(T->CloseGlyph()->Height(), 13);
+    int dark = 0;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 14; ++x) dark += ColorToRGB(T->CloseGlyph()->Canvas()->Pixel(x, y)) == 0;
+    EXPECT_GT(dark, 8);
 }
 
 } // namespace
