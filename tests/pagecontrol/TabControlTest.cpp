@@ -30,6 +30,7 @@ public:
     std::vector<int> Disabled;
     std::vector<TRect> Invalidated;
     bool LogInvalidations = false;
+    bool FailCaptions = false;
 
     bool NextTab() override { return Step(+1); }
     bool PrevTab() override { return Step(-1); }
@@ -49,7 +50,10 @@ protected:
     bool GetTabEnabled(int index) override {
         return std::find(Disabled.begin(), Disabled.end(), index) == Disabled.end();
     }
-    String GetTabCaption(int index) override { return Sheet(index)->Caption(); }
+    String GetTabCaption(int index) override {
+        if (FailCaptions) throw Exception(u"no caption");
+        return Sheet(index)->Caption();
+    }
     TColor GetTabColor(int) override { return clBtnFace; }
     int GetPageCount() override { return Count(); }
     TComponent* GetTabMenuComponent() override { return ActiveSheet(); }
@@ -494,6 +498,40 @@ TEST_F(TabControlEnv, NewControlHoldsItsDefaults) {
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 14; ++x) dark += ColorToRGB(T->CloseGlyph()->Canvas()->Pixel(x, y)) == 0;
     EXPECT_GT(dark, 8);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<String> GShown;
+void RecordShown(TObject*, const Exception& e) {
+    GShown.push_back(e.Message());
+}
+
+TEST_F(TabControlEnv, AFailingTickStopsTheRepeatAndIsReported) {
+    AddPages({u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
+    T->SetTabHeight(20);
+    T->SetMinTabWidth(60);
+    Show();
+    GShown.clear();
+    TZRKApplication::SetShowExceptionProc(&RecordShown);
+    const TRect right = T->ButtonRect(K::tbkScrollRight);
+    Press(right.Left + 5, 10);
+    EXPECT_EQ(T->FirstTab(), 1);
+    T->FailCaptions = true; // the next layout, in the first tick, fails
+    Advance(300);
+    T->FailCaptions = false;
+    EXPECT_EQ(GShown, std::vector<String>{u"no caption"});
+    Advance(1000);
+    EXPECT_EQ(T->FirstTab(), 1) << "no tick after the failure";
+    Release(right.Left + 5, 10);
+    Press(right.Left + 5, 10);
+    Advance(300);
+    EXPECT_EQ(T->FirstTab(), 3) << "a new press scrolls and repeats again";
+    Release(right.Left + 5, 10);
+    TZRKApplication::SetShowExceptionProc(nullptr);
+    EXPECT_EQ(GShown.size(), 1u);
 }
 
 } // namespace
