@@ -414,10 +414,6 @@ TEST_F(TabControlEnv, ShortCaptionsTakeTheMinimumWidth) {
     EXPECT_EQ(T->TabRect(0).Width(), 55);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(TabControlEnv, QueriesAnswerFromThePlacement) {
     AddPages({u"Zero", u"One", u"Two"});
     T->SetTabWidth(60);
@@ -453,10 +449,6 @@ TEST_F(TabControlEnv, APressOnATabTakesTheFocus) {
     EXPECT_EQ(T->TabIndex(), 1);
     EXPECT_EQ(TInputManager::Get().Focus(), T);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(TabControlEnv, NewControlHoldsItsDefaults) {
     EXPECT_TRUE(T->ShowTabs());
@@ -500,10 +492,6 @@ TEST_F(TabControlEnv, NewControlHoldsItsDefaults) {
     EXPECT_GT(dark, 8);
 }
 
-} // namespace
-
-namespace {
-
 std::vector<String> GShown;
 void RecordShown(TObject*, const Exception& e) {
     GShown.push_back(e.Message());
@@ -532,6 +520,24 @@ TEST_F(TabControlEnv, AFailingTickStopsTheRepeatAndIsReported) {
     Release(right.Left + 5, 10);
     TZRKApplication::SetShowExceptionProc(nullptr);
     EXPECT_EQ(GShown.size(), 1u);
+}
+
+TEST_F(TabControlEnv, ALargeOffsetStillReachesTheLastTab) {
+    // Three tabs of 60 at OffsetX 200 end at 382, past the row: the scroll buttons show
+    // (L = 300 - 20 - 32 = 248) and the first tab is cut at 248.
+    AddPages({u"0", u"1", u"2"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    T->SetOffsetX(200);
+    Show();
+    EXPECT_EQ(T->TabRect(0), Rect(202, 2, 248, 22));
+    EXPECT_FALSE(T->TabShowing(2));
+    ClickButton(K::tbkScrollRight);
+    ClickButton(K::tbkScrollRight);
+    EXPECT_TRUE(T->TabShowing(2));
+    ClickTab(2);
+    EXPECT_EQ(T->TabIndex(), 2);
+    ExpectTabsInsideTheArea();
 }
 
 } // namespace
