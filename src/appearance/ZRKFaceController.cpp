@@ -687,10 +687,13 @@ TZRKFaceController::TZRKFaceController(TComponent* owner)
 TZRKFaceController::~TZRKFaceController() {
     Destroying();
     if (FStyleManager) FStyleManager->UnRegisterChanges(FStyleMgrLink.get());
-    // The controls forget this controller through the free notification that follows.
+    // Let go of the controls while this is still whole: the free notification that would
+    // otherwise tell them comes when only the component part is left.
+    std::vector<TZRKCustomControl*> controls = std::move(FControls);
+    FControls.clear();
+    for (TZRKCustomControl* c : controls) c->SetFaceController(nullptr);
     FSettingObjects->OnListChange = nullptr;
     FSettingObjects->OnItemChange = nullptr;
-    FControls.clear();
 }
 
 TControl* TZRKFaceController::AsControl(TZRKCustomControl* c) {

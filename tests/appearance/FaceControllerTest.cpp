@@ -309,6 +309,43 @@ TEST_F(FaceTest, RenamedEntriesFollowTheirObjects) {
     EXPECT_EQ(s->Settings()->Count(), 0);
 }
 
+struct Refuser : TObject {
+    TControl* Refused = nullptr;
+    void Ask(TObject*, TControl* c, bool& canSet) { canSet = c != Refused; }
+};
+
+TEST_F(FaceTest, FillControlListOffersItselfToTheOwnersControls) {
+    TComponent owner(nullptr);
+    auto* fc = new TZRKFaceController(&owner);
+    auto* a = new TFaceProbe(&owner);
+    auto* b = new TFaceProbe(&owner);
+    Refuser r;
+    r.Refused = b;
+    fc->OnSetFaceController = TZRKSetFaceControllerEvent(&r, &Refuser::Ask);
+    fc->FillControlList();
+    EXPECT_EQ(a->FaceController(), fc);
+    EXPECT_EQ(b->FaceController(), nullptr);
+    ASSERT_EQ(fc->ControlCount(), 1);
+    EXPECT_EQ(fc->Controls(0), a);
+}
+
+TEST_F(FaceTest, ControllerAndManagerMayGoFirst) {
+    auto* bevel = Make<TZRKBevel>();
+    State(TZRKStateKind::skNormal, {bevel});
+    auto fc = std::make_unique<TZRKFaceController>(nullptr);
+    auto m = std::make_unique<TZRKStyleManager>(nullptr);
+    TFaceProbe c(nullptr);
+    c.SetFaceController(fc.get());
+    fc->SetStyleManager(m.get());
+    m.reset();
+    EXPECT_EQ(fc->StyleManager(), nullptr);
+    fc->SetStyleName(u"Any");
+    fc.reset();
+    EXPECT_EQ(c.FaceController(), nullptr);
+    EXPECT_EQ(c.EffectiveFont(), c.Font());
+    EXPECT_EQ(c.EffectiveBevel(), nullptr);
+}
+
 // --- styles on state changes -----------------------------------------------------------------------
 
 const char* const kStyles = "[(Default)]\n"
