@@ -466,11 +466,12 @@ void TZRKCFCSettingObjects::DefineProperties(TFiler& filer) {
 }
 
 void TZRKCFCSettingObjects::ReadState(TReader& reader) {
-    // The list is read whole into a fresh object, so there is nothing to merge with.
-    FList.clear();
-    reader.ReadProperties(this);
+    // Read whole into a fresh list first: a bad stream leaves this one as it was.
+    TZRKCFCSettingObjects fresh;
+    reader.ReadProperties(&fresh);
     if (!reader.Source().EndOfChildren()) reader.Source().Error(u"A setting-object list has no children");
     reader.Source().ReadChildrenEnd();
+    TakeFrom(fresh);
 }
 
 void TZRKCFCSettingObjects::ReadSettings(TReader& r) {
