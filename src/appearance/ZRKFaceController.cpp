@@ -341,6 +341,7 @@ int TZRKCFCSettingObjects::Add(TZRKCFCSettingObjectKind kind) {
 }
 
 void TZRKCFCSettingObjects::Insert(int index, TPersistent* object, const String& name) {
+    if (!object) return;
     if (index < 0 || index > Count()) throw EListError(u"Setting index out of bounds");
     String n = name.empty() && object ? UniqueName(object->ClassName()) : name;
     CheckNew(object, n);
@@ -736,8 +737,14 @@ void TZRKFaceController::RegisterControl(TZRKCustomControl* control) {
 }
 
 void TZRKFaceController::UnregisterControl(TZRKCustomControl* control) {
-    if (HasState(TComponentStateFlag::csDestroying)) return;
+    // Also while the owner tears everything down: a control that goes first must not be
+    // left in the list.
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+}
+
+TZRKCustomControl* TZRKFaceController::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) throw EListError(u"Control index out of bounds");
+    return FControls[size_t(index)];
 }
 
 void TZRKFaceController::FillControlList() {

@@ -152,8 +152,8 @@ public:
     // UniqueName(class name).  A name already in the list, or an object already in it, raises
     // EListError and the object stays the caller's.
     int Add(TPersistent* object, const String& name = String());
-    int Add(TZRKCFCSettingObjectKind kind); // -1 for cfcUnknown
-    void Insert(int index, TPersistent* object, const String& name);
+    int Add(TZRKCFCSettingObjectKind kind);                          // -1 for cfcUnknown
+    void Insert(int index, TPersistent* object, const String& name); // nothing for nullptr
     // BaseName followed by the smallest number from 0 that no entry has.
     String UniqueName(const String& baseName) const;
     int IndexOf(StringView name) const;
@@ -284,7 +284,7 @@ public:
     void RegisterControl(TZRKCustomControl* control) override;
     void UnregisterControl(TZRKCustomControl* control) override;
     int ControlCount() const noexcept { return int(FControls.size()); }
-    TZRKCustomControl* Controls(int index) const { return FControls.at(size_t(index)); }
+    TZRKCustomControl* Controls(int index) const; // EListError on a bad index
     // Offers itself to every control its owner owns.
     void FillControlList();
 

@@ -346,6 +346,18 @@ TEST_F(FaceTest, ControllerAndManagerMayGoFirst) {
     EXPECT_EQ(c.EffectiveBevel(), nullptr);
 }
 
+TEST_F(FaceTest, AControlThatGoesFirstLeavesTheList) {
+    // As when a form frees its components: all are marked first, then freed one by one.
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* fc = new TZRKFaceController(owner.get());
+    auto* c = new TFaceProbe(owner.get());
+    c->SetFaceController(fc);
+    owner->Destroying();
+    delete c;
+    EXPECT_EQ(fc->ControlCount(), 0);
+    owner.reset();
+}
+
 // --- styles on state changes -----------------------------------------------------------------------
 
 const char* const kStyles = "[(Default)]\n"
