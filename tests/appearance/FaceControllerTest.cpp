@@ -344,6 +344,15 @@ TEST_F(FaceTest, ControllerAndManagerMayGoFirst) {
     EXPECT_EQ(c.FaceController(), nullptr);
     EXPECT_EQ(c.EffectiveFont(), c.Font());
     EXPECT_EQ(c.EffectiveBevel(), nullptr);
+
+    // The other way round: the manager no longer tells a controller that is gone.
+    TZRKStyleManager kept(nullptr);
+    auto second = std::make_unique<TZRKFaceController>(nullptr);
+    second->SetStyleManager(&kept);
+    EXPECT_EQ(kept.LinkCount(), 1);
+    second.reset();
+    EXPECT_EQ(kept.LinkCount(), 0);
+    kept.WritePropValue(u"Any", u"Color", u"TColor", 0x00112233);
 }
 
 TEST_F(FaceTest, AControlThatGoesFirstLeavesTheList) {
