@@ -21,7 +21,8 @@ cmake --build build/qt-lineedit
 
 runtime=$(mktemp -d)
 results=$(mktemp)
-trap 'rm -rf "$runtime" "$results"' EXIT
+raw=$(mktemp)
+trap 'rm -rf "$runtime" "$results" "$raw"' EXIT
 chmod 700 "$runtime"
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime
 
@@ -43,10 +44,13 @@ for run in $(seq "$RUNS"); do
   echo "== run $run of $RUNS"
   build/bench/bench/edits/bench_edits --benchmark_filter='^BM_EditKeystrokePainted/' \
     --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
-    --benchmark_min_time="$MIN_TIME" --benchmark_color=false 2>/dev/null | tee /dev/stderr | collect "$run" ours >>"$results"
-  build/qt-lineedit/qt-lineedit --reps "$REPS" --min-time "$MIN_TIME" --mode all | tee /dev/stderr |
-    collect "$run" qt >>"$results"
-done 2>&1
+    --benchmark_min_time="$MIN_TIME" --benchmark_color=false >"$raw" 2>/dev/null
+  cat "$raw"
+  collect "$run" ours <"$raw" >>"$results"
+  build/qt-lineedit/qt-lineedit --reps "$REPS" --min-time "$MIN_TIME" --mode all >"$raw"
+  cat "$raw"
+  collect "$run" qt <"$raw" >>"$results"
+done
 
 # The median over the runs of one column (4 = wall, 5 = CPU) for one side and size.
 middle() {
