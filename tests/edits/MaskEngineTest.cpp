@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The mask engine without a window: numbers in any base, typing tables over the text core,
+// the mask language, date and time fields, values and their failures.
 #include "edits/EditsTestUtil.h"
 #include "edits/ZRKMaskEngine.h"
 #include "platform/core/DateTime.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The spin value engine over a mask engine: bounds, steps, the changing and changed events,
+// the check on exit and the button states.
 #include "edits/EditsTestUtil.h"
 #include "edits/ZRKSpinEngine.h"
 
