@@ -651,3 +651,32 @@ TEST_F(MaskEngine, MinusOverASelectionReplacesIt) {
         EXPECT_EQ(core->SelLength(), c.newSelLength) << int(c.type);
     }
 }
+
+TEST_F(MaskDates, DateTimeTypedKeyByKey) {
+    engine->SetMaskType(M::meDateTime);
+    engine->SetDateTime(EncodeDate(2026, 5, 12) + EncodeTime(10, 30, 0, 0));
+    EXPECT_EQ(Text(), u"12.05.2026 10:30");
+    struct Step {
+        char16_t key;
+        const char16_t* text;
+        int selStart, selLength;
+    } steps[] = {
+        {kRight, u"12.05.2026 10:30", 4, 2},  {kRight, u"12.05.2026 10:30", 7, 4},
+        {kRight, u"12.05.2026 10:30", 12, 2}, {u'1', u"12.05.2026 1 :30", 12, 2},
+        {u'5', u"12.05.2026 15:30", 12, 2},   {u':', u"12.05.2026 15:30", 15, 2},
+        {kDown, u"12.05.2026 15:29", 15, 2},  {kLeft, u"12.05.2026 15:29", 12, 2},
+        {kLeft, u"12.05.2026 15:29", 7, 4},   {u'2', u"12.05.2 15:29", 7, 1},
+        {u'0', u"12.05.20 15:29", 7, 2},      {u'2', u"12.05.202 15:29", 7, 3},
+        {u'7', u"12.05.2027 15:29", 7, 4},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        ++n;
+        Press(s.key);
+        EXPECT_EQ(Text(), s.text) << "step " << n;
+        EXPECT_EQ(core->SelStart(), s.selStart) << "step " << n;
+        EXPECT_EQ(core->SelLength(), s.selLength) << "step " << n;
+    }
+    EXPECT_NEAR(engine->AsDateTime(), EncodeDate(2027, 5, 12) + EncodeTime(15, 29, 0, 0), 1e-9);
+    EXPECT_EQ(errors, 0);
+}
