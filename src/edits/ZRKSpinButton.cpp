@@ -336,6 +336,24 @@ TThemedSpin ThemedPart(TZRKSingleSpinButton part, TZRKButtonPartState state) {
     return TThemedSpin(first + int(state));
 }
 
+TThemedScrollBar ScrollArrow(TZRKSingleSpinButton part, TZRKButtonPartState state) {
+    int first = int(TThemedScrollBar::tsArrowBtnUpNormal);
+    switch (part) {
+    case Part::sbUp:
+        break;
+    case Part::sbDown:
+        first = int(TThemedScrollBar::tsArrowBtnDownNormal);
+        break;
+    case Part::sbLeft:
+        first = int(TThemedScrollBar::tsArrowBtnLeftNormal);
+        break;
+    case Part::sbRight:
+        first = int(TThemedScrollBar::tsArrowBtnRightNormal);
+        break;
+    }
+    return TThemedScrollBar(first + int(state));
+}
+
 } // namespace
 
 void TZRKSpinButton::Paint() {
@@ -346,9 +364,16 @@ void TZRKSpinButton::Paint() {
     const TZRKSpinLayout l = Layout();
     if (IsThemed()) {
         for (Part part : {Part::sbUp, Part::sbDown, Part::sbLeft, Part::sbRight})
-            if (FSpinButtons.Contains(part))
-                ThemeServicesInstance().DrawElement(EffectiveThemeMode(), c.Handle(),
-                                                    ThemedPart(part, StateRef(part)), l.Box(part));
+            if (FSpinButtons.Contains(part)) {
+                TZRKThemeServices& t = ThemeServicesInstance();
+                // The scroll-bar look takes the theme's scroll arrows instead of its spin parts.
+                if (FExtStyle == TZRKExtSpinBtnStyle::seSpinScrollBar)
+                    t.DrawElement(EffectiveThemeMode(), c.Handle(), ScrollArrow(part, StateRef(part)),
+                                  l.Box(part));
+                else
+                    t.DrawElement(EffectiveThemeMode(), c.Handle(), ThemedPart(part, StateRef(part)),
+                                  l.Box(part));
+            }
         return;
     }
     if (l.IsDiagonal()) {

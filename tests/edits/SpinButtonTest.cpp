@@ -283,3 +283,20 @@ TEST_F(SpinButton, GallerySheet) {
     EXPECT_TRUE(std::filesystem::exists(path));
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(pressed, 15, 20));
 }
+
+TEST_F(SpinButton, ScrollBarStyleDrawsTheThemesScrollArrows) {
+    B->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    ASSERT_TRUE(B->IsThemed());
+    auto picture = [this] {
+        std::vector<TColorRef> px;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) px.push_back(Pixel(x, y));
+        return px;
+    };
+    const auto spin = picture();
+    B->SetExtStyle(TZRKExtSpinBtnStyle::seSpinScrollBar);
+    const auto scroll = picture();
+    EXPECT_NE(spin, scroll);
+    B->SetExtStyle(TZRKExtSpinBtnStyle::seSpinEdit);
+    EXPECT_EQ(picture(), spin);
+}
