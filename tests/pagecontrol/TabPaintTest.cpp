@@ -278,3 +278,257 @@ TEST_F(ThemedTabTest, ActiveTabLosesItsRowNextToThePages) {
         EXPECT_EQ(s.At(c.InX, c.InY), kPane) << "side " << int(c.Position);
     }
 }
+
+namespace {
+
+// Records what reaches the theme service's renderer and answers text colours.
+class TRecordingRenderer : public TZRKThemeRenderer {
+public:
+    static constexpr TColorRef kText = RGB(0, 0, 200), kHotText = RGB(200, 0, 0);
+    std::vector<TThemedElementDetails> Drawn;
+    std::vector<TRect> Rects;
+    bool GetEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    String GetActiveThemeName() const override { return u"record"; }
+    String GetActiveColorSchemeName() const override { return String(); }
+    bool ActivateColorScheme(const String&, bool) override { return true; }
+    bool ActivateTheme(const String&, const String&) override { return true; }
+    void ActivateDefaultTheme(const String&, bool) override {}
+    void DeactivateTheme() override {}
+    TRect ContentRect(HDC, const TThemedElementDetails&, const TRect& b) override { return b; }
+    bool GetThemeBackgroundExtent(HDC, const TThemedElementDetails&, const TRect&, TRect&) override {
+        return false;
+    }
+    TColor GetThemeColor(const TThemedElementDetails& d, int prop) override {
+        if (prop != TMT_TEXTCOLOR) return clNone;
+        return TColor(d == GetThemedDetails(TThemedTab::ttTabItemHot) ? kHotText : kText);
+    }
+    bool GetThemeFont(HDC, const TThemedElementDetails&, int, TLogFont&) override { return false; }
+    bool GetThemePartSize(HDC, const TThemedElementDetails&, TSize&) override { return false; }
+    TColor GetThemeSysColor(const TThemedElementDetails&, int) override { return clNone; }
+    int GetThemeSysSize(const TThemedElementDetails&, int) override { return 0; }
+    bool GetThemeTextExtent(HDC, const TThemedElementDetails&, StringView, int, unsigned, const TRect*,
+                            TRect&) override {
+        return false;
+    }
+    void DrawElement(HDC, const TThemedElementDetails& d, const TRect& r, const TRect*) override {
+        Drawn.push_back(d);
+        Rects.push_back(r);
+    }
+    void DrawThemeParentBackground(void*, HDC, const TRect*) override {}
+    bool DrawThemeEdge(HDC, const TThemedElementDetails&, int, int, const TRect&, unsigned, unsigned,
+                       TRect*) override {
+        return false;
+    }
+    void DrawThemeText(HDC, const TThemedElementDetails&, StringView, int, unsigned, unsigned,
+                       const TRect&) override {}
+};
+
+class NativeTabTest : public TabPaintTest {
+protected:
+    std::unique_ptr<TRecordingRenderer> Renderer = std::make_unique<TRecordingRenderer>();
+    void SetUp() override { ThemeServicesInstance().RegisterThemeRenderer(Renderer.get()); }
+    void TearDown() override {
+        ThemeServicesInstance().UnregisterThemeRenderer(Renderer.get());
+        FreeThemeServices();
+    }
+};
+
+using K = TZRKTabButtonKind;
+
+int CountColour(const TSurface& s, TColorRef c) {
+    int n = 0;
+    for (int y = 0; y < s.H; ++y)
+        for (int x = 0; x < s.W; ++x) n += s.At(x, y) == c;
+    return n;
+}
+
+} // namespace
+
+TEST_F(NativeTabTest, ThemedButtonsPickTheElementOfTheirKindAndState) {
+    struct {
+        K Kind;
+        bool Vertical, Enabled, Pressed, Hot;
+        TThemedElementDetails Expected;
+    } cases[] = {
+        {K::tbkClose, false, true, false, false, GetThemedDetails(TThemedWindow::twSmallCloseButtonNormal)},
+        {K::tbkClose, false, true, false, true, GetThemedDetails(TThemedWindow::twSmallCloseButtonHot)},
+        {K::tbkClose, false, true, true, true, GetThemedDetails(TThemedWindow::twSmallCloseButtonPushed)},
+        {K::tbkClose, false, false, true, true, GetThemedDetails(TThemedWindow::twSmallCloseButtonDisabled)},
+        {K::tbkScrollLeft, false, true, false, true, GetThemedDetails(TThemedScrollBar::tsArrowBtnLeftHot)},
+        {K::tbkScrollLeft, true, true, false, false, GetThemedDetails(TThemedScrollBar::tsArrowBtnUpNormal)},
+        {K::tbkScrollRight, false, true, true, false,
+         GetThemedDetails(TThemedScrollBar::tsArrowBtnRightPressed)},
+        {K::tbkScrollRight, true, false, false, false,
+         GetThemedDetails(TThemedScrollBar::tsArrowBtnDownDisabled)},
+    };
+    for (const auto& c : cases) {
+        TSurface s(20, 20);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabButtonPaint b;
+        b.Kind = c.Kind, b.Vertical = c.Vertical, b.Enabled = c.Enabled, b.Pressed = c.Pressed, b.Hot = c.Hot;
+        b.Rect = Rect(2, 3, 18, 19), b.Theme = TZRKThemeMode::ttmNative;
+        Renderer->Drawn.clear();
+        Renderer->Rects.clear();
+        DrawTabButton(canvas, b);
+        canvas.SetHandle(nullptr);
+        ASSERT_EQ(Renderer->Drawn.size(), 1u) << int(c.Kind);
+        EXPECT_EQ(Renderer->Drawn[0], c.Expected)
+            << int(c.Kind) << " " << c.Vertical << c.Enabled << c.Pressed << c.Hot;
+        EXPECT_EQ(Renderer->Rects[0], Rect(2, 3, 18, 19));
+    }
+    // The net look never asks the theme.
+    Renderer->Drawn.clear();
+    TSurface s(20, 20);
+    TCanvas canvas;
+    canvas.SetHandle(s.Dc);
+    TZRKTabButtonPaint b;
+    b.Kind = K::tbkScrollLeft, b.Style = TS::tsNetTabs, b.Theme = TZRKThemeMode::ttmNative;
+    b.Rect = Rect(2, 3, 18, 19);
+    DrawTabButton(canvas, b);
+    canvas.SetHandle(nullptr);
+    EXPECT_TRUE(Renderer->Drawn.empty());
+}
+
+TEST_F(TabPaintTest, ClassicButtonsAreFrameControlsOfTheirKindAndState) {
+    struct {
+        K Kind;
+        bool Vertical, Enabled, Pressed, Hot;
+        UINT Type, State;
+    } cases[] = {
+        {K::tbkClose, false, true, false, false, DFC_CAPTION, DFCS_CAPTIONCLOSE},
+        {K::tbkClose, false, false, false, false, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE},
+        {K::tbkScrollLeft, false, false, false, false, DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_INACTIVE},
+        {K::tbkScrollLeft, true, true, false, true, DFC_SCROLL, DFCS_SCROLLUP | DFCS_HOT},
+        {K::tbkScrollRight, false, true, true, false, DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_PUSHED},
+        {K::tbkScrollRight, true, true, false, false, DFC_SCROLL, DFCS_SCROLLDOWN},
+    };
+    for (const auto& c : cases) {
+        TSurface got(20, 20), want(20, 20);
+        TCanvas canvas;
+        canvas.SetHandle(got.Dc);
+        TZRKTabButtonPaint b;
+        b.Kind = c.Kind, b.Vertical = c.Vertical, b.Enabled = c.Enabled, b.Pressed = c.Pressed, b.Hot = c.Hot;
+        b.Rect = Rect(2, 3, 18, 19);
+        DrawTabButton(canvas, b);
+        canvas.SetHandle(nullptr);
+        TRect r = Rect(2, 3, 18, 19);
+        DrawFrameControl(want.Dc, r, c.Type, c.State);
+        EXPECT_EQ(got.Picture(Legend()), want.Picture(Legend())) << int(c.Kind) << " " << c.State;
+    }
+}
+
+TEST_F(TabPaintTest, NetButtonsFrameOnlyWhenEnabledAndHotOrPressed) {
+    // A sunken-style frame over the area colour (clBtnFace): hot has the highlight at the top
+    // left and the shadow at the bottom right; pressed swaps them.
+    struct {
+        bool Enabled, Pressed, Hot;
+        char TopLeft, BottomRight;
+    } cases[] = {
+        {true, false, false, '.', '.'},
+        {true, false, true, 'H', 'S'},
+        {true, true, false, 'S', 'H'},
+        {false, true, true, '.', '.'},
+    };
+    const auto legend = Legend();
+    for (const auto& c : cases) {
+        TSurface s(20, 20);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabButtonPaint b;
+        b.Kind = K::tbkScrollRight, b.Style = TS::tsNetTabs, b.Rect = Rect(2, 2, 18, 18);
+        b.Enabled = c.Enabled, b.Pressed = c.Pressed, b.Hot = c.Hot;
+        DrawTabButton(canvas, b);
+        canvas.SetHandle(nullptr);
+        const std::string pic = s.Picture(legend);
+        EXPECT_EQ(pic[size_t(2 * 21 + 2)], c.TopLeft) << c.Enabled << c.Pressed << c.Hot;
+        EXPECT_EQ(pic[size_t(17 * 21 + 17)], c.BottomRight) << c.Enabled << c.Pressed << c.Hot;
+        // The arrow is black when enabled and embossed (no black) when not.
+        EXPECT_EQ(CountColour(s, RGB(0, 0, 0)) > 0, c.Enabled);
+    }
+}
+
+TEST_F(TabPaintTest, ImageSitsAfterTheGapOnTheReadingSide) {
+    // A 4 x 4 red image whose bottom-left pixel is the transparent key.  The tab is not
+    // active, so its frame rectangle is the placed one; the image area is that less 2.
+    TBitmap image(4, 4);
+    image.Canvas()->Brush().SetColor(TColor(RGB(255, 0, 0)));
+    image.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    image.Canvas()->SetPixel(0, 3, TColor(RGB(0, 255, 0)));
+    struct {
+        TP Position;
+        TRect Placed;
+        int X, Y; // the image's top-left, worked out by hand
+    } cases[] = {
+        {TP::tpTop, Rect(0, 0, 40, 20), 2 + 5, 2 + (16 - 4) / 2},
+        {TP::tpBottom, Rect(0, 0, 40, 20), 7, 8},
+        {TP::tpLeft, Rect(0, 0, 20, 40), 2 + (16 - 4) / 2, 38 - 5 - 4},
+        {TP::tpRight, Rect(0, 0, 20, 40), 8, 2 + 5},
+    };
+    for (const auto& c : cases) {
+        TSurface s(40, 40);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabPaint p;
+        p.Position = c.Position, p.Rect = c.Placed, p.Client = {40, 40}, p.Image = &image;
+        DrawTab(canvas, p);
+        canvas.SetHandle(nullptr);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inImage =
+                    x >= c.X && x < c.X + 4 && y >= c.Y && y < c.Y + 4 && !(x == c.X && y == c.Y + 3);
+                EXPECT_EQ(s.At(x, y) == RGB(255, 0, 0), inImage)
+                    << x << "," << y << " side " << int(c.Position);
+            }
+    }
+}
+
+TEST_F(NativeTabTest, CaptionColourTurnAndDisabledLook) {
+    constexpr TColorRef kHot = RGB(0, 160, 0), kFont = RGB(90, 0, 90);
+    struct {
+        TP Position;
+        TZRKThemeMode Theme;
+        bool Hot, Enabled;
+        TColorRef Ink; // the colour the caption must show
+        bool Tall;     // the caption runs down the tab
+    } cases[] = {
+        {TP::tpTop, TZRKThemeMode::ttmNone, false, true, kFont, false},
+        {TP::tpTop, TZRKThemeMode::ttmNone, true, true, kHot, false},
+        {TP::tpTop, TZRKThemeMode::ttmNative, false, true, TRecordingRenderer::kText, false},
+        // The native theme keeps its own hot text colour.
+        {TP::tpBottom, TZRKThemeMode::ttmNative, true, true, TRecordingRenderer::kHotText, false},
+        {TP::tpLeft, TZRKThemeMode::ttmNone, false, true, kFont, true},
+        {TP::tpRight, TZRKThemeMode::ttmNone, true, true, kHot, true},
+        {TP::tpTop, TZRKThemeMode::ttmNone, false, false, kFont, false},
+    };
+    TFont font;
+    font.SetName(u"Arial");
+    font.SetHeight(-13);
+    font.SetColor(TColor(kFont));
+    for (const auto& c : cases) {
+        const bool vertical = c.Position == TP::tpLeft || c.Position == TP::tpRight;
+        TSurface s(vertical ? 30 : 90, vertical ? 90 : 30);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabPaint p;
+        p.Position = c.Position, p.Theme = c.Theme, p.Hot = c.Hot, p.Enabled = c.Enabled;
+        p.Rect = vertical ? Rect(2, 2, 26, 88) : Rect(2, 2, 88, 26);
+        p.Client = {s.W, s.H}, p.Caption = u"Www", p.Font = &font, p.HotColor = TColor(kHot);
+        DrawTab(canvas, p);
+        canvas.SetHandle(nullptr);
+        int l = s.W, t = s.H, r = -1, b = -1;
+        for (int y = 0; y < s.H; ++y)
+            for (int x = 0; x < s.W; ++x)
+                if (s.At(x, y) == c.Ink)
+                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        const std::string what = std::to_string(int(c.Position)) + " theme " + std::to_string(int(c.Theme));
+        if (!c.Enabled) {
+            EXPECT_EQ(r, -1) << "a disabled caption is embossed, not inked: " << what;
+            EXPECT_GT(CountColour(s, GetSysColor(COLOR_BTNHIGHLIGHT)), 0) << what;
+            continue;
+        }
+        ASSERT_GE(r, 0) << what;
+        EXPECT_EQ(b - t > r - l, c.Tall) << what;
+    }
+}
