@@ -5,7 +5,9 @@
 #include "paint/ZRKBmp.h"
 #include "paint/ZRKButtonFace.h"
 #include "paint/ZRKCaptions.h"
+#include "paint/ZRKFillUtils.h"
 #include "paint/ZRKGraphUtils.h"
+#include "paint/ZRKImageAccess.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/styles/ThemedElements.h"
@@ -318,25 +320,27 @@ void DrawTab(TCanvas& canvas, const TZRKTabPaint& p) {
     static thread_local TZRKFxCaption fx, plain;
     fx.Assign(p.Effect ? static_cast<TPersistent*>(p.Effect) : &plain);
     fx.SetPosXY(0, 0);
-    switch (p.Position) {
-    case TP::tpLeft:
-        fx.SetAngle(90);
-        AlignCaptionRect(TZRKAlignment::agBottomCenter, p.Caption, &fx, r, flags, false, false,
-                         &canvas.Font(), r);
-        break;
-    case TP::tpRight:
-        fx.SetAngle(270);
-        AlignCaptionRect(TZRKAlignment::agTopCenter, p.Caption, &fx, r, flags, false, false, &canvas.Font(),
-                         r);
-        break;
-    default:
+    StringView caption = p.Caption;
+    String stripped;
+    if (vertical) {
+        // Turned text is put as it is: an accelerator's marker would show.
+        if (p.ShowAccelChar) caption = stripped = StripPrefix(p.Caption);
+        // The caption's own box, turned, placed at the image end of the tab: measured along
+        // the text (a turned one-line caption keeps the box it is given, text-wise).
+        fx.SetAngle(p.Position == TP::tpLeft ? 90 : 270);
+        canvas.Font().SetOrientation(0);
+        const TSize ext = canvas.TextExtent(caption.empty() ? StringView(u" ") : caption);
+        TRect box{0, 0, ext.cx, ext.cy};
+        MeasureCaptionText(caption, &fx, box, flags, 0, false, false, &canvas.Font());
+        r = AlignRect(p.Position == TP::tpLeft ? TZRKAlignment::agBottomCenter : TZRKAlignment::agTopCenter,
+                      box, r);
+    } else {
         if (!p.ShowAccelChar) flags |= DT_NOPREFIX;
         fx.SetAngle(0);
-        break;
     }
     TZRKDrawTextStyles styles{TZRKDrawTextStyle::dt3DDisabled, TZRKDrawTextStyle::dtClip};
     styles.Include(p.Enabled ? TZRKDrawTextStyle::dtEnabled : TZRKDrawTextStyle::dtDisabled);
-    DrawCaptionText(canvas, p.Caption, &fx, r, flags, styles, &t0);
+    DrawCaptionText(canvas, caption, &fx, r, flags, styles, &t0);
     if (p.Font) canvas.Font().Assign(p.Font);
 
     if (p.FocusRect && p.Active) {
@@ -397,11 +401,87 @@ void DrawTabButton(TCanvas& canvas, const TZRKTabButtonPaint& b) {
     if (b.Enabled && (b.Pressed || b.Hot))
         DrawColorFrame(canvas.Handle(), b.Rect, false, 15, false, b.AreaColor, b.Pressed);
     if (b.Kind == K::tbkClose) {
-        if (b.CloseGlyph) canvas.Draw(b.Rect.Left + 2, b.Rect.Top + 2, b.CloseGlyph);
+        static const std::unique_ptr<TBitmap> shared = NewTabCloseGlyph();
+        canvas.Draw(b.Rect.Left + 2, b.Rect.Top + 2, b.CloseGlyph ? b.CloseGlyph : shared.get());
         return;
     }
     const int dir = left ? (b.Vertical ? 1 : 0) : (b.Vertical ? 3 : 2);
     DrawScrollArrow(canvas, dir, b.Rect, b.Enabled, clBlack);
+}
+
+TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept {
+    TRect r{0, 0, a.Client.cx, a.Client.cy};
+    switch (a.Position) {
+    case TP::tpTop:
+        r.Top = a.TabArea.Bottom;
+        break;
+    case TP::tpBottom:
+        r.Bottom = a.TabArea.Top;
+        break;
+    case TP::tpLeft:
+        r.Left = a.TabArea.Right;
+        break;
+    case TP::tpRight:
+        r.Right = a.TabArea.Left;
+        break;
+    }
+    return r;
+}
+
+void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
+    const bool themed = a.Theme != M::ttmNone;
+    const TRect client{0, 0, a.Client.cx, a.Client.cy};
+    const TRect pages = TabPageArea(a);
+    if (!themed) {
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(a.Color);
+        canvas.FillRect(client);
+    }
+    DrawTabPageArea(canvas, pages, a.Style, a.ShowBorder, a.Theme);
+    if (a.TabArea.IsEmpty()) return;
+
+    const TColor area = TabAreaColor(a.Style, a.TabBkColor, a.Theme, a.DesignMode);
+    if (!a.Transparent && (!themed || a.Opaque)) {
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(area);
+        canvas.FillRect(a.TabArea);
+    }
+    const int images = a.ImageList ? ListImageCount(a.ImageList, a.ListIndex) : 0;
+    TBitmap image;
+    auto draw = [&](size_t i) {
+        const TZRKPlacedTab& t = a.Tabs[i];
+        TZRKTabPaint p;
+        p.Rect = t.Rect, p.Style = a.Style, p.Position = a.Position, p.Theme = a.Theme;
+        p.Active = t.Page == a.ActivePage, p.Hot = t.Page == a.HotPage;
+        p.FocusRect = a.FocusRect, p.Last = i + 1 == a.Tabs.size(), p.DesignMode = a.DesignMode;
+        p.Client = a.Client, p.AreaColor = area, p.HotColor = a.HotColor;
+        if (t.Page >= 0 && size_t(t.Page) < a.Pages.size()) {
+            const TZRKTabPage& page = a.Pages[size_t(t.Page)];
+            p.Caption = page.Caption, p.Enabled = page.Enabled, p.TabColor = page.Color;
+        }
+        if (t.Page >= 0 && t.Page < images) {
+            CopyListImage(a.ImageList, a.ListIndex, t.Page, &image);
+            p.Image = &image;
+        }
+        p.ImageGap = a.ImageGap, p.Alignment = a.Alignment, p.ShowAccelChar = a.ShowAccelChar;
+        p.Effect = a.Effect, p.Font = a.Font;
+        DrawTab(canvas, p);
+    };
+    size_t active = a.Tabs.size();
+    for (size_t i = 0; i < a.Tabs.size(); ++i)
+        if (a.Tabs[i].Page == a.ActivePage && active == a.Tabs.size())
+            active = i;
+        else
+            draw(i);
+    if (active < a.Tabs.size()) draw(active);
+    for (const TZRKTabButtonPaint& b : a.Buttons) {
+        if (b.Kind == TZRKTabButtonKind::tbkNone) continue;
+        TZRKTabButtonPaint bb = b;
+        bb.Style = a.Style, bb.Theme = a.Theme, bb.AreaColor = area;
+        bb.Vertical = Vertical(a.Position);
+        DrawTabButton(canvas, bb);
+    }
+    if (a.Font) canvas.Font().Assign(a.Font);
 }
 
 std::unique_ptr<TBitmap> NewTabCloseGlyph() {

@@ -14,11 +14,13 @@
 #include "services/ZRKThemeMode.h"
 
 #include <memory>
+#include <vector>
 
 namespace zrk {
 
 class TBitmap;
 class TCanvas;
+class TCustomImageList;
 class TFont;
 class TZRKFxCaption;
 
@@ -64,7 +66,7 @@ struct TZRKTabButtonPaint {
     bool Pressed = false;
     bool Hot = false;
     TColor AreaColor = clBtnFace;
-    TBitmap* CloseGlyph = nullptr; // the net look's close glyph (NewTabCloseGlyph)
+    TBitmap* CloseGlyph = nullptr; // the net look's close glyph; null: a shared NewTabCloseGlyph
 };
 
 // The background of the strip behind the tabs.  theme is the control's effective mode.
@@ -95,6 +97,58 @@ TRect TabFocusRect(const TZRKTabPaint& p) noexcept;
 // showBorder (the control has filled its background already).
 void DrawTabPageArea(TCanvas& canvas, const TRect& pageArea, TZRKTabStyle style, bool showBorder,
                      TZRKThemeMode theme);
+
+// One placed tab as the layout leaves it: its page, its row (0 next to the pages) and rectangle.
+struct TZRKPlacedTab {
+    int Page = -1;
+    int Row = 0;
+    TRect Rect;
+};
+
+// What a page shows on its tab.
+struct TZRKTabPage {
+    String Caption;
+    bool Enabled = true;
+    TColor Color = clBtnFace;
+};
+
+// A whole tab control's picture: the page area, the tab area and its tabs in placement order,
+// and the buttons.  Tab images come from ImageList (sub-list ListIndex) by page index.
+struct TZRKTabAreaPaint {
+    TSize Client;
+    TRect TabArea; // empty when the tabs are hidden
+    TZRKTabStyle Style = TZRKTabStyle::tsTabs;
+    TTabPosition Position = TTabPosition::tpTop;
+    TZRKThemeMode Theme = TZRKThemeMode::ttmNone;
+    TColor Color = clBtnFace;      // the control's own colour behind the pages
+    TColor TabBkColor = clBtnFace; // TabBkColor as set; TabAreaColor decides what is drawn
+    TColor HotColor = clHighlight;
+    bool ShowBorder = true;
+    bool Transparent = false; // the tab area is not filled
+    bool Opaque = true;       // a themed control fills the tab area only when opaque
+    bool FocusRect = false;   // toShowFocusRect, TabStop and the focus
+    bool ShowAccelChar = true;
+    bool DesignMode = false;
+    TZRKAlignment Alignment = TZRKAlignment::agCenterLeft;
+    std::vector<TZRKTabPage> Pages;
+    std::vector<TZRKPlacedTab> Tabs;
+    int ActivePage = -1;
+    int HotPage = -1;
+    TCustomImageList* ImageList = nullptr;
+    int ListIndex = 0;
+    int ImageGap = 5;
+    TFont* Font = nullptr;
+    TZRKFxCaption* Effect = nullptr;
+    // Only buttons whose kind is not tbkNone are drawn; their theme, style and area colour
+    // are taken from here.
+    TZRKTabButtonPaint Buttons[3];
+};
+
+// The area the pages sit in: the client less the tab side.
+TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept;
+// Everything in the order the control paints it: page area, tab area fill, every tab but the
+// active one in placement order, the active one, the buttons.
+void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a);
 
 // The close button or a scroll button.
 void DrawTabButton(TCanvas& canvas, const TZRKTabButtonPaint& b);
