@@ -114,9 +114,13 @@ TRect TabFrameRect(const TZRKTabPaint& p) noexcept {
 }
 
 void DrawClassicTabFrame(TCanvas& canvas, const TRect& r, TZRKTabStyle style, TTabPosition position,
-                         TColor tabColor) {
-    canvas.Brush().SetColor(tabColor);
-    canvas.FillRect(r);
+                         TColor tabColor, const TZRKTabBackground& background) {
+    if (background) {
+        background(canvas, r);
+    } else {
+        canvas.Brush().SetColor(tabColor);
+        canvas.FillRect(r);
+    }
     if (style == TS::tsSquareTabs) {
         static constexpr int sides[] = {7, 11, 13, 14}; // the three sides away from the pages
         DrawColorFrame(canvas.Handle(), r, true, sides[size_t(position)], false, clBtnFace, false);
@@ -273,7 +277,7 @@ void DrawTab(TCanvas& canvas, const TZRKTabPaint& p) {
                 }
             }
         } else {
-            DrawClassicTabFrame(canvas, r, style, p.Position, p.TabColor);
+            DrawClassicTabFrame(canvas, r, style, p.Position, p.TabColor, p.Background);
         }
         break;
     }
@@ -411,6 +415,7 @@ void DrawTabButton(TCanvas& canvas, const TZRKTabButtonPaint& b) {
 
 TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept {
     TRect r{0, 0, a.Client.cx, a.Client.cy};
+    if (a.TabArea.IsEmpty()) return r;
     switch (a.Position) {
     case TP::tpTop:
         r.Top = a.TabArea.Bottom;
@@ -431,14 +436,16 @@ TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept {
 void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
     const bool themed = a.Theme != M::ttmNone;
     const TRect client{0, 0, a.Client.cx, a.Client.cy};
-    const TRect pages = TabPageArea(a);
+    const bool noTabs = !a.AnyIncluded && a.NoTabIfEmpty;
+    if (!a.ShowTabs && !noTabs) return;
+    const TRect pages = noTabs ? client : TabPageArea(a);
     if (!themed) {
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
         canvas.Brush().SetColor(a.Color);
         canvas.FillRect(client);
     }
     DrawTabPageArea(canvas, pages, a.Style, a.ShowBorder, a.Theme);
-    if (a.TabArea.IsEmpty()) return;
+    if (noTabs || a.TabArea.IsEmpty()) return;
 
     const TColor area = TabAreaColor(a.Style, a.TabBkColor, a.Theme, a.DesignMode);
     if (!a.Transparent && (!themed || a.Opaque)) {
@@ -450,6 +457,10 @@ void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
     TBitmap image;
     auto draw = [&](size_t i) {
         const TZRKPlacedTab& t = a.Tabs[i];
+        if (a.OwnerDraw) {
+            if (a.OnDrawTab) a.OnDrawTab(t.Page, t.Rect, t.Page == a.ActivePage);
+            return;
+        }
         TZRKTabPaint p;
         p.Rect = t.Rect, p.Style = a.Style, p.Position = a.Position, p.Theme = a.Theme;
         p.Active = t.Page == a.ActivePage, p.Hot = t.Page == a.HotPage;
@@ -464,7 +475,7 @@ void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
             p.Image = &image;
         }
         p.ImageGap = a.ImageGap, p.Alignment = a.Alignment, p.ShowAccelChar = a.ShowAccelChar;
-        p.Effect = a.Effect, p.Font = a.Font;
+        p.Effect = a.Effect, p.Font = a.Font, p.Background = a.Background;
         DrawTab(canvas, p);
     };
     size_t active = a.Tabs.size();

@@ -13,6 +13,7 @@
 #include "platform/graphics/Geometry.h"
 #include "services/ZRKThemeMode.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ class TZRKFxCaption;
 enum class TZRKTabStyle : Byte { tsTabs, tsButtons, tsFlatButtons, tsSquareTabs, tsNetTabs };
 enum class TTabPosition : Byte { tpTop, tpBottom, tpLeft, tpRight };
 enum class TZRKTabButtonKind : Byte { tbkNone, tbkClose, tbkScrollLeft, tbkScrollRight, tbkTab };
+
+// Paints the control's background under a rectangle.
+using TZRKTabBackground = std::function<void(TCanvas& canvas, const TRect& r)>;
 
 // Everything one tab's look depends on.
 struct TZRKTabPaint {
@@ -53,6 +57,7 @@ struct TZRKTabPaint {
     bool RightToLeft = false;
     TZRKFxCaption* Effect = nullptr; // caption effect; its angle and offset are set per tab
     TFont* Font = nullptr;           // the control's font; null keeps the canvas's
+    TZRKTabBackground Background;    // given: a classic tab shows it instead of TabColor
 };
 
 // What a close or scroll button looks like.
@@ -82,7 +87,7 @@ TRect TabFrameRect(const TZRKTabPaint& p) noexcept;
 // The classic frame of tsTabs, tsSquareTabs and an active tsNetTabs tab over r, filled with
 // tabColor.
 void DrawClassicTabFrame(TCanvas& canvas, const TRect& r, TZRKTabStyle style, TTabPosition position,
-                         TColor tabColor);
+                         TColor tabColor, const TZRKTabBackground& background = {});
 // A top-tab element (a TThemedTab value) over r, turned so its open side faces the pages,
 // copied onto the canvas inside clip only.  Other sides draw into a work bitmap filled with
 // areaColor first, so the element's uncovered corners show the tab area.
@@ -116,7 +121,10 @@ struct TZRKTabPage {
 // and the buttons.  Tab images come from ImageList (sub-list ListIndex) by page index.
 struct TZRKTabAreaPaint {
     TSize Client;
-    TRect TabArea; // empty when the tabs are hidden
+    TRect TabArea;
+    bool ShowTabs = true;     // false: nothing at all is painted, the pages cover everything
+    bool AnyIncluded = true;  // some page has a tab
+    bool NoTabIfEmpty = true; // without tabs the page area takes the whole client
     TZRKTabStyle Style = TZRKTabStyle::tsTabs;
     TTabPosition Position = TTabPosition::tpTop;
     TZRKThemeMode Theme = TZRKThemeMode::ttmNone;
@@ -142,9 +150,15 @@ struct TZRKTabAreaPaint {
     // Only buttons whose kind is not tbkNone are drawn; their theme, style and area colour
     // are taken from here.
     TZRKTabButtonPaint Buttons[3];
+    // With OwnerDraw the handler replaces the whole drawing of each tab (none: blank tabs).
+    bool OwnerDraw = false;
+    std::function<void(int page, const TRect& rect, bool active)> OnDrawTab;
+    // Given, it paints what lies under a classic tab instead of the tab colour (a control
+    // with a background bitmap).
+    TZRKTabBackground Background;
 };
 
-// The area the pages sit in: the client less the tab side.
+// The area the pages sit in: the client less the tab side (all of it without a tab area).
 TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept;
 // Everything in the order the control paints it: page area, tab area fill, every tab but the
 // active one in placement order, the active one, the buttons.

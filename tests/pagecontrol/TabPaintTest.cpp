@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace zrk;
 using zrk::test::kSentinel;
 using zrk::test::Rows;
@@ -530,5 +532,135 @@ TEST_F(NativeTabTest, CaptionColourTurnAndDisabledLook) {
         }
         ASSERT_GE(r, 0) << what;
         EXPECT_EQ(b - t > r - l, c.Tall) << what;
+    }
+}
+
+namespace {
+
+// Three 20 x 16 tabs along the top of a 100 x 60 client, the middle one active.
+TZRKTabAreaPaint ThreeTabs() {
+    TZRKTabAreaPaint a;
+    a.Client = {100, 60};
+    a.TabArea = Rect(0, 0, 100, 20);
+    a.Pages = {{u"", true, clWindow}, {u"", true, clWindow}, {u"", true, clWindow}};
+    a.Tabs = {{0, 0, Rect(2, 4, 22, 20)}, {1, 0, Rect(22, 4, 42, 20)}, {2, 0, Rect(42, 4, 62, 20)}};
+    a.ActivePage = 1;
+    a.Buttons[0] = {TZRKTabButtonKind::tbkClose, Rect(80, 2, 96, 18)};
+    return a;
+}
+
+} // namespace
+
+TEST_F(TabPaintTest, ActiveTabComesLastAndOwnerDrawReplacesEveryTab) {
+    TZRKTabAreaPaint a = ThreeTabs();
+    a.OwnerDraw = true;
+    std::vector<std::tuple<int, TRect, bool>> calls;
+    a.OnDrawTab = [&](int page, const TRect& r, bool active) { calls.emplace_back(page, r, active); };
+    TSurface s(100, 60);
+    TCanvas canvas;
+    canvas.SetHandle(s.Dc);
+    PaintTabArea(canvas, a);
+    const std::vector<std::tuple<int, TRect, bool>> expected = {
+        {0, Rect(2, 4, 22, 20), false}, {2, Rect(42, 4, 62, 20), false}, {1, Rect(22, 4, 42, 20), true}};
+    EXPECT_EQ(calls, expected);
+
+    // Without a handler the tabs stay blank (the tab area's colour) while the buttons draw.
+    a.OnDrawTab = nullptr;
+    s.Fill(kSentinel);
+    PaintTabArea(canvas, a);
+    canvas.SetHandle(nullptr);
+    for (const auto& t : a.Tabs)
+        for (int y = t.Rect.Top; y < t.Rect.Bottom; ++y)
+            for (int x = t.Rect.Left; x < t.Rect.Right; ++x)
+                ASSERT_EQ(s.At(x, y), GetSysColor(COLOR_BTNFACE)) << x << "," << y;
+    TSurface button(100, 60);
+    TRect r = Rect(80, 2, 96, 18);
+    DrawFrameControl(button.Dc, r, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 80; x < 96; ++x) ASSERT_EQ(s.At(x, y), button.At(x, y)) << x << "," << y;
+}
+
+TEST_F(TabPaintTest, ActiveTabOverlapsItsNeighbours) {
+    // The active tab grows by 2 and is drawn last: its highlight edge at x = 20 covers the
+    // right edge of tab 0, and tab 2's left edge (x = 42) lies under its shadow side.
+    TZRKTabAreaPaint a = ThreeTabs();
+    TSurface s(100, 60);
+    TCanvas canvas;
+    canvas.SetHandle(s.Dc);
+    PaintTabArea(canvas, a);
+    canvas.SetHandle(nullptr);
+    // Enlarged active frame (20, 2, 44, 22): highlight column x = 20 from y = 21 up to 4,
+    // dark shadow column x = 43 from y = 4 down, shadow column x = 42 from y = 4 down.
+    const auto legend = Legend();
+    auto at = [&](int x, int y) { return legend.count(s.At(x, y)) ? legend.at(s.At(x, y)) : '?'; };
+    EXPECT_EQ(at(20, 10), 'H');
+    EXPECT_EQ(at(43, 10), 'D');
+    EXPECT_EQ(at(42, 10), 'S');
+    // Tab 0's own dark edge (its Rt - 1 = 21) is under the active tab's fill.
+    EXPECT_EQ(at(21, 10), 'w');
+}
+
+TEST_F(TabPaintTest, HiddenTabsEmptyTabsAndTheTabAreaFill) {
+    const auto legend = Legend();
+    {
+        // Tabs hidden: nothing at all.
+        TZRKTabAreaPaint a = ThreeTabs();
+        a.ShowTabs = false;
+        TSurface s(100, 60);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        PaintTabArea(canvas, a);
+        canvas.SetHandle(nullptr);
+        EXPECT_EQ(s.Picture(legend), TSurface(100, 60).Picture(legend));
+    }
+    {
+        // No page has a tab: the page frame goes round the whole client, tabs at the bottom.
+        TZRKTabAreaPaint a = ThreeTabs();
+        a.Position = TP::tpBottom, a.TabArea = Rect(0, 40, 100, 60), a.Tabs.clear(), a.AnyIncluded = false;
+        TSurface s(100, 60);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        PaintTabArea(canvas, a);
+        canvas.SetHandle(nullptr);
+        const std::string pic = s.Picture(legend);
+        auto at = [&](int x, int y) { return pic[size_t(y * 101 + x)]; };
+        EXPECT_EQ(at(0, 0), 'H');
+        EXPECT_EQ(at(99, 59), 'D');
+        EXPECT_EQ(at(1, 58), 'S');
+        EXPECT_EQ(at(50, 50), 'F');
+    }
+    // The strip behind the tabs: lightened for the net look, left alone when transparent or
+    // themed and not opaque.
+    struct {
+        TS Style;
+        TZRKThemeMode Theme;
+        bool Transparent, Opaque;
+        bool Filled;
+    } cases[] = {
+        {TS::tsTabs, TZRKThemeMode::ttmNone, false, true, true},
+        {TS::tsNetTabs, TZRKThemeMode::ttmNone, false, true, true},
+        {TS::tsTabs, TZRKThemeMode::ttmNone, true, true, false},
+        {TS::tsTabs, TZRKThemeMode::ttmPlatform, false, false, false},
+        {TS::tsTabs, TZRKThemeMode::ttmPlatform, false, true, true},
+    };
+    for (const auto& c : cases) {
+        TZRKTabAreaPaint a = ThreeTabs();
+        a.Style = c.Style, a.Theme = c.Theme, a.Transparent = c.Transparent, a.Opaque = c.Opaque;
+        a.TabBkColor = TColor(RGB(100, 110, 120));
+        TSurface s(100, 60);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        PaintTabArea(canvas, a);
+        canvas.SetHandle(nullptr);
+        const TColorRef expected = c.Style == TS::tsNetTabs ? RGB(120, 130, 140) : RGB(100, 110, 120);
+        // (70, 1) lies in the tab area, beside the tabs and above the close button.
+        if (c.Filled && c.Theme == TZRKThemeMode::ttmNone)
+            EXPECT_EQ(s.At(70, 1), expected) << int(c.Style);
+        else if (c.Filled)
+            EXPECT_NE(s.At(70, 1), kSentinel);
+        else if (c.Theme == TZRKThemeMode::ttmNone)
+            EXPECT_EQ(s.At(70, 1), GetSysColor(COLOR_BTNFACE)) << "the control's own background shows";
+        else
+            EXPECT_EQ(s.At(70, 1), kSentinel);
     }
 }
