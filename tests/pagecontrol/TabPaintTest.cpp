@@ -5,6 +5,7 @@
 #include "pagecontrol/ZRKTabPaint.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/styles/StyleServices.h"
 #include "platform/styles/StyleTheme.h"
 #include "services/ZRKApplication.h"
@@ -286,7 +287,7 @@ namespace {
 // Records what reaches the theme service's renderer and answers text colours.
 class TRecordingRenderer : public TZRKThemeRenderer {
 public:
-    static constexpr TColorRef kText = RGB(0, 0, 200), kHotText = RGB(200, 0, 0);
+    static constexpr TColorRef kText = RGB(0, 0, 200), kHotText = RGB(200, 0, 0), kFill = RGB(1, 99, 1);
     std::vector<TThemedElementDetails> Drawn;
     std::vector<TRect> Rects;
     bool GetEnabled() const override { return true; }
@@ -302,6 +303,8 @@ public:
         return false;
     }
     TColor GetThemeColor(const TThemedElementDetails& d, int prop) override {
+        if (prop == TMT_FILLCOLOR && d == TThemedElementDetails{TThemedElement::teTab, TABP_TABITEM, 0})
+            return TColor(kFill);
         if (prop != TMT_TEXTCOLOR) return clNone;
         return TColor(d == GetThemedDetails(TThemedTab::ttTabItemHot) ? kHotText : kText);
     }
@@ -662,5 +665,60 @@ TEST_F(TabPaintTest, HiddenTabsEmptyTabsAndTheTabAreaFill) {
             EXPECT_EQ(s.At(70, 1), GetSysColor(COLOR_BTNFACE)) << "the control's own background shows";
         else
             EXPECT_EQ(s.At(70, 1), kSentinel);
+    }
+}
+
+TEST_F(NativeTabTest, NativeTabAreaTakesTheThemesFillColourOutsideDesign) {
+    EXPECT_EQ(TabAreaColor(TS::tsTabs, clRed, TZRKThemeMode::ttmNative, false),
+              TColor(TRecordingRenderer::kFill));
+    EXPECT_EQ(TabAreaColor(TS::tsNetTabs, clRed, TZRKThemeMode::ttmNative, false),
+              TColor(TRecordingRenderer::kFill));
+    // In design the pane element is asked for instead.
+    Renderer->Drawn.clear();
+    TabAreaColor(TS::tsTabs, clRed, TZRKThemeMode::ttmNative, true);
+    ASSERT_EQ(Renderer->Drawn.size(), 1u);
+    EXPECT_EQ(Renderer->Drawn[0], GetThemedDetails(TThemedTab::ttPane));
+}
+
+TEST_F(ThemedTabTest, PlatformTabAreaIsThePanesMiddlePixel) {
+    EXPECT_EQ(ColorToRGB(TabAreaColor(TS::tsTabs, clRed, TZRKThemeMode::ttmPlatform, false)), kPane);
+}
+
+TEST_F(TabPaintTest, ImagesGoByPageIndexWhileTheListHasThem) {
+    // Three images, five tabs: tabs 0 to 2 show images 0 to 2, tabs 3 and 4 none.
+    TCustomImageList list(nullptr);
+    list.SetWidth(4);
+    list.SetHeight(4);
+    const TColorRef colours[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    for (TColorRef c : colours) {
+        TBitmap b(4, 4);
+        b.Canvas()->Brush().SetColor(TColor(c));
+        b.Canvas()->FillRect(Rect(0, 0, 4, 4));
+        b.Canvas()->SetPixel(0, 3, clFuchsia); // the bottom-left pixel keys the transparency
+        list.Add(&b, nullptr);
+    }
+    TZRKTabAreaPaint a;
+    a.Client = {200, 40};
+    a.TabArea = Rect(0, 0, 200, 22);
+    a.ImageList = &list;
+    for (int i = 0; i < 5; ++i) {
+        a.Pages.push_back({u"", true, clWindow});
+        a.Tabs.push_back({i, 0, Rect(2 + 36 * i, 2, 38 + 36 * i, 22)});
+    }
+    TSurface s(200, 40);
+    TCanvas canvas;
+    canvas.SetHandle(s.Dc);
+    PaintTabArea(canvas, a);
+    canvas.SetHandle(nullptr);
+    // Tab i's image sits at (left + 2 + 5, top + 2 + (16 - 4) / 2) = (left + 7, 10).
+    for (int i = 0; i < 5; ++i) {
+        const int x = 2 + 36 * i + 7, y = 10;
+        if (i < 3) {
+            EXPECT_EQ(s.At(x, y), colours[i]) << "tab " << i;
+            EXPECT_EQ(s.At(x + 3, y + 3), colours[i]) << "tab " << i;
+            EXPECT_EQ(s.At(x, y + 3), GetSysColor(COLOR_WINDOW)) << "tab " << i;
+        } else {
+            EXPECT_EQ(s.At(x, y), GetSysColor(COLOR_WINDOW)) << "tab " << i;
+        }
     }
 }
