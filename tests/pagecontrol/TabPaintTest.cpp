@@ -722,3 +722,34 @@ TEST_F(TabPaintTest, ImagesGoByPageIndexWhileTheListHasThem) {
         }
     }
 }
+
+TEST_F(TabPaintTest, SeparatorsBetweenInactiveFlatAndNetTabs) {
+    // Placed (1, 1, 9, 7).  A flat button gets an etched line in the strip (8, 2, 9, 6): shadow
+    // in it, highlight just right of it.  A net tab gets a clBtnFace line from (9, 3) to (9, 5).
+    // The last placed tab has neither.
+    struct {
+        TS Style;
+        bool Last;
+        std::string Expected;
+    } cases[] = {
+        {TS::tsFlatButtons, false,
+         Rows({"...........", "...........", "........SH.", "........SH.", "........SH.", "........SH.",
+               "...........", "..........."})},
+        {TS::tsNetTabs, false,
+         Rows({"...........", "...........", "...........", ".........F.", ".........F.", "...........",
+               "...........", "..........."})},
+        {TS::tsFlatButtons, true, std::string()},
+        {TS::tsNetTabs, true, std::string()},
+    };
+    for (const auto& c : cases) {
+        TSurface s(11, 8);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabPaint p;
+        p.Style = c.Style, p.Rect = Rect(1, 1, 9, 7), p.Client = {11, 8}, p.Last = c.Last;
+        DrawTab(canvas, p);
+        canvas.SetHandle(nullptr);
+        const std::string expected = c.Expected.empty() ? TSurface(11, 8).Picture(Legend()) : c.Expected;
+        EXPECT_EQ(s.Picture(Legend()), expected) << "style " << int(c.Style) << " last " << c.Last;
+    }
+}
