@@ -413,6 +413,31 @@ void DrawTabButton(TCanvas& canvas, const TZRKTabButtonPaint& b) {
     DrawScrollArrow(canvas, dir, b.Rect, b.Enabled, clBlack);
 }
 
+TZRKTabAreaPaint TabAreaPaintOf(const TZRKTabLayoutInput& in, const TZRKTabLayout& layout) {
+    TZRKTabAreaPaint a;
+    a.Client = {in.ClientWidth, in.ClientHeight};
+    a.TabArea = layout.TabArea;
+    a.ShowTabs = in.ShowTabs;
+    a.AnyIncluded =
+        std::any_of(in.Pages.begin(), in.Pages.end(), [](const TZRKTabLayoutPage& p) { return p.Included; });
+    a.NoTabIfEmpty = in.Options.Contains(TZRKTabOption::toNoTabIfEmpty);
+    a.Style = in.Style, a.Position = in.Position;
+    a.ShowBorder = in.Options.Contains(TZRKTabOption::toShowBorder);
+    a.ShowAccelChar = in.Options.Contains(TZRKTabOption::toShowAccelChar);
+    a.Tabs = layout.Tabs;
+    a.ActivePage = in.ActiveIndex;
+    using K = TZRKTabButtonKind;
+    const K kinds[3] = {K::tbkClose, K::tbkScrollLeft, K::tbkScrollRight};
+    for (int i = 0; i < 3; ++i) {
+        const TZRKTabButtonPlace& b = layout.Button(kinds[i]);
+        if (!b.Shown) continue;
+        a.Buttons[i].Kind = kinds[i];
+        a.Buttons[i].Rect = b.Rect;
+        a.Buttons[i].Enabled = b.Enabled;
+    }
+    return a;
+}
+
 TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept {
     TRect r{0, 0, a.Client.cx, a.Client.cy};
     if (a.TabArea.IsEmpty()) return r;
@@ -456,22 +481,22 @@ void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
     const int images = a.ImageList ? ListImageCount(a.ImageList, a.ListIndex) : 0;
     TBitmap image;
     auto draw = [&](size_t i) {
-        const TZRKPlacedTab& t = a.Tabs[i];
+        const TZRKTabListItem& t = a.Tabs[i];
         if (a.OwnerDraw) {
-            if (a.OnDrawTab) a.OnDrawTab(t.Page, t.Rect, t.Page == a.ActivePage);
+            if (a.OnDrawTab) a.OnDrawTab(t.RefIndex, t.pRect, t.RefIndex == a.ActivePage);
             return;
         }
         TZRKTabPaint p;
-        p.Rect = t.Rect, p.Style = a.Style, p.Position = a.Position, p.Theme = a.Theme;
-        p.Active = t.Page == a.ActivePage, p.Hot = t.Page == a.HotPage;
+        p.Rect = t.pRect, p.Style = a.Style, p.Position = a.Position, p.Theme = a.Theme;
+        p.Active = t.RefIndex == a.ActivePage, p.Hot = t.RefIndex == a.HotPage;
         p.FocusRect = a.FocusRect, p.Last = i + 1 == a.Tabs.size(), p.DesignMode = a.DesignMode;
         p.Client = a.Client, p.AreaColor = area, p.HotColor = a.HotColor;
-        if (t.Page >= 0 && size_t(t.Page) < a.Pages.size()) {
-            const TZRKTabPage& page = a.Pages[size_t(t.Page)];
+        if (t.RefIndex >= 0 && size_t(t.RefIndex) < a.Pages.size()) {
+            const TZRKTabPage& page = a.Pages[size_t(t.RefIndex)];
             p.Caption = page.Caption, p.Enabled = page.Enabled, p.TabColor = page.Color;
         }
-        if (t.Page >= 0 && t.Page < images) {
-            CopyListImage(a.ImageList, a.ListIndex, t.Page, &image);
+        if (t.RefIndex >= 0 && t.RefIndex < images) {
+            CopyListImage(a.ImageList, a.ListIndex, t.RefIndex, &image);
             p.Image = &image;
         }
         p.ImageGap = a.ImageGap, p.Alignment = a.Alignment, p.ShowAccelChar = a.ShowAccelChar;
@@ -480,7 +505,7 @@ void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
     };
     size_t active = a.Tabs.size();
     for (size_t i = 0; i < a.Tabs.size(); ++i)
-        if (a.Tabs[i].Page == a.ActivePage && active == a.Tabs.size())
+        if (a.Tabs[i].RefIndex == a.ActivePage && active == a.Tabs.size())
             active = i;
         else
             draw(i);

@@ -7,6 +7,7 @@
 // the canvas's brush, pen and font and do not restore them.
 #pragma once
 
+#include "pagecontrol/ZRKTabLayout.h"
 #include "paint/ZRKGraph.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Color.h"
@@ -24,10 +25,6 @@ class TCanvas;
 class TCustomImageList;
 class TFont;
 class TZRKFxCaption;
-
-enum class TZRKTabStyle : Byte { tsTabs, tsButtons, tsFlatButtons, tsSquareTabs, tsNetTabs };
-enum class TTabPosition : Byte { tpTop, tpBottom, tpLeft, tpRight };
-enum class TZRKTabButtonKind : Byte { tbkNone, tbkClose, tbkScrollLeft, tbkScrollRight, tbkTab };
 
 // Paints the control's background under a rectangle.
 using TZRKTabBackground = std::function<void(TCanvas& canvas, const TRect& r)>;
@@ -103,13 +100,6 @@ TRect TabFocusRect(const TZRKTabPaint& p) noexcept;
 void DrawTabPageArea(TCanvas& canvas, const TRect& pageArea, TZRKTabStyle style, bool showBorder,
                      TZRKThemeMode theme);
 
-// One placed tab as the layout leaves it: its page, its row (0 next to the pages) and rectangle.
-struct TZRKPlacedTab {
-    int Page = -1;
-    int Row = 0;
-    TRect Rect;
-};
-
 // What a page shows on its tab.
 struct TZRKTabPage {
     String Caption;
@@ -139,7 +129,7 @@ struct TZRKTabAreaPaint {
     bool DesignMode = false;
     TZRKAlignment Alignment = TZRKAlignment::agCenterLeft;
     std::vector<TZRKTabPage> Pages;
-    std::vector<TZRKPlacedTab> Tabs;
+    std::vector<TZRKTabListItem> Tabs; // placement order
     int ActivePage = -1;
     int HotPage = -1;
     TCustomImageList* ImageList = nullptr;
@@ -158,6 +148,10 @@ struct TZRKTabAreaPaint {
     TZRKTabBackground Background;
 };
 
+// The picture of a laid-out control: sizes, side, style, options, the placed tabs and the
+// shown buttons with their enabled state.  The caller adds pages, colours, theme, fonts,
+// images and the hot and pressed state.
+TZRKTabAreaPaint TabAreaPaintOf(const TZRKTabLayoutInput& in, const TZRKTabLayout& layout);
 // The area the pages sit in: the client less the tab side (all of it without a tab area).
 TRect TabPageArea(const TZRKTabAreaPaint& a) noexcept;
 // Everything in the order the control paints it: page area, tab area fill, every tab but the

@@ -7,6 +7,8 @@
 #include "platform/core/Unicode.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/SystemBitmaps.h"
 #include "platform/system/Paths.h"
 #include "services/ZRKInstanceChannel.h"
 #include "services/ZRKTimer.h"
@@ -57,6 +59,12 @@ TZRKApplication::TZRKApplication(TComponent* owner, const TZRKApplicationSetup& 
         FPreviouseAppWin = std::uintptr_t(FChannel->PeerPid());
     }
     FTimerPool.reset(TZRKTimerPool::CreateRunTime(nullptr, 50));
+    // The check mark's size is a cell of the system's check-box sprite (4 across, 3 down).
+    if (HBITMAP sprite = LoadSystemBitmap(OBM_CHECKBOXES)) {
+        FCheckWidth = sprite->Width / 4;
+        FCheckHeight = sprite->Height / 3;
+        DeleteObject(sprite);
+    }
     QueryPerformanceFrequency(FTimerFrequency);
     if (!GCurrent) GCurrent = this;
     // Later instances knock on the channel while the message loop idles: the loop serves them.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Paints whole tab controls in every style and side, one row and several, classic and
 // themed, with images on the first three of five pages, a disabled tab, a hot tab, the focus
-// rectangle and the close and scroll buttons, and writes the sheet to tab-gallery.png in the
+// rectangle and the close and scroll buttons (classic rows ragged, themed ones justified),
+// laid out as the control lays them out, and writes the sheet to tab-gallery.png in the
 // working folder for a look by eye.  The checks only make sure every cell got its tabs.
 #include "../platform/graphics/Surface.h"
 #include "pagecontrol/ZRKTabPaint.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/styles/StyleServices.h"
+#include "platform/text/TextLayout.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
@@ -23,96 +25,36 @@
 using namespace zrk;
 using TS = TZRKTabStyle;
 using TP = TTabPosition;
-using K = TZRKTabButtonKind;
 
 namespace {
 
 constexpr TColorRef kBack = RGB(255, 255, 255);
-constexpr int kCellW = 230, kCellH = 150, kTabH = 20, kTabW = 58;
+constexpr int kCellW = 230, kCellH = 150;
 
 bool Vertical(TP p) {
     return p == TP::tpLeft || p == TP::tpRight;
 }
 
-// A plain placement with fixed tab sizes: one row cut where the next tab does not fit, or
-// rows of three next to each other, row 0 next to the pages.
-void Place(TZRKTabAreaPaint& a, bool multi) {
-    const int cw = a.Client.cx, ch = a.Client.cy, n = int(a.Pages.size());
-    // Classic buttons are 12 pixels taller, as the control measures them.
-    const bool classicButtons =
-        a.Theme == TZRKThemeMode::ttmNone && (a.Style == TS::tsButtons || a.Style == TS::tsFlatButtons);
-    const int kTabH = ::kTabH + (classicButtons ? 12 : 0);
-    const int rows = multi ? (n + 2) / 3 : 1;
-    const int depth = rows * (kTabH + 1) + 1;
-    switch (a.Position) {
-    case TP::tpTop:
-        a.TabArea = {0, 0, cw, depth};
-        break;
-    case TP::tpBottom:
-        a.TabArea = {0, ch - depth, cw, ch};
-        break;
-    case TP::tpLeft:
-        a.TabArea = {0, 0, depth, ch};
-        break;
-    case TP::tpRight:
-        a.TabArea = {cw - depth, 0, cw, ch};
-        break;
+// Lays the tabs out as the control does, from captions measured in the font, with the image
+// space in every tab; the first tab scrolled out of a single row so both scroll buttons work.
+void Place(TZRKTabAreaPaint& a, bool multi, bool ragged, TCanvas& c) {
+    const bool themed = a.Theme != TZRKThemeMode::ttmNone;
+    TZRKTabLayoutInput in;
+    in.ClientWidth = a.Client.cx, in.ClientHeight = a.Client.cy;
+    in.Position = a.Position, in.Style = a.Style, in.Themed = themed;
+    in.MultiLine = multi, in.RaggedRight = ragged;
+    in.TabHeight = TabHeightFromText(c.TextHeight(u"Wq"), 12, a.Style, themed);
+    for (const TZRKTabPage& page : a.Pages) {
+        const int text = c.TextWidth(StripPrefix(page.Caption)) + (Vertical(a.Position) ? 1 : 0);
+        in.Pages.push_back({TabLengthFromText(text, true, 12, 5, a.Style, themed, 40), true});
     }
-    const int length = Vertical(a.Position) ? ch : cw;
-    const int limit = multi ? length : length - 20 - 32;
-    for (int i = 0, along = 2, row = 0; i < n; ++i) {
-        if (along + kTabW > limit) {
-            if (!multi) break;
-            along = 2, ++row;
-        }
-        int across = 0;
-        switch (a.Position) {
-        case TP::tpTop:
-            across = a.TabArea.Bottom - kTabH - row * (kTabH + 1);
-            break;
-        case TP::tpBottom:
-            across = a.TabArea.Top + row * (kTabH + 1);
-            break;
-        case TP::tpLeft:
-            across = a.TabArea.Right - kTabH - row * (kTabH + 1);
-            break;
-        case TP::tpRight:
-            across = a.TabArea.Left + row * (kTabH + 1);
-            break;
-        }
-        const TRect r = Vertical(a.Position) ? TRect{across, along, across + kTabH, along + kTabW}
-                                             : TRect{along, across, along + kTabW, across + kTabH};
-        a.Tabs.push_back({i, row, r});
-        along += kTabW + (a.Style == TS::tsButtons && a.Theme == TZRKThemeMode::ttmNone ? 3 : 0);
-    }
-    if (multi) return;
-    const int p0 = length - 2 - 16;
-    int q = 0;
-    const bool buttons = a.Style == TS::tsButtons || a.Style == TS::tsFlatButtons;
-    switch (a.Position) {
-    case TP::tpTop:
-        q = a.TabArea.Bottom - 18 - (buttons ? 2 : 0);
-        break;
-    case TP::tpBottom:
-        q = a.TabArea.Top + 2 + (buttons ? 2 : 0);
-        break;
-    case TP::tpLeft:
-        q = a.TabArea.Right - 18;
-        break;
-    case TP::tpRight:
-        q = a.TabArea.Left + 2;
-        break;
-    }
-    const K kinds[3] = {K::tbkClose, K::tbkScrollLeft, K::tbkScrollRight};
-    const int along[3] = {p0, p0 - 32, p0 - 16};
-    for (int k = 0; k < 3; ++k) {
-        TZRKTabButtonPaint& b = a.Buttons[k];
-        b.Kind = kinds[k];
-        b.Rect = Vertical(a.Position) ? TRect{q, along[k], q + 16, along[k] + 16}
-                                      : TRect{along[k], q, along[k] + 16, q + 16};
-        b.Enabled = k != 1; // at the start nothing lies to the left
-        b.Hot = k == 2;
-    }
+    in.ActiveIndex = a.ActivePage;
+    in.FirstTab = multi ? 0 : 1;
+    const TZRKTabLayout layout = LayoutTabs(in);
+    TZRKTabAreaPaint placed = TabAreaPaintOf(in, layout);
+    a.TabArea = placed.TabArea, a.Tabs = placed.Tabs;
+    for (int k = 0; k < 3; ++k) a.Buttons[k] = placed.Buttons[k];
+    a.Buttons[2].Hot = true;
 }
 
 std::unique_ptr<TCustomImageList> Images() {
@@ -201,7 +143,8 @@ TEST(TabGallery, EveryStyleSideAndRowModeClassicAndThemed) {
                        {u"Delta", true, clBtnFace},
                        {u"Epsilon", true, clBtnFace}};
             a.ActivePage = 1, a.HotPage = 3;
-            Place(a, multi);
+            c.Font().Assign(&font);
+            Place(a, multi, themed == 0, c);
             // Each cell is painted in its own viewport, as a control paints its client area.
             TPoint old{};
             SetViewportOrgEx(c.Handle(), x0, y0 + 14, &old);

@@ -573,8 +573,8 @@ TEST_F(TabPaintTest, ActiveTabComesLastAndOwnerDrawReplacesEveryTab) {
     PaintTabArea(canvas, a);
     canvas.SetHandle(nullptr);
     for (const auto& t : a.Tabs)
-        for (int y = t.Rect.Top; y < t.Rect.Bottom; ++y)
-            for (int x = t.Rect.Left; x < t.Rect.Right; ++x)
+        for (int y = t.pRect.Top; y < t.pRect.Bottom; ++y)
+            for (int x = t.pRect.Left; x < t.pRect.Right; ++x)
                 ASSERT_EQ(s.At(x, y), GetSysColor(COLOR_BTNFACE)) << x << "," << y;
     TSurface button(100, 60);
     TRect r = Rect(80, 2, 96, 18);

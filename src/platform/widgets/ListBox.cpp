@@ -52,7 +52,7 @@ public:
         if (Box.FSorted) {
             // The line moves to its sorted place with its data word.
             std::uintptr_t data = Box.FItems[size_t(index)].Data;
-            Box.DeleteItem(index);
+            Box.DeleteItem(index, true);
             Box.InsertItem(-1, s, data);
             return;
         }
@@ -61,20 +61,23 @@ public:
     }
     TObject* GetObject(int index) const override {
         Check(index);
-        return reinterpret_cast<TObject*>(Box.FItems[size_t(index)].Data);
+        return Box.GetItemObject(index);
     }
     void PutObject(int index, TObject* object) override {
         Check(index);
-        Box.FItems[size_t(index)].Data = reinterpret_cast<std::uintptr_t>(object);
+        Box.SetItemObject(index, object);
     }
     int Add(const String& s) override { return AddObject(s, nullptr); }
     int AddObject(const String& s, TObject* object) override {
-        return Box.InsertItem(-1, s, reinterpret_cast<std::uintptr_t>(object));
+        int i = Box.InsertItem(-1, s, 0);
+        if (object) Box.SetItemObject(i, object);
+        return i;
     }
     void Insert(int index, const String& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const String& s, TObject* object) override {
         if (index < 0 || index > Count()) ListIndexError(index);
-        Box.InsertItem(index, s, reinterpret_cast<std::uintptr_t>(object));
+        int i = Box.InsertItem(index, s, 0);
+        if (object) Box.SetItemObject(i, object);
     }
     void Delete(int index) override {
         Check(index);
@@ -325,7 +328,16 @@ int TListBox::InsertItem(int index, const String& text, std::uintptr_t data) {
     return index;
 }
 
-void TListBox::DeleteItem(int index) {
+TObject* TListBox::GetItemObject(int index) const {
+    return reinterpret_cast<TObject*>(FItems[size_t(index)].Data);
+}
+
+void TListBox::SetItemObject(int index, TObject* object) {
+    FItems[size_t(index)].Data = reinterpret_cast<std::uintptr_t>(object);
+}
+
+void TListBox::DeleteItem(int index, bool moving) {
+    if (!moving) ItemRemoving(index);
     FItems.erase(FItems.begin() + index);
     if (FSelected == index)
         FSelected = -1;
@@ -342,6 +354,7 @@ void TListBox::DeleteItem(int index) {
 }
 
 void TListBox::ResetContent() {
+    for (int i = Count() - 1; i >= 0; --i) ItemRemoving(i);
     FItems.clear();
     FSelected = -1;
     FCaret = 0;

@@ -148,6 +148,14 @@ protected:
     virtual void Scrolled();
     // The type named in owner-draw payloads.
     virtual UINT OwnerDrawType() const noexcept { return ODT_LISTBOX; }
+    // Items().Objects[i].  A descendant that keeps a record of its own in the data word
+    // overrides these two and frees the record in ItemRemoving.
+    virtual TObject* GetItemObject(int index) const;
+    virtual void SetItemObject(int index, TObject* object);
+    // An item is about to leave the list (deleted, or the list cleared).
+    virtual void ItemRemoving(int index) { (void)index; }
+    std::uintptr_t ItemData(int index) const { return FItems[size_t(index)].Data; }
+    void SetItemData(int index, std::uintptr_t data) { FItems[size_t(index)].Data = data; }
     // Sends CN_COMMAND with the code to this control.
     void Notify(UINT code);
     // Makes `index` the only selected item and the focused one, scrolled into view; no notice.
@@ -169,7 +177,7 @@ private:
     bool OwnerDrawn() const noexcept { return FStyle != TListBoxStyle::lbStandard; }
     int RowHeight(int index) const noexcept;
     int InsertItem(int index, const String& text, std::uintptr_t data); // -1: sorted or at the end
-    void DeleteItem(int index);
+    void DeleteItem(int index, bool moving = false);                    // moving: the item comes back at once
     void ResetContent();
     int MaxTopIndex() const;
     void UpdateScrollBar();
