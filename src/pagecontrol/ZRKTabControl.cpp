@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pagecontrol/ZRKTabControl.h"
 
+#include "pagecontrol/ZRKTabDump.h"
 #include "pagecontrol/ZRKTabPaint.h"
 
 #include "paint/ZRKCaptions.h"
@@ -94,6 +95,7 @@ const TTypeInfo& TabAlignmentType() {
 }
 
 TZRKCustomTabControl::TZRKCustomTabControl(TComponent* owner) : TZRKCustomSheetControl(owner) {
+    RegisterTabControlDump();
     FControlStyle.Include(Flag::csAcceptsControls);
     FControlStyle.Include(Flag::csOpaque);
     FControlStyle.Exclude(Flag::csParentBackground);
