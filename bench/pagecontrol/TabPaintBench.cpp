@@ -1,76 +1,95 @@
 // SPDX-License-Identifier: MIT
-// Full paints of a tab control's client area: the demo's 391 x 327 control with 4 and with
-// 15 tabs in one scrolled row, classic and themed, with warm caches.
+// Layout plus full paint of a tab control's client area, as the control does it on every
+// paint: the demo's 391 x 327 control with 4 and with 15 tabs in one row (classic and
+// themed), and 1,000 to 100,000 pages in justified rows (it should grow linearly).  Caches
+// are warm: one paint runs before the timing.
 #include "pagecontrol/ZRKTabPaint.h"
+#include "platform/core/Unicode.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Surface.h" // the tests' pixel surface
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 using namespace zrk;
 using zrk::test::TSurface;
 
 namespace {
 
-constexpr int kW = 391, kH = 327, kTabH = 21;
+struct TControlState {
+    TZRKTabLayoutInput In;
+    std::vector<TZRKTabPage> Pages;
+    TZRKThemeMode Theme = TZRKThemeMode::ttmNone;
+};
 
-// One row along the top, cut where the next tab would pass the scroll buttons.
-TZRKTabAreaPaint Area(int pages, TZRKThemeMode theme) {
-    TZRKTabAreaPaint a;
-    a.Client = {kW, kH};
-    a.Theme = theme;
-    a.TabArea = {0, 0, kW, kTabH + 2};
-    a.FocusRect = true;
-    a.ActivePage = 1;
-    a.HotPage = 2;
-    for (int i = 0; i < pages; ++i)
-        a.Pages.push_back({u"ZRKTabSheet" + String(1, char16_t(u'1' + i % 9)), i != 3, clBtnFace});
-    const int limit = kW - 20 - 32;
-    for (int i = 0, along = 2; i < pages && along + 80 <= limit; ++i, along += 80)
-        a.Tabs.push_back({i, 0, {along, 2, along + 80, 2 + kTabH}});
-    if (int(a.Tabs.size()) < pages) {
-        a.Buttons[0] = {TZRKTabButtonKind::tbkClose, {kW - 18, 5, kW - 2, 21}};
-        a.Buttons[1] = {TZRKTabButtonKind::tbkScrollLeft, {kW - 50, 5, kW - 34, 21}};
-        a.Buttons[2] = {TZRKTabButtonKind::tbkScrollRight, {kW - 34, 5, kW - 18, 21}};
-        a.Buttons[1].Enabled = false;
+TControlState Demo(int pages, int width, int height, bool multi, TZRKThemeMode theme) {
+    TControlState s;
+    s.Theme = theme;
+    s.In.ClientWidth = width, s.In.ClientHeight = height;
+    s.In.Themed = theme != TZRKThemeMode::ttmNone;
+    s.In.MultiLine = multi, s.In.RaggedRight = !multi;
+    s.In.TabHeight = 21;
+    for (int i = 0; i < pages; ++i) {
+        s.In.Pages.push_back({60 + (i * 37) % 50, true});
+        s.Pages.push_back({u"ZRKTabSheet" + Utf8ToString(std::to_string(i + 1)), i % 7 != 3, clBtnFace});
     }
-    return a;
+    s.In.ActiveIndex = pages / 2;
+    return s;
 }
 
-void Paint(benchmark::State& state, int pages, TZRKThemeMode theme) {
-    TSurface s(kW, kH);
+void LayoutAndPaint(benchmark::State& state, const TControlState& cs) {
+    TSurface s(cs.In.ClientWidth, cs.In.ClientHeight);
     TCanvas c;
     c.SetHandle(s.Dc);
     TFont font;
     font.SetName(u"Arial");
     font.SetHeight(-11);
-    TZRKTabAreaPaint a = Area(pages, theme);
-    a.Font = &font;
-    PaintTabArea(c, a); // warm the glyph and font caches
-    for (auto _ : state) {
+    auto once = [&] {
+        const TZRKTabLayout layout = LayoutTabs(cs.In);
+        TZRKTabAreaPaint a = TabAreaPaintOf(cs.In, layout);
+        a.Theme = cs.Theme, a.Pages = cs.Pages, a.Font = &font, a.FocusRect = true, a.HotPage = 2;
         PaintTabArea(c, a);
+        return layout.Tabs.size();
+    };
+    std::size_t placed = once();
+    for (auto _ : state) {
+        placed = once();
         benchmark::ClobberMemory();
     }
+    state.counters["tabs placed"] = double(placed);
     c.SetHandle(nullptr);
 }
 
-void BM_Paint4TabsClassic(benchmark::State& state) {
-    Paint(state, 4, TZRKThemeMode::ttmNone);
+void BM_Demo4TabsClassic(benchmark::State& state) {
+    LayoutAndPaint(state, Demo(4, 391, 327, false, TZRKThemeMode::ttmNone));
 }
-void BM_Paint15TabsClassic(benchmark::State& state) {
-    Paint(state, 15, TZRKThemeMode::ttmNone);
+void BM_Demo15TabsClassic(benchmark::State& state) {
+    LayoutAndPaint(state, Demo(15, 391, 327, false, TZRKThemeMode::ttmNone));
 }
-void BM_Paint4TabsThemed(benchmark::State& state) {
-    Paint(state, 4, TZRKThemeMode::ttmPlatform);
+void BM_Demo4TabsThemed(benchmark::State& state) {
+    LayoutAndPaint(state, Demo(4, 391, 327, false, TZRKThemeMode::ttmPlatform));
 }
-void BM_Paint15TabsThemed(benchmark::State& state) {
-    Paint(state, 15, TZRKThemeMode::ttmPlatform);
+void BM_Demo15TabsThemed(benchmark::State& state) {
+    LayoutAndPaint(state, Demo(15, 391, 327, false, TZRKThemeMode::ttmPlatform));
+}
+// Every page gets a tab; the rows run far past the 800 x 600 client, where drawing is cut.
+void BM_ManyPagesMultiLine(benchmark::State& state) {
+    const int n = int(state.range(0));
+    LayoutAndPaint(state, Demo(n, 800, 600, true, TZRKThemeMode::ttmNone));
+    state.SetComplexityN(n);
 }
 
 } // namespace
 
-BENCHMARK(BM_Paint4TabsClassic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Paint15TabsClassic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Paint4TabsThemed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Paint15TabsThemed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo4TabsClassic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo15TabsClassic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo4TabsThemed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo15TabsThemed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ManyPagesMultiLine)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

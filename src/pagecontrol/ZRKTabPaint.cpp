@@ -480,8 +480,15 @@ void PaintTabArea(TCanvas& canvas, const TZRKTabAreaPaint& a) {
     }
     const int images = a.ImageList ? ListImageCount(a.ImageList, a.ListIndex) : 0;
     TBitmap image;
+    // Tabs wholly outside what may be painted are passed over: with thousands of rows most
+    // of them lie beyond the client.  5 pixels cover the active tab's growth and separators.
+    const TRect visible = canvas.ClipRect();
     auto draw = [&](size_t i) {
         const TZRKTabListItem& t = a.Tabs[i];
+        const TRect reach{t.pRect.Left - 5, t.pRect.Top - 5, t.pRect.Right + 5, t.pRect.Bottom + 5};
+        if (reach.Right <= visible.Left || reach.Left >= visible.Right || reach.Bottom <= visible.Top ||
+            reach.Top >= visible.Bottom)
+            return;
         if (a.OwnerDraw) {
             if (a.OnDrawTab) a.OnDrawTab(t.RefIndex, t.pRect, t.RefIndex == a.ActivePage);
             return;
