@@ -753,3 +753,46 @@ TEST_F(TabPaintTest, SeparatorsBetweenInactiveFlatAndNetTabs) {
         EXPECT_EQ(s.Picture(Legend()), expected) << "style " << int(c.Style) << " last " << c.Last;
     }
 }
+
+TEST_F(NativeTabTest, ThemedTabsAreTopTabElementsWhateverTheStyle) {
+    struct {
+        TS Style;
+        bool Active, Hot;
+        TThemedTab Expected;
+    } cases[] = {
+        {TS::tsFlatButtons, true, false, TThemedTab::ttTopTabItemSelected},
+        {TS::tsButtons, false, true, TThemedTab::ttTopTabItemHot},
+        {TS::tsNetTabs, false, false, TThemedTab::ttTopTabItemNormal},
+        {TS::tsSquareTabs, true, true, TThemedTab::ttTopTabItemSelected},
+    };
+    for (const auto& c : cases) {
+        TSurface s(60, 40);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabPaint p;
+        p.Style = c.Style, p.Theme = TZRKThemeMode::ttmNative, p.Active = c.Active, p.Hot = c.Hot;
+        p.Rect = Rect(10, 10, 50, 30), p.Client = {60, 40};
+        Renderer->Drawn.clear();
+        DrawTab(canvas, p);
+        canvas.SetHandle(nullptr);
+        ASSERT_FALSE(Renderer->Drawn.empty()) << int(c.Style);
+        EXPECT_EQ(Renderer->Drawn[0], GetThemedDetails(c.Expected)) << int(c.Style);
+    }
+}
+
+TEST_F(TabPaintTest, PageBorderOnlyForTabStyles) {
+    for (TS style : {TS::tsTabs, TS::tsButtons, TS::tsFlatButtons, TS::tsSquareTabs, TS::tsNetTabs})
+        for (bool border : {false, true}) {
+            TSurface s(10, 10);
+            TCanvas canvas;
+            canvas.SetHandle(s.Dc);
+            DrawTabPageArea(canvas, Rect(1, 1, 9, 9), style, border, TZRKThemeMode::ttmNone);
+            canvas.SetHandle(nullptr);
+            const bool framed = border && style != TS::tsButtons && style != TS::tsFlatButtons;
+            // The raised double ring: highlight at the top left, dark shadow at the bottom right.
+            EXPECT_EQ(s.At(1, 1), framed ? GetSysColor(COLOR_BTNHIGHLIGHT) : kSentinel)
+                << int(style) << border;
+            EXPECT_EQ(s.At(8, 8), framed ? GetSysColor(COLOR_3DDKSHADOW) : kSentinel) << int(style) << border;
+            EXPECT_EQ(s.At(7, 7), framed ? GetSysColor(COLOR_BTNSHADOW) : kSentinel) << int(style) << border;
+        }
+}
