@@ -64,6 +64,7 @@ TEST(Script, ErrorsNameTheLine) {
         {u"wait -5", u"s.txt:1: "},
         {u"move x 2", u"s.txt:1: \"x\" is not a number"},
         {u"type", u"s.txt:1: "},
+        {u"move 1 1\ndump", u"s.txt:2: \"dump\" needs an argument"},
         {u"quit now", u"s.txt:1: "},
     };
     for (const Case& c : cases) {
