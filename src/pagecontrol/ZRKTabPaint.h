@@ -45,14 +45,13 @@ struct TZRKTabPaint {
     TColor TabColor = clBtnFace;   // fill of a classic tab
     TColor AreaColor = clBtnFace;  // the tab area behind the tabs (TabAreaColor)
     TColor HotColor = clHighlight; // caption of the hot tab
-    TColor TextColor = clBtnText;  // caption otherwise (the control's font colour)
     TBitmap* Image = nullptr;      // drawn transparent; null: none
     int ImageGap = 5;
     StringView Caption;
     TZRKAlignment Alignment = TZRKAlignment::agCenterLeft;
     bool ShowAccelChar = true;
     bool RightToLeft = false;
-    TZRKFxCaption* Effect = nullptr; // caption effect; its angle and offset are set per tab
+    TZRKFxCaption* Effect = nullptr; // caption effect, left untouched: a copy is turned per tab
     TFont* Font = nullptr;           // the control's font; null keeps the canvas's
     TZRKTabBackground Background;    // given: a classic tab shows it instead of TabColor
 };
