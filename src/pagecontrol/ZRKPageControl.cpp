@@ -64,6 +64,9 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKPageControl, TZRKCustomTabControl, &ComponentFactor
     P.Prop<&B::OnDrawTab, &B::OnDrawTab>(u"OnDrawTab", EventType<TZRKDrawTabEvent>(u"TZRKDrawTabEvent"));
     P.Prop<&B::OnGetImageIndex, &B::OnGetImageIndex>(u"OnGetImageIndex",
                                                      EventType<TTabGetImageEvent>(u"TTabGetImageEvent"));
+    P.Prop<&S::OnKeyDown, &S::OnKeyDown>(u"OnKeyDown", EventType<TKeyEvent>(u"TKeyEvent"));
+    P.Prop<&S::OnKeyUp, &S::OnKeyUp>(u"OnKeyUp", EventType<TKeyEvent>(u"TKeyEvent"));
+    P.Prop<&S::OnKeyPress, &S::OnKeyPress>(u"OnKeyPress", EventType<TKeyPressEvent>(u"TKeyPressEvent"));
     // The page control's own.
     P.Prop<&S::ActivePage, &S::SetActivePage>(u"ActivePage");
     P.Prop<&S::DockSite, &S::SetDockSite>(u"DockSite").Default(false);

@@ -461,3 +461,33 @@ TEST_F(Pages, ATabTakesThePagesColourUnlessThemedOverTheParentBackground) {
     EXPECT_EQ(PC->GetTabColor(0), clRed) << "themed, the page shows the control's background";
     EXPECT_EQ(PC->GetTabColor(1), clBlue);
 }
+
+TEST_F(Pages, PublishedPropertiesHoldTheirDefaults) {
+    auto* pc = new TZRKPageControl(F);
+    struct Case {
+        const char16_t* name;
+        Int64 value;
+    } cases[] = {
+        {u"ShowTabs", 1},         {u"OwnerDraw", 0},     {u"ScrollOpposite", 0},  {u"MultiLine", 0},
+        {u"RaggedRight", 1},      {u"HotTrack", 0},      {u"TabWidth", 0},        {u"TabHeight", 0},
+        {u"OffsetX", 0},          {u"OffsetY", 0},       {u"MinTabWidth", 40},    {u"TabPosition", 0},
+        {u"TabStyle", 0},         {u"Options", 47},      {u"TabAlignment", 3},    {u"TabBkColor", -16777201},
+        {u"HotColor", -16777203}, {u"ListIndex", 0},     {u"AutoFocus", 0},       {u"TabStop", 1},
+        {u"ParentBackground", 0}, {u"ThemeMode", 1},     {u"ThemeGlobalMode", 0}, {u"DockSite", 0},
+        {u"FreeClosedPages", 1},  {u"SaveResources", 0}, {u"StartFirstPage", 1},
+    };
+    for (const Case& c : cases) {
+        const TPropInfo* info = GetPropInfo(pc, c.name);
+        ASSERT_NE(info, nullptr) << ToUtf8(c.name);
+        EXPECT_TRUE(info->HasDefault) << ToUtf8(c.name);
+        EXPECT_EQ(info->Default, c.value) << ToUtf8(c.name);
+        EXPECT_EQ(GetOrdProp(pc, *info), c.value) << "a new control holds " << ToUtf8(c.name) << "'s default";
+    }
+    for (const char16_t* name :
+         {u"OnChange", u"OnChanging", u"OnChangingEx", u"OnPageClose", u"OnDrawTab", u"OnGetImageIndex",
+          u"OnKeyDown", u"OnDockOver", u"ActivePage", u"DefaultPage"})
+        EXPECT_NE(GetPropInfo(pc, name), nullptr) << ToUtf8(name);
+    EXPECT_TRUE(pc->HasStyle(TControlStyleFlag::csDoubleClicks));
+    EXPECT_TRUE(pc->HasStyle(TControlStyleFlag::csPannable));
+    EXPECT_FALSE(pc->HasStyle(TControlStyleFlag::csParentBackground));
+}
