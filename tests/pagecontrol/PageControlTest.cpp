@@ -14,6 +14,7 @@
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -490,4 +491,34 @@ TEST_F(Pages, PublishedPropertiesHoldTheirDefaults) {
     EXPECT_TRUE(pc->HasStyle(TControlStyleFlag::csDoubleClicks));
     EXPECT_TRUE(pc->HasStyle(TControlStyleFlag::csPannable));
     EXPECT_FALSE(pc->HasStyle(TControlStyleFlag::csParentBackground));
+}
+
+// The demo's page-count choice: free every page, append new ones unselected, select the first.
+TEST_F(Pages, NewPageCountAfterAnySelectedPage) {
+    for (int start = 0; start < 4; ++start) {
+        if (start > 0) {
+            TearDown();
+            SetUp();
+        }
+        AddPages(4);
+        PC->SetActivePageIndex(start);
+        Log().clear();
+        PC->FreePages();
+        EXPECT_EQ(std::count(Log().begin(), Log().end(), "change"), 0) << start;
+        EXPECT_EQ(PC->ActivePage(), nullptr) << start;
+        for (int i = 0; i < 3; ++i) {
+            auto* s = new TZRKTabSheet(F);
+            s->SetName(u"Page" + IntToStr(i));
+            PC->InsertPage(s, false);
+        }
+        EXPECT_EQ(PC->ActivePage(), nullptr) << start;
+        Log().clear();
+        PC->SetTabIndex(0);
+        EXPECT_EQ(Log(), (Strings{"changingEx:Page0", "change"})) << start;
+        ASSERT_NE(PC->ActivePage(), nullptr);
+        EXPECT_EQ(PC->ActivePage()->Name(), u"Page0");
+        EXPECT_EQ(PC->ActivePage()->Caption(), u"Page0") << "the caption follows the name";
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(PC->PageAt(70, 10), PC->Pages(1));
+    }
 }
