@@ -25,6 +25,11 @@ const TTypeInfo& PageCloseEventType() {
     static const TTypeInfo t = MakeMethodType(u"TZRKPageCloseEvent", TZRKPageCloseEvent::Signature());
     return t;
 }
+const TTypeInfo& DockOrientationType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TDockOrientation", {u"doNoOrient", u"doHorizontal", u"doVertical"});
+    return t;
+}
 } // namespace
 
 ZRK_CLASS_IMPL_PUBLISHED(TZRKPageControl, TZRKCustomTabControl, &ComponentFactory<TZRKPageControl>) {
@@ -70,6 +75,8 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKPageControl, TZRKCustomTabControl, &ComponentFactor
     // The page control's own.
     P.Prop<&S::ActivePage, &S::SetActivePage>(u"ActivePage");
     P.Prop<&S::DockSite, &S::SetDockSite>(u"DockSite").Default(false);
+    P.Prop<&S::DockOrientation, &S::SetDockOrientation>(u"DockOrientation", DockOrientationType())
+        .Default(TDockOrientation::doNoOrient);
     P.Prop<&S::OnDockOver, &S::OnDockOver>(u"OnDockOver", EventType<TZRKDockOverEvent>(u"TDockOverEvent"));
     P.Prop<&S::OnDockDrop, &S::OnDockDrop>(u"OnDockDrop", EventType<TZRKDockDropEvent>(u"TDockDropEvent"));
     P.Prop<&S::OnGetSiteInfo, &S::OnGetSiteInfo>(u"OnGetSiteInfo",

@@ -407,6 +407,16 @@ TEST_F(Pages, StoredFormKeepsTheTabStates) {
     EXPECT_EQ(pc->TabStyle(), TZRKTabStyle::tsNetTabs);
     EXPECT_EQ(pc->TabWidth(), 60);
     EXPECT_EQ(pc->ActivePage(), pc->Pages(0)) << "the first included page";
+
+    // The docking settings are kept though docking is not built.
+    auto docked = std::make_unique<TForm>(nullptr);
+    ReadForm("object Main: TForm\n  object D: TZRKPageControl\n    DockSite = True\n"
+             "    DockOrientation = doVertical\n  end\nend\n",
+             docked.get());
+    auto* d = dynamic_cast<TZRKPageControl*>(docked->FindComponent(u"D"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->DockSite());
+    EXPECT_EQ(d->DockOrientation(), TDockOrientation::doVertical);
 }
 
 TEST_F(Pages, CaptionAndColourChangesRepaintTheTabs) {
@@ -469,13 +479,20 @@ TEST_F(Pages, PublishedPropertiesHoldTheirDefaults) {
         const char16_t* name;
         Int64 value;
     } cases[] = {
-        {u"ShowTabs", 1},         {u"OwnerDraw", 0},     {u"ScrollOpposite", 0},  {u"MultiLine", 0},
-        {u"RaggedRight", 1},      {u"HotTrack", 0},      {u"TabWidth", 0},        {u"TabHeight", 0},
-        {u"OffsetX", 0},          {u"OffsetY", 0},       {u"MinTabWidth", 40},    {u"TabPosition", 0},
-        {u"TabStyle", 0},         {u"Options", 47},      {u"TabAlignment", 3},    {u"TabBkColor", -16777201},
-        {u"HotColor", -16777203}, {u"ListIndex", 0},     {u"AutoFocus", 0},       {u"TabStop", 1},
-        {u"ParentBackground", 0}, {u"ThemeMode", 1},     {u"ThemeGlobalMode", 0}, {u"DockSite", 0},
-        {u"FreeClosedPages", 1},  {u"SaveResources", 0}, {u"StartFirstPage", 1},
+        {u"ShowTabs", 1},         {u"OwnerDraw", 0},
+        {u"ScrollOpposite", 0},   {u"MultiLine", 0},
+        {u"RaggedRight", 1},      {u"HotTrack", 0},
+        {u"TabWidth", 0},         {u"TabHeight", 0},
+        {u"OffsetX", 0},          {u"OffsetY", 0},
+        {u"MinTabWidth", 40},     {u"TabPosition", 0},
+        {u"TabStyle", 0},         {u"Options", 47},
+        {u"TabAlignment", 3},     {u"TabBkColor", -16777201},
+        {u"HotColor", -16777203}, {u"ListIndex", 0},
+        {u"AutoFocus", 0},        {u"TabStop", 1},
+        {u"ParentBackground", 0}, {u"ThemeMode", 1},
+        {u"ThemeGlobalMode", 0},  {u"DockSite", 0},
+        {u"FreeClosedPages", 1},  {u"DockOrientation", 0},
+        {u"SaveResources", 0},    {u"StartFirstPage", 1},
     };
     for (const Case& c : cases) {
         const TPropInfo* info = GetPropInfo(pc, c.name);
