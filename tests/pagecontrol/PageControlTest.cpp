@@ -4,12 +4,14 @@
 // freeing, excluded pages, disabled tabs, and pages added, removed and moved by index.
 #include "../platform/controls/ControlTestEnv.h"
 #include "pagecontrol/ZRKPageControl.h"
+#include "paint/ZRKBevel.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/TypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
@@ -538,4 +540,31 @@ TEST_F(Pages, NewPageCountAfterAnySelectedPage) {
         TPaintCycle::UpdateAll();
         EXPECT_EQ(PC->PageAt(70, 10), PC->Pages(1));
     }
+}
+
+TEST_F(Pages, ATabSheetPaintsItsColourInsideItsBevel) {
+    AddPages(2);
+    TZRKTabSheet* p = Page(u"P1");
+    p->SetColor(clYellow);
+    p->SetParentBackground(false);
+    p->Bevel()->SetStyleOuter(TZRKBevelStyle::bvRaised);
+    p->Bevel()->SetLightColor(clRed);
+    p->Bevel()->SetShadowColor(clBlue);
+    PC->SetActivePage(p);
+    TPaintCycle::UpdateAll();
+    const TRect b = p->BoundsRect(); // in the page control, which sits at the form's origin
+    auto pixel = [&](int x, int y) {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        TColorRef c = GetPixel(dc, x, y);
+        DeleteDC(dc);
+        return c;
+    };
+    // A raised ring of one pixel: light on the top and left, shadow on the bottom and right.
+    int midX = (b.Left + b.Right) / 2, midY = (b.Top + b.Bottom) / 2;
+    EXPECT_EQ(pixel(b.Left, midY), ColorToRGB(clRed));
+    EXPECT_EQ(pixel(midX, b.Top), ColorToRGB(clRed));
+    EXPECT_EQ(pixel(b.Right - 1, midY), ColorToRGB(clBlue));
+    EXPECT_EQ(pixel(midX, b.Bottom - 1), ColorToRGB(clBlue));
+    EXPECT_EQ(pixel(b.Left + 1, midY), ColorToRGB(clYellow));
+    EXPECT_EQ(pixel(midX, midY), ColorToRGB(clYellow));
 }
