@@ -169,6 +169,8 @@ protected:
     void DoExit() override;
     // True when the opaque flag changed.
     bool UpdateOpaque();
+    // Whether a panel hands its bitmap effect on to its children's background (off by default).
+    void SetFwdBackFX(bool v) noexcept { FFwdBackFX = v; }
 
 private:
     void WMNCHitTest(TMessage& m);
