@@ -213,6 +213,8 @@ private:
     bool FThemeGlobalMode = false;
     TZRKThemeMode FThemeMode = TZRKThemeMode::ttmPlatform;
     bool FParentThemeMode = true;
+    // The face's component as it was when set: a face being freed can no longer be asked.
+    TComponent* FFaceComponent = nullptr;
 };
 
 } // namespace zrk

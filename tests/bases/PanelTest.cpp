@@ -703,3 +703,27 @@ TEST_F(Panels, TurnedCaptionStandsInTheMiddleAndNeedsAnOutlineFont) {
         delete p;
     }
 }
+
+TEST_F(Panels, BackgroundChangeReachesTheChildrenOnlyOfAPanelWithABitmap) {
+    struct Watcher : TSeeThrough {
+        using TSeeThrough::TSeeThrough;
+        int Notices = 0;
+        void WndProc(TMessage& m) override {
+            if (m.Msg == CM_ZRKPARENTBACKCHANGED) ++Notices;
+            TSeeThrough::WndProc(m);
+        }
+    };
+    TCustomImageList list(nullptr);
+    AddTile(list, TileColour);
+    for (bool image : {false, true}) {
+        auto* p = new TParentPanel(F, F, Bounds(10, 10, 100, 60));
+        if (image) p->SetImageList(&list);
+        auto* a = new Watcher(F, p, Bounds(5, 5, 20, 20));
+        auto* b = new Watcher(F, p, Bounds(35, 5, 20, 20));
+        Show();
+        p->Perform(CM_ZRKBACKCHANGED);
+        EXPECT_EQ(a->Notices, image ? 1 : 0);
+        EXPECT_EQ(b->Notices, image ? 1 : 0);
+        delete p;
+    }
+}
