@@ -178,8 +178,11 @@ void TZRKCustomBevelPanel::DrawGrip() {
     if (!SizeGrip()) return;
     TRect g;
     GetGripArea(g);
-    // The themed grip is the platform's element; without a theme the classic one.
-    DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    if (IsThemed())
+        ThemeServicesInstance().DrawElement(EffectiveThemeMode(), Canvas().Handle(), TThemedStatus::tsGripper,
+                                            g);
+    else
+        DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 // A flat panel shows its bevel while hot or focused, a repaint included.

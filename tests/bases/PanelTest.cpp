@@ -727,3 +727,40 @@ TEST_F(Panels, BackgroundChangeReachesTheChildrenOnlyOfAPanelWithABitmap) {
         delete p;
     }
 }
+
+TEST_F(Panels, SizeGripIsTheThemesElementOrTheClassicOne) {
+    int gw = GetSystemMetrics(SM_CXHSCROLL), gh = GetSystemMetrics(SM_CYVSCROLL);
+    // The grip drawn on its own over the panel's colour, as each look makes it.
+    auto reference = [&](bool themed) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(gw, gh);
+        bmp->Canvas()->Brush().SetColor(clBtnFace);
+        bmp->Canvas()->FillRect(Rect(0, 0, gw, gh));
+        TRect r = Rect(0, 0, gw, gh);
+        if (themed)
+            ThemeServicesInstance().DrawElement(M::ttmPlatform, bmp->Canvas()->Handle(),
+                                                TThemedStatus::tsGripper, r);
+        else
+            DrawFrameControl(bmp->Canvas()->Handle(), r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+        return bmp;
+    };
+    auto classic = reference(false), themed = reference(true);
+    int differ = 0;
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x)
+            differ +=
+                GetPixel(classic->Canvas()->Handle(), x, y) != GetPixel(themed->Canvas()->Handle(), x, y);
+    ASSERT_GT(differ, 0) << "the two looks must be told apart";
+    for (M mode : {M::ttmNone, M::ttmPlatform}) {
+        auto* p = new TCountedPanel(F, F, Bounds(10, 10, 120, 80));
+        p->SetThemeMode(mode);
+        p->SetShowGrip(true);
+        Show();
+        HDC want = (mode == M::ttmNone ? classic : themed)->Canvas()->Handle();
+        EXPECT_EQ(Mismatches(Bounds(10 + 120 - gw, 10 + 80 - gh, gw, gh),
+                             [&](int x, int y) { return GetPixel(want, x, y); }),
+                  0)
+            << int(mode);
+        delete p;
+    }
+}
