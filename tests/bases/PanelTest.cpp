@@ -351,6 +351,7 @@ TEST_F(Panels, WindowsBevelGivesTheWindowItsBorder) {
         {M::ttmNone, true, Rect(0, 0, 96, 56)},
         {M::ttmNone, false, Rect(0, 0, 98, 58)},
         {M::ttmPlatform, true, Rect(0, 0, 98, 58)},
+        {M::ttmPlatform, false, Rect(0, 0, 98, 58)},
     };
     for (const Case& c : cases) {
         auto* p = new TCountedPanel(F, F, Bounds(5, 5, 100, 60));
