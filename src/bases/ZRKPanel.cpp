@@ -402,6 +402,11 @@ void TZRKCustomParentPanel::SettingsChanged(TObject* sender) {
     Invalidate();
 }
 
+void TZRKCustomParentPanel::ImageListChanged(TObject* sender) {
+    SettingsChanged(sender);
+    BackUpdate();
+}
+
 void TZRKCustomParentPanel::WndProc(TMessage& m) {
     if (m.Msg == CM_ZRKPARENTBACKCHANGED) {
         if (!Quiet(this) && GrandparentSource()) BackUpdate();

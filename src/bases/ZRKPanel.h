@@ -107,6 +107,8 @@ protected:
     void Loaded() override;
     void CreateWnd() override;
     bool GetEmpty() override;
+    // A new picture: the children copy anew.
+    void ImageListChanged(TObject* sender) override;
     // Runs over a freshly built bitmap, the copy of the parent's background included.
     virtual void ApplyBackFX(TBitmap&) {}
     // The grandparent's background interface when FDSupport lets this transparent panel read

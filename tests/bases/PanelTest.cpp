@@ -478,7 +478,7 @@ TEST_F(Panels, NestedTransparentPanelsShowTheTilingPixelForPixel) {
     outer->SetCtl3D(true);
     outer->Bevel()->SetMode(TZRKBevelMode::bmWindows);
     outer->SetImageList(&list);
-    auto* inner = new TParentPanel(F, outer, Bounds(13, 7, 61, 37));
+    auto* inner = new TCountingParentPanel(F, outer, Bounds(13, 7, 61, 37));
     inner->SetTransparent(true);
     new TSeeThroughGraphic(F, inner, Bounds(5, 3, 11, 9));
     Show();
@@ -496,8 +496,10 @@ TEST_F(Panels, NestedTransparentPanelsShowTheTilingPixelForPixel) {
     other.SetSize(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) SetPixel(other.Canvas()->Handle(), x, y, TileColour(4 - x, 2 - y));
+    inner->BackUpdates = 0;
     list.Replace(0, &other, nullptr);
     TPaintCycle::UpdateAll();
+    EXPECT_EQ(inner->BackUpdates, 1) << "the transparent child is told once";
     EXPECT_EQ(Mismatches(Bounds(12 + 13, 12 + 7, 61, 37),
                          [](int x, int y) { return TileColour(4 - (13 + x) % 5, 2 - (7 + y) % 3); }),
               0);
