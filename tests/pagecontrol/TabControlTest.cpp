@@ -459,6 +459,29 @@ TEST_F(TabControlEnv, RightClickOnATabSelectsItAndPopsTheTabMenuUpThere) {
     EXPECT_EQ(T->TabMenu(), nullptr) << "a freed menu is forgotten";
 }
 
+TEST_F(TabControlEnv, AutoFocusHandsTheFocusToThePageAndLeavingClearsTheHotTab) {
+    AddPages({u"0", u"1"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    T->SetHotTrack(true);
+    auto* onPage = new TTestWin(F, "onPage", T->Sheet(0), Bounds(5, 5, 40, 20));
+    auto* beside = new TTestWin(F, "beside", F, Bounds(320, 10, 50, 20));
+    Show();
+    EXPECT_EQ(TInputManager::Get().Focus(), T) << "without AutoFocus the control keeps the focus";
+    EXPECT_NE(T->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS, 0) << "the arrows turn the pages";
+
+    T->SetAutoFocus(true);
+    beside->SetFocus();
+    T->SetFocus();
+    EXPECT_EQ(TInputManager::Get().Focus(), onPage) << "the active page's first control";
+
+    TInputManager::Get().MouseMove(At(T, 10, 10));
+    ASSERT_EQ(T->HotTabIndex(), 0);
+    TInputManager::Get().MouseMove(At(T, 350, 100)); // straight off the control
+    EXPECT_EQ(T->HotTabIndex(), -1);
+    EXPECT_EQ(T->HotButton(), K::tbkNone);
+}
+
 TEST_F(TabControlEnv, ButtonStylesRefuseTheSides) {
     AddPages({u"0"});
     T->SetTabStyle(TZRKTabStyle::tsFlatButtons);
