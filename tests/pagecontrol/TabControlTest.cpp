@@ -511,6 +511,13 @@ TEST_F(TabControlEnv, PagesFillTheDisplayRectangle) {
     EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 2, 276, 198));
     T->SetShowTabs(false);
     EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 2, 298, 198));
+    // Themed, the margin is 4: the pages move as soon as the mode changes.
+    T->SetShowTabs(true);
+    T->SetTabPosition(TTabPosition::tpTop);
+    T->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(4, 26, 296, 196));
+    T->SetThemeMode(TZRKThemeMode::ttmNone);
+    EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 24, 298, 198));
 }
 
 TEST_F(TabControlEnv, ShortCaptionsTakeTheMinimumWidth) {
