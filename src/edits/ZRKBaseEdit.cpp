@@ -948,8 +948,9 @@ bool TZRKBaseEdit::SearchAndReplace(StringView s, StringView r, TZRKSearchStart 
                 doIt = false;
                 break;
             case TZRKReplaceAnswer::raAll:
+                // "All" answers this hit too: leaving it in place would drop the one the
+                // user was just shown.
                 all = true;
-                doIt = false;
                 break;
             case TZRKReplaceAnswer::raYes:
                 break;

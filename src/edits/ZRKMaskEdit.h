@@ -104,6 +104,8 @@ public:
 
 protected:
     virtual void DoValidationError();
+    // Run after Mask changes (the text already follows the new mask).
+    virtual void MaskChanged() {}
     // Run on each text change before the engine re-formats (the spin edit reads its value).
     virtual void TextChanging() {}
     // Focus loss; returns the required mask position to take the focus back to (0: none).
@@ -122,10 +124,16 @@ private:
     bool FInFocusLoss = false;
 };
 
+// The stored form keeps the text only where it is the value (masks, free text, date-time);
+// the other types store "Value", a number, so a form reads the same on another locale.
 class TZRKMaskEdit : public TZRKCustomMaskEdit {
     ZRK_CLASS(TZRKMaskEdit)
 public:
     using TZRKCustomMaskEdit::TZRKCustomMaskEdit;
+    bool IsTextStored() const noexcept;
+
+protected:
+    void DefineProperties(TFiler& filer) override;
 };
 
 } // namespace zrk

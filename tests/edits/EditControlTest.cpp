@@ -522,6 +522,23 @@ TEST_F(Edits, ReplaceGoesOnAfterWhatItPutIn) {
     EXPECT_FALSE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
                                      TZRKSearchDirection::sdDown, true, false));
     EXPECT_EQ(E->Text(), u"a a");
+    // "All" replaces the hit it answers and goes on asking, without offering All again.
+    struct AllCase {
+        std::vector<TZRKReplaceAnswer> answers;
+        const char16_t* want;
+    } allCases[] = {
+        {{TZRKReplaceAnswer::raAll, TZRKReplaceAnswer::raYes, TZRKReplaceAnswer::raNo}, u"b b a"},
+        {{TZRKReplaceAnswer::raAll, TZRKReplaceAnswer::raNo, TZRKReplaceAnswer::raYes}, u"b a b"},
+    };
+    for (const AllCase& c : allCases) {
+        Fresh(u"a a a", 1);
+        E->SetAskForLoop(false);
+        E->ReplaceAnswers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_TRUE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
+                                        TZRKSearchDirection::sdDown, true, false));
+        EXPECT_EQ(E->Text(), c.want);
+        EXPECT_EQ(E->Asked, (std::vector<std::string>{"replace, all offered", "replace", "replace"}));
+    }
     // Without `all` one hit is replaced.
     Fresh(u"a a", 1);
     EXPECT_TRUE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
