@@ -376,6 +376,27 @@ void TZRKBaseEdit::DoMouseExit() {
     if (IsThemed() && Flat()) Invalidate();
 }
 
+void TZRKBaseEdit::DrawHotBorder() {
+    if (IsThemed() && PanelBevel()->Mode() == TZRKBevelMode::bmWindows)
+        ThemedBorderChanged();
+    else
+        TZRKCustomBevelPanel::DrawHotBorder();
+}
+
+void TZRKBaseEdit::DrawNormalBorder() {
+    if (IsThemed())
+        ThemedBorderChanged();
+    else
+        TZRKCustomBevelPanel::DrawNormalBorder();
+}
+
+void TZRKBaseEdit::ThemedBorderChanged() {
+    if (Transparent())
+        Invalidate();
+    else if (Flat())
+        RepaintContent();
+}
+
 String TZRKBaseEdit::ConvertCase(StringView s) const {
     String r(s);
     bool locale = FOptions.Contains(TZRKEditOption::eoUserLocale);

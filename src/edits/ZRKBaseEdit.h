@@ -241,6 +241,10 @@ protected:
     void Loaded() override;
     void DoMouseEnter() override;
     void DoMouseExit() override;
+    // Themed, the border and the text are one picture: the edit paints again instead.
+    void DrawHotBorder() override;
+    void DrawNormalBorder() override;
+    void ThemedBorderChanged();
     void DoContextPopup(TPoint mousePos, bool& handled) override;
     bool IsReadOnlyState() override { return ReadOnly(); }
     String ConvertCase(StringView s) const;

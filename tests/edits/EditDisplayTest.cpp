@@ -389,6 +389,39 @@ TEST_F(EditDisplay, CustomButtonsAreStored) {
     }
 }
 
+// A themed flat edit that the mouse enters or leaves keeps its text: the theme's frame is
+// not drawn over it, the edit paints itself again.
+TEST_F(EditDisplay, ThemedFlatBorderKeepsTheText) {
+    StyleServices().SetEnabled(true);
+    StyleServices().SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+    ZRKApplication()->SetUseXPThemes(true);
+    auto* t = new TTestEdit(F);
+    Place(t, Bounds(10, 60, 200, 24));
+    t->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    t->SetFlat(true);
+    t->SetText(u"WWWW WWWW");
+    Fresh(u"", 1); // the focus stays on the other edit
+    ASSERT_TRUE(t->IsThemed());
+    auto ink = [&] {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        const TRect& r = t->TextRect();
+        const TPoint o = t->ClientToParent({0, 0}, F);
+        const TColorRef bg = GetPixel(dc, o.X + r.Right - 2, o.Y + r.Top + 1);
+        int n = 0;
+        for (int y = r.Top; y < r.Top + t->RowHeight(); ++y)
+            for (int x = r.Left; x < r.Left + 60; ++x) n += GetPixel(dc, o.X + x, o.Y + y) != bg;
+        DeleteDC(dc);
+        return n;
+    };
+    TPaintCycle::UpdateAll();
+    const int before = ink();
+    ASSERT_GT(before, 20) << "the text is drawn";
+    TInputManager::Get().MouseMove(t->ClientToScreen({50, 10}));
+    EXPECT_EQ(ink(), before) << "entered";
+    TInputManager::Get().MouseMove(F->ClientToScreen({300, 150}));
+    EXPECT_EQ(ink(), before) << "left";
+}
+
 TEST_F(EditDisplay, AutoSizeFitsTheRowHeight) {
     int h = 4;
     for (; h < 40; ++h) {
