@@ -121,6 +121,9 @@ public:
     void SetHideSelection(bool v);
     bool AutoSelect() const noexcept { return FAutoSelect; }
     void SetAutoSelect(bool v) noexcept { FAutoSelect = v; }
+    // Kept for stored forms; text here is never converted through an OEM code page.
+    bool OEMConvert() const noexcept { return FOEMConvert; }
+    void SetOEMConvert(bool v) noexcept { FOEMConvert = v; }
     bool AskForLoop() const noexcept { return FAskForLoop; }
     void SetAskForLoop(bool v) noexcept { FAskForLoop = v; }
     bool TabOnEnter() const noexcept { return FTabEnter; }
@@ -345,6 +348,7 @@ private:
     bool FLeftButtonPressed = false;
     bool FGetFocusOnMouseAbove = false;
     bool FAutoSelect = false;
+    bool FOEMConvert = false;
     bool FHideSelection = true;
     bool FUseGlobalTimer = false;
     bool FInWMCtxMenu = false;

@@ -703,6 +703,7 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomEdit, TZRKBaseEdit, &ComponentFactory<TZRKCus
     P.Prop<&S::MaxLength, &S::SetMaxLength>(u"MaxLength").Default(0);
     P.Prop<&S::HideSelection, &S::SetHideSelection>(u"HideSelection").Default(true);
     P.Prop<&S::AutoSelect, &S::SetAutoSelect>(u"AutoSelect").Default(false);
+    P.Prop<&S::OEMConvert, &S::SetOEMConvert>(u"OEMConvert").Default(false);
     P.Prop<&S::Options, &S::SetOptions>(u"Options", ZRKEditOptionsType())
         .Default(TZRKEditOptions{TZRKEditOption::eoAllowCopy, TZRKEditOption::eoAllowCut,
                                  TZRKEditOption::eoAllowPaste});

@@ -665,7 +665,7 @@ TEST_F(Edits, StreamsItsSettings) {
              "  object Ed: TZRKCustomEdit\n"
              "    Text = 'stored'\n    CueBanner = 'cue'\n    MaxLength = 9\n"
              "    Options = [eoAllowCopy, eoSuppressDefaultMenu]\n    Caret.Style = csUnderBlock\n"
-             "    Caret.BlinkRate = 400\n    CharCase = ecUpperCase\n  end\n"
+             "    Caret.BlinkRate = 400\n    CharCase = ecUpperCase\n    OEMConvert = True\n  end\n"
              "end\n",
              form.get());
     auto* ed = dynamic_cast<TZRKCustomEdit*>(form->FindComponent(u"Ed"));
@@ -687,6 +687,7 @@ TEST_F(Edits, StreamsItsSettings) {
     EXPECT_EQ(ed2->Text(), u"stored") << text;
     EXPECT_EQ(ed2->Options(), ed->Options()) << text;
     EXPECT_EQ(ed2->Caret()->Style(), TZRKCaretStyle::csUnderBlock) << text;
+    EXPECT_TRUE(ed2->OEMConvert()) << text;
     EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written";
 }
 
