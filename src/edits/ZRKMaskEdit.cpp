@@ -137,6 +137,10 @@ int TZRKCustomMaskEdit::CharFromPoint(TPoint p) {
 }
 
 void TZRKCustomMaskEdit::DoChar(WideChar ch) {
+    if (MaskType() == TZRKMaskType::meMask) {
+        TZRKEditModes mode = ZRKApplication()->EditMode();
+        ZRKApplication()->SetEditMode(mode.Exclude(TZRKEditMode::emInsert));
+    }
     FEngine.KeyPress(ch);
 }
 
@@ -212,7 +216,18 @@ void TZRKCustomMaskEdit::FocusLost(HWND to) {
 
 void TZRKCustomMaskEdit::WndProc(TMessage& m) {
     TZRKCustomEdit::WndProc(m);
-    if (m.Msg == WM_KILLFOCUS) FocusLost(HWND(m.WParam));
+    if (m.Msg == WM_SETFOCUS) FEditMode = ZRKApplication()->EditMode();
+    if (m.Msg != WM_KILLFOCUS) return;
+    if (MaskType() == TZRKMaskType::meMask) {
+        // Only the insert state: the modifier bits follow the keys, not the focus.
+        TZRKEditModes mode = ZRKApplication()->EditMode();
+        if (FEditMode.Contains(TZRKEditMode::emInsert))
+            mode.Include(TZRKEditMode::emInsert);
+        else
+            mode.Exclude(TZRKEditMode::emInsert);
+        ZRKApplication()->SetEditMode(mode);
+    }
+    FocusLost(HWND(m.WParam));
 }
 
 // ---- the stored form -------------------------------------------------------------------------

@@ -85,6 +85,10 @@ public:
     void CutToClipboard() override;
     void PasteFromClipboard() override;
 
+    // The application edit mode as it was when the edit took the focus; a character mask
+    // types in overwrite mode and gives the insert state back when the focus leaves.
+    TZRKEditModes EditMode() const noexcept { return FEditMode; }
+
     TNotifyEvent OnValidationError;
     TZRKOnUserRule OnUserRule;
 
@@ -122,6 +126,7 @@ private:
     TZRKMaskEngine FEngine;
     bool FForceMaskCheck = false;
     bool FInFocusLoss = false;
+    TZRKEditModes FEditMode{TZRKEditMode::emInsert};
 };
 
 // The stored form keeps the text only where it is the value (masks, free text, date-time);

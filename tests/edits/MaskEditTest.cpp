@@ -521,3 +521,28 @@ TEST_F(MaskEdits, MaskChangedRunsAfterTheMaskIsApplied) {
     EXPECT_EQ(e->Seen, (std::vector<String>{u"__-_", u"0"})) << "the blank text is in place when it runs";
     delete e;
 }
+
+TEST_F(MaskEdits, CharacterMaskTypesInOverwriteUntilTheFocusLeaves) {
+    using EM = TZRKEditMode;
+    E->SetMaskType(M::meMask);
+    E->SetMask(u"000");
+    for (bool insertBefore : {true, false}) {
+        const TZRKEditModes before = insertBefore ? TZRKEditModes{EM::emInsert} : TZRKEditModes{};
+        Other->SetFocus();
+        ZRKApplication()->SetEditMode(before);
+        E->SetFocus();
+        EXPECT_EQ(E->EditMode(), before);
+        E->SetCurrentChar(1);
+        Type(u"1");
+        EXPECT_EQ(E->Text(), u"1__");
+        EXPECT_FALSE(ZRKApplication()->EditMode().Contains(EM::emInsert)) << insertBefore;
+        Other->SetFocus();
+        ASSERT_TRUE(Other->Focused());
+        EXPECT_EQ(ZRKApplication()->EditMode().Contains(EM::emInsert), insertBefore);
+        E->SetText(u"___");
+    }
+    // Other types leave the mode alone.
+    ZRKApplication()->SetEditMode({EM::emInsert});
+    Type(u"x");
+    EXPECT_TRUE(ZRKApplication()->EditMode().Contains(EM::emInsert));
+}
