@@ -26,6 +26,7 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKBaseEdit, TZRKCustomBevelPanel, nullptr)
+ZRK_CLASS_IMPL(TZRKBoundLabel, TLabel, nullptr)
 
 using C = TZRKEditChange;
 using M = TZRKEditMode;
@@ -88,6 +89,80 @@ TZRKBaseEdit::~TZRKBaseEdit() {
     FTimer.reset();
     FCore.SetHost(nullptr);
     FFont3D->SetOnChange(nullptr);
+}
+
+// ---- bound label -------------------------------------------------------------------------
+
+void TZRKBaseEdit::SetupEditLabel() {
+    if (FEditLabel) return;
+    FEditLabel = new TZRKBoundLabel(this);
+    FEditLabel->FreeNotification(this);
+    FEditLabel->SetFocusControl(this);
+    FEditLabel->SetEnabled(Enabled());
+    FEditLabel->SetVisible(Visible());
+    FEditLabel->SetParent(Parent());
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::SetLabelPosition(TZRKLabelPosition v) {
+    if (v == FLabelPosition) return;
+    FLabelPosition = v;
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::SetLabelSpacing(int v) {
+    if (v == FLabelSpacing) return;
+    FLabelSpacing = v;
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::SetLabelSync(bool v) {
+    if (v == FLabelSync) return;
+    FLabelSync = v;
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::PlaceEditLabel() {
+    if (!FEditLabel) return;
+    using P = TZRKLabelPosition;
+    const bool across = FLabelPosition == P::lpAbove || FLabelPosition == P::lpBelow;
+    // A synchronised label is as long as the edit, so its own size must not win.
+    if (FLabelSync) FEditLabel->SetAutoSize(false);
+    const int w = FLabelSync && across ? Width() : FEditLabel->Width();
+    const int h = FLabelSync && !across ? Height() : FEditLabel->Height();
+    int x = Left(), y = Top();
+    switch (FLabelPosition) {
+    case P::lpAbove:
+        y = Top() - FLabelSpacing - h;
+        break;
+    case P::lpBelow:
+        y = Top() + Height() + FLabelSpacing;
+        break;
+    case P::lpLeft:
+        x = Left() - FLabelSpacing - w;
+        break;
+    case P::lpRight:
+        x = Left() + Width() + FLabelSpacing;
+        break;
+    }
+    FEditLabel->SetBounds(x, y, w, h);
+}
+
+void TZRKBaseEdit::SetBounds(int left, int top, int width, int height) {
+    TZRKCustomBevelPanel::SetBounds(left, top, width, height);
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::SetParent(TWinControl* parent) {
+    TZRKCustomBevelPanel::SetParent(parent);
+    if (!FEditLabel) return;
+    FEditLabel->SetParent(parent);
+    PlaceEditLabel();
+}
+
+void TZRKBaseEdit::Notification(TComponent* component, TOperation operation) {
+    TZRKCustomBevelPanel::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FEditLabel) FEditLabel = nullptr;
 }
 
 // ---- text model --------------------------------------------------------------------------
@@ -372,6 +447,27 @@ void TZRKBaseEdit::DoMouseEnter() {
 void TZRKBaseEdit::DoMouseExit() {
     TZRKCustomBevelPanel::DoMouseExit();
     if (IsThemed() && Flat()) Invalidate();
+}
+
+void TZRKBaseEdit::DrawHotBorder() {
+    if (IsThemed() && PanelBevel()->Mode() == TZRKBevelMode::bmWindows)
+        ThemedBorderChanged();
+    else
+        TZRKCustomBevelPanel::DrawHotBorder();
+}
+
+void TZRKBaseEdit::DrawNormalBorder() {
+    if (IsThemed())
+        ThemedBorderChanged();
+    else
+        TZRKCustomBevelPanel::DrawNormalBorder();
+}
+
+void TZRKBaseEdit::ThemedBorderChanged() {
+    if (Transparent())
+        Invalidate();
+    else if (Flat())
+        RepaintContent();
 }
 
 String TZRKBaseEdit::ConvertCase(StringView s) const {
@@ -946,8 +1042,9 @@ bool TZRKBaseEdit::SearchAndReplace(StringView s, StringView r, TZRKSearchStart 
                 doIt = false;
                 break;
             case TZRKReplaceAnswer::raAll:
+                // "All" answers this hit too: leaving it in place would drop the one the
+                // user was just shown.
                 all = true;
-                doIt = false;
                 break;
             case TZRKReplaceAnswer::raYes:
                 break;
@@ -1153,7 +1250,12 @@ void TZRKBaseEdit::WndProc(TMessage& m) {
         return;
     case CM_ENABLEDCHANGED:
         TZRKCustomBevelPanel::WndProc(m);
+        if (FEditLabel) FEditLabel->SetEnabled(Enabled());
         RepaintContent();
+        return;
+    case CM_VISIBLECHANGED:
+        TZRKCustomBevelPanel::WndProc(m);
+        if (FEditLabel) FEditLabel->SetVisible(Visible());
         return;
     default:
         if (m.Msg >= EM_GETSEL && m.Msg <= EM_CHARFROMPOS) return EditMessage(m);

@@ -14,6 +14,7 @@
 #include "bases/ZRKFaceState.h"
 #include "bases/ZRKPanel.h"
 #include "edits/ZRKEditCore.h"
+#include "platform/widgets/Label.h"
 #include "services/ZRKApplication.h"
 
 #include <memory>
@@ -38,6 +39,16 @@ enum class TZRKSearchStart { stTop, stBottom, stCursor };
 enum class TZRKSearchDirection { sdUp, sdDown };
 // Answers of the replace question.
 enum class TZRKReplaceAnswer { raYes, raNo, raCancel, raAll };
+
+// Where an edit's bound label sits.
+enum class TZRKLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+
+// A label that names an edit: it follows the edit around and its accelerator focuses it.
+class TZRKBoundLabel : public TLabel {
+    ZRK_CLASS(TZRKBoundLabel)
+public:
+    using TLabel::TLabel;
+};
 
 using TZRKTextChangeEvent = TEvent<TObject*, int>;
 // (Sender, ErrorLevel) of a validation that failed.
@@ -76,6 +87,21 @@ public:
     // A validator's answer: a level above 0 marks the text as in error (and raises
     // OnValidationError), 0 clears the mark.
     void RespondToError(int errorLevel);
+
+    // ---- bound label -----------------------------------------------------------------------
+    // Creates the label once: owned by the edit, beside it on the same parent, focusing it.
+    void SetupEditLabel();
+    TZRKBoundLabel* EditLabel() const noexcept { return FEditLabel; }
+    TZRKLabelPosition LabelPosition() const noexcept { return FLabelPosition; }
+    void SetLabelPosition(TZRKLabelPosition v);
+    // The gap between the edit and its label.
+    int LabelSpacing() const noexcept { return FLabelSpacing; }
+    void SetLabelSpacing(int v);
+    // The label also takes the edit's width (above, below) or height (left, right).
+    bool LabelSync() const noexcept { return FLabelSync; }
+    void SetLabelSync(bool v);
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetParent(TWinControl* parent) override;
     bool ErrorIndication() const noexcept { return FErrorIndication; }
     bool FaceModified() override { return Modified(); }
     bool FaceReadOnly() override { return ReadOnly(); }
@@ -95,6 +121,9 @@ public:
     void SetHideSelection(bool v);
     bool AutoSelect() const noexcept { return FAutoSelect; }
     void SetAutoSelect(bool v) noexcept { FAutoSelect = v; }
+    // Kept for stored forms; text here is never converted through an OEM code page.
+    bool OEMConvert() const noexcept { return FOEMConvert; }
+    void SetOEMConvert(bool v) noexcept { FOEMConvert = v; }
     bool AskForLoop() const noexcept { return FAskForLoop; }
     void SetAskForLoop(bool v) noexcept { FAskForLoop = v; }
     bool TabOnEnter() const noexcept { return FTabEnter; }
@@ -241,11 +270,21 @@ protected:
     void Loaded() override;
     void DoMouseEnter() override;
     void DoMouseExit() override;
+    // Themed, the border and the text are one picture: the edit paints again instead.
+    void DrawHotBorder() override;
+    void DrawNormalBorder() override;
+    void ThemedBorderChanged();
     void DoContextPopup(TPoint mousePos, bool& handled) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void PlaceEditLabel();
     bool IsReadOnlyState() override { return ReadOnly(); }
     String ConvertCase(StringView s) const;
 
     TZRKEditCore FCore;
+    TZRKBoundLabel* FEditLabel = nullptr;
+    TZRKLabelPosition FLabelPosition = TZRKLabelPosition::lpAbove;
+    int FLabelSpacing = 3;
+    bool FLabelSync = false;
     std::unique_ptr<TZRKCaret> FCaret;
     std::unique_ptr<TZRK3DCaption> FFont3D;
     TRect FInnerRect, FPaintRect{-1, -1, -1, -1}, FTextRect;
@@ -309,6 +348,7 @@ private:
     bool FLeftButtonPressed = false;
     bool FGetFocusOnMouseAbove = false;
     bool FAutoSelect = false;
+    bool FOEMConvert = false;
     bool FHideSelection = true;
     bool FUseGlobalTimer = false;
     bool FInWMCtxMenu = false;

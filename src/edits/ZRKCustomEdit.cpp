@@ -4,12 +4,14 @@
 #include "edits/ZRKCaret.h"
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKCaptions.h"
+#include "platform/classes/Reader.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Gdi.h"
 #include "themes/ZRKThemeServices.h"
 
@@ -18,8 +20,31 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKEditButton, TGraphicControl, nullptr)
-ZRK_CLASS_IMPL(TZRKSpecialButton, TCollectionItem, nullptr)
+ZRK_CLASS_IMPL(TZRKEditButton, TZRKSpeedButton, nullptr)
+ZRK_CLASS_IMPL_PUBLISHED(TZRKSpecialButton, TCollectionItem, nullptr) {
+    using B = TZRKSpecialButton;
+    P.Prop<&B::Alignment, &B::SetAlignment>(u"Alignment", AlignmentType())
+        .Default(TAlignment::taRightJustify);
+    P.Prop<&B::Color, &B::SetColor>(u"Color", ColorType()).Default(clWindow);
+    P.Prop<&B::AllowAllUp, &B::SetAllowAllUp>(u"AllowAllUp").Default(false);
+    P.Prop<&B::Caption, &B::SetCaption>(u"Caption");
+    P.Prop<&B::Cursor, &B::SetCursor>(u"Cursor", CursorType()).Default(crArrow);
+    P.Prop<&B::Hint, &B::SetHint>(u"Hint");
+    P.Prop<&B::Glyph, &B::SetGlyph>(u"Glyph");
+    P.Prop<&B::Enabled, &B::SetEnabled>(u"Enabled").Default(true);
+    P.Prop<&B::Layout, &B::SetLayout>(u"Layout");
+    P.Prop<&B::ParentFont, &B::SetParentFont>(u"ParentFont").Default(true);
+    P.Prop<&B::Font, &B::SetFont>(u"Font").Stored<&B::IsFontStored>();
+    P.Prop<&B::FontFX, &B::SetFontFX>(u"FontFX");
+    P.Prop<&B::GroupIndex, &B::SetGroupIndex>(u"GroupIndex").Default(0);
+    P.Prop<&B::ThemeMode, &B::SetThemeMode>(u"ThemeMode", ZRKThemeModeType()).Default(TZRKThemeMode::ttmNone);
+    P.Prop<&B::ImageList, &B::SetImageList>(u"ImageList");
+    P.Prop<&B::ImageIndex, &B::SetImageIndex>(u"ImageIndex").Default(0);
+    P.Prop<&B::ListIndex, &B::SetListIndex>(u"ListIndex").Default(0);
+    P.Prop<&B::Pressed, &B::SetPressed>(u"Pressed").Default(false).Stored(false);
+    // Older forms store the theme switch as a Boolean.
+    P.Prop<&B::CtlXP, &B::SetCtlXP>(u"CtlXP").Default(false).Stored(false);
+}
 ZRK_CLASS_IMPL(TZRKSpecialButtons, TCollection, nullptr)
 
 using C = TZRKEditChange;
@@ -152,66 +177,80 @@ int TZRKEditTextLayout::GetCaretPos(bool& redraw, bool& scrolled) {
 // ---- custom buttons --------------------------------------------------------------------------
 
 TZRKEditButton::TZRKEditButton(TZRKCustomEdit* edit, TZRKSpecialButton* item)
-    : TGraphicControl(edit), FItem(item), FEdit(edit) {
+    : TZRKSpeedButton(edit), FItem(item) {
     SetCursor(crArrow);
     SetShowHint(true);
+    SetColor(clBtnFace);
+    SetParentThemeMode(false);
     SetParent(edit);
 }
 
-void TZRKEditButton::SetStyle(TZRKUserButtonStyle v) {
-    if (v == FStyle) return;
-    FStyle = v;
-    Invalidate();
+void TZRKEditButton::Click() {
+    TZRKSpeedButton::Click();
+    FItem->Click();
 }
 
-void TZRKEditButton::Paint() {
-    TRect r = ClientRect();
-    TZRKButtonState state = !Enabled()         ? TZRKButtonState::bsDisabledUp
-                            : FDown            ? TZRKButtonState::bsDown
-                            : MouseInControl() ? TZRKButtonState::bsMouseOver
-                                               : TZRKButtonState::bsUp;
-    Canvas().Brush().SetColor(FItem->Color());
-    Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
-    Canvas().FillRect(r);
-    DrawButtonFace(this, Canvas(), MouseInControl(), r, FStyle, state, 0, clBtnFace,
-                   FEdit->ButtonThemeMode(FItem));
-    if (FItem->Caption().empty()) return;
-    Canvas().SetFont(Font());
-    Canvas().Brush().SetStyle(TBrushStyle::bsClear);
-    TRect box = r;
-    DrawTextEx(Canvas().Handle(), FItem->Caption(), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE, nullptr);
-}
-
-void TZRKEditButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
-    if (button != TMouseButton::mbLeft || !Enabled()) return;
-    FDown = true;
-    Invalidate();
-}
-
-void TZRKEditButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseUp(button, shift, x, y);
-    if (button != TMouseButton::mbLeft || !FDown) return;
-    FDown = false;
-    Invalidate();
-    if (PtInRect(ClientRect(), {x, y})) FItem->Click();
-}
-
-TZRKSpecialButton::TZRKSpecialButton(TCollection* collection) : TCollectionItem(collection) {
-    auto* owner = static_cast<TZRKSpecialButtons*>(collection);
-    FBtn = new TZRKEditButton(owner->Edit(), this);
-    FBtn->SetColor(clBtnFace);
+TZRKSpecialButton::TZRKSpecialButton(TCollection* collection)
+    : TCollectionItem(collection), FLayout(std::make_unique<TZRKButtonLayout>()),
+      FFont(std::make_unique<TFont>()), FFontFX(std::make_unique<TZRKFxCaption>()) {
+    TZRKCustomEdit* edit = Edit();
+    FBtn = new TZRKEditButton(edit, this);
     FBtn->SetTag(Index());
+    FBtn->SetThemeMode(edit->ButtonThemeMode(this));
+    FBtn->SetImageList(edit->ImageList());
+    FLayout->SetOnChange(TNotifyEvent(this, &TZRKSpecialButton::LookChanged));
+    FFontFX->SetOnChange(TNotifyEvent(this, &TZRKSpecialButton::LookChanged));
+    FFont->OnChange = TNotifyEvent(this, &TZRKSpecialButton::LookChanged);
 }
 
 TZRKSpecialButton::~TZRKSpecialButton() {
+    FLayout->SetOnChange(nullptr);
+    FFontFX->SetOnChange(nullptr);
+    FFont->OnChange = {};
     delete FBtn;
+}
+
+TZRKCustomEdit* TZRKSpecialButton::Edit() const {
+    return static_cast<TZRKSpecialButtons*>(Collection())->Edit();
+}
+
+void TZRKSpecialButton::Assign(TPersistent* source) {
+    auto* b = dynamic_cast<TZRKSpecialButton*>(source);
+    if (!b) return TCollectionItem::Assign(source);
+    SetCaption(b->FCaption);
+    SetHint(b->FHint);
+    SetCursor(b->FCursor);
+    SetGroupIndex(b->FGroupIndex);
+    SetAllowAllUp(b->AllowAllUp());
+    SetEnabled(b->FEnabled);
+    SetColor(b->FColor);
+    SetThemeMode(b->FThemeMode);
+    SetGlyph(b->Glyph());
+    SetImageList(b->ImageList());
+    SetImageIndex(b->ImageIndex());
+    SetListIndex(b->ListIndex());
+    SetFont(b->Font());
+    SetParentFont(b->FParentFont);
+    SetFontFX(b->FontFX());
+    SetLayout(b->Layout());
+    SetAlignment(b->FAlignment);
+    OnClick = b->OnClick;
+}
+
+void TZRKSpecialButton::LookChanged(TObject*) {
+    FBtn->SetButtonLayout(FLayout.get());
+    FBtn->SetFontFX(FFontFX.get());
+    if (FParentFont)
+        FBtn->SetParentFont(true);
+    else
+        FBtn->SetFont(FFont.get());
+    Changed(false);
 }
 
 void TZRKSpecialButton::SetCaption(const String& v) {
     if (v == FCaption) return;
     FCaption = v;
-    FBtn->Invalidate();
+    FBtn->SetCaption(v);
 }
 
 void TZRKSpecialButton::SetHint(const String& v) {
@@ -235,13 +274,78 @@ void TZRKSpecialButton::SetAlignment(TAlignment v) {
 void TZRKSpecialButton::SetColor(TColor v) {
     if (v == FColor) return;
     FColor = v;
-    FBtn->Invalidate();
+    FBtn->SetColor(v);
 }
 
 void TZRKSpecialButton::SetThemeMode(TZRKThemeMode v) {
     if (v == FThemeMode) return;
     FThemeMode = v;
-    FBtn->Invalidate();
+    FBtn->SetThemeMode(Edit()->ButtonThemeMode(this));
+}
+
+void TZRKSpecialButton::SetCursor(TCursor v) {
+    FCursor = v;
+    FBtn->SetCursor(v);
+}
+
+void TZRKSpecialButton::SetGroupIndex(int v) {
+    FGroupIndex = v;
+    FBtn->SetGroupIndex(v);
+}
+
+bool TZRKSpecialButton::AllowAllUp() const {
+    return FBtn->AllowAllUp();
+}
+void TZRKSpecialButton::SetAllowAllUp(bool v) {
+    FBtn->SetAllowAllUp(v);
+}
+bool TZRKSpecialButton::Pressed() const {
+    return FBtn->Pressed();
+}
+void TZRKSpecialButton::SetPressed(bool v) {
+    FBtn->SetPressed(v);
+}
+TBitmap* TZRKSpecialButton::Glyph() const {
+    return FBtn->Glyph();
+}
+void TZRKSpecialButton::SetGlyph(TBitmap* v) {
+    FBtn->SetGlyph(v);
+}
+TCustomImageList* TZRKSpecialButton::ImageList() const {
+    return FBtn->ImageList();
+}
+void TZRKSpecialButton::SetImageList(TCustomImageList* v) {
+    FBtn->SetImageList(v);
+}
+int TZRKSpecialButton::ImageIndex() const {
+    return FBtn->GetImageIndex(0);
+}
+void TZRKSpecialButton::SetImageIndex(int v) {
+    FBtn->SetImageIndex(0, v);
+}
+int TZRKSpecialButton::ListIndex() const {
+    return FBtn->GetImageIndex(1);
+}
+void TZRKSpecialButton::SetListIndex(int v) {
+    FBtn->SetImageIndex(1, v);
+}
+
+void TZRKSpecialButton::SetParentFont(bool v) {
+    if (v == FParentFont) return;
+    FParentFont = v;
+    LookChanged(this);
+}
+
+void TZRKSpecialButton::SetFont(TFont* v) {
+    if (v) FFont->Assign(v);
+}
+
+void TZRKSpecialButton::SetFontFX(TZRKFxCaption* v) {
+    if (v) FFontFX->Assign(v);
+}
+
+void TZRKSpecialButton::SetLayout(TZRKButtonLayout* v) {
+    if (v) FLayout->Assign(v);
 }
 
 void TZRKSpecialButton::Click() {
@@ -332,7 +436,38 @@ TZRKThemeMode TZRKCustomEdit::ButtonThemeMode(const TZRKSpecialButton* item) con
 }
 
 void TZRKCustomEdit::UpdateButtonsTheme() {
-    for (int i = 0; i < FCustomButtons->Count(); ++i) FCustomButtons->Items(i)->Btn()->Invalidate();
+    if (!FCustomButtons) return;
+    for (int i = 0; i < FCustomButtons->Count(); ++i) {
+        TZRKSpecialButton* item = FCustomButtons->Items(i);
+        item->Btn()->SetThemeMode(ButtonThemeMode(item));
+        item->Btn()->Invalidate();
+    }
+}
+
+void TZRKCustomEdit::SetCustomButtons(TZRKSpecialButtons* v) {
+    if (v && v != FCustomButtons.get()) FCustomButtons->Assign(v);
+}
+
+void TZRKCustomEdit::ImageListChanged(TObject* sender) {
+    TZRKBaseEdit::ImageListChanged(sender);
+    if (!FCustomButtons) return;
+    TCustomImageList* list = ImageList();
+    for (int i = 0; i < FCustomButtons->Count(); ++i) {
+        TZRKSpecialButton* item = FCustomButtons->Items(i);
+        item->SetImageList(list);
+        if (list && item->ImageIndex() >= list->Count()) item->SetImageIndex(-1);
+    }
+}
+
+void TZRKCustomEdit::DefineProperties(TFiler& filer) {
+    TZRKBaseEdit::DefineProperties(filer);
+    // The older name of CustomButtonsStyle.
+    filer.DefineProperty(
+        u"CustomButtonStyle",
+        [this](TReader& r) {
+            SetCustomButtonsStyle(TZRKUserButtonStyle(GetEnumValue(UserButtonStyleType(), r.ReadIdent())));
+        },
+        nullptr, false);
 }
 
 void TZRKCustomEdit::ThemeChanged() {
@@ -396,7 +531,7 @@ void TZRKCustomEdit::SetBorders() {
     for (int i = 0; i < FCustomButtons->Count(); ++i) {
         TZRKSpecialButton* item = FCustomButtons->Items(i);
         TZRKEditButton* b = item->Btn();
-        b->SetStyle(FCustomButtonStyle);
+        b->SetButtonStyle(FCustomButtonStyle);
         int x;
         if (item->Alignment() == TAlignment::taLeftJustify) {
             x = xl;
@@ -555,6 +690,10 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomEdit, TZRKBaseEdit, &ComponentFactory<TZRKCus
     using S = TZRKCustomEdit;
     P.Prop<&S::GetText, &S::PutText>(u"Text");
     P.Prop<&S::AutoSize, &S::SetAutoSize>(u"AutoSize").Default(false);
+    P.Prop<&S::CustomButtons, &S::SetCustomButtons>(u"CustomButtons");
+    P.Prop<&S::CustomButtonWidth, &S::SetCustomButtonWidth>(u"CustomButtonWidth").Default(16);
+    P.Prop<&S::CustomButtonsStyle, &S::SetCustomButtonsStyle>(u"CustomButtonsStyle", UserButtonStyleType())
+        .Default(TZRKUserButtonStyle::ubsIntegrated);
     P.Prop<&S::CueBanner, &S::SetCueBanner>(u"CueBanner");
     P.Prop<&S::CustomButtonParentCtlXP, &S::SetCustomButtonParentCtlXP>(u"CustomButtonParentCtlXP")
         .Default(true);
@@ -564,6 +703,7 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomEdit, TZRKBaseEdit, &ComponentFactory<TZRKCus
     P.Prop<&S::MaxLength, &S::SetMaxLength>(u"MaxLength").Default(0);
     P.Prop<&S::HideSelection, &S::SetHideSelection>(u"HideSelection").Default(true);
     P.Prop<&S::AutoSelect, &S::SetAutoSelect>(u"AutoSelect").Default(false);
+    P.Prop<&S::OEMConvert, &S::SetOEMConvert>(u"OEMConvert").Default(false);
     P.Prop<&S::Options, &S::SetOptions>(u"Options", ZRKEditOptionsType())
         .Default(TZRKEditOptions{TZRKEditOption::eoAllowCopy, TZRKEditOption::eoAllowCut,
                                  TZRKEditOption::eoAllowPaste});

@@ -7,6 +7,7 @@
 // The mask edit and the spin edit derive from TZRKCustomEdit.
 #pragma once
 
+#include "buttons/ZRKSpeedButton.h"
 #include "edits/ZRKBaseEdit.h"
 #include "paint/ZRKButtonFace.h"
 #include "paint/ZRKCaptions.h"
@@ -65,35 +66,29 @@ private:
 using TZRKOnCustomBtnClick = TEvent<TObject*, int>;
 using TZRKOnBtnClick = TEvent<TObject*, TObject*, int>;
 
-// The button that represents a custom-button item inside the edit.
-class TZRKEditButton : public TGraphicControl {
+// The speed button that represents a custom-button item inside the edit; its click is the
+// item's click.
+class TZRKEditButton : public TZRKSpeedButton {
     ZRK_CLASS(TZRKEditButton)
 public:
     TZRKEditButton(TZRKCustomEdit* edit, class TZRKSpecialButton* item);
-    bool Pressed() const noexcept { return FDown; }
-    TZRKUserButtonStyle Style() const noexcept { return FStyle; }
-    void SetStyle(TZRKUserButtonStyle v);
     class TZRKSpecialButton* Item() const noexcept {
         return FItem;
     }
-
-protected:
-    void Paint() override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
 
 private:
     class TZRKSpecialButton* FItem;
-    TZRKCustomEdit* FEdit;
-    TZRKUserButtonStyle FStyle = TZRKUserButtonStyle::ubsIntegrated;
-    bool FDown = false;
 };
 
+// One custom button: its settings live here and are written through to the speed button
+// that shows it (Btn), which lives as long as the item.
 class TZRKSpecialButton : public TCollectionItem {
     ZRK_CLASS(TZRKSpecialButton)
 public:
     explicit TZRKSpecialButton(TCollection* collection);
     ~TZRKSpecialButton() override;
+    void Assign(TPersistent* source) override;
 
     const String& Caption() const noexcept { return FCaption; }
     void SetCaption(const String& v);
@@ -108,17 +103,56 @@ public:
     void SetColor(TColor v);
     TZRKThemeMode ThemeMode() const noexcept { return FThemeMode; }
     void SetThemeMode(TZRKThemeMode v);
+    bool CtlXP() const noexcept { return FThemeMode == TZRKThemeMode::ttmPlatform; }
+    void SetCtlXP(bool v) { SetThemeMode(v ? TZRKThemeMode::ttmPlatform : TZRKThemeMode::ttmNone); }
+    TCursor Cursor() const noexcept { return FCursor; }
+    void SetCursor(TCursor v);
+    int GroupIndex() const noexcept { return FGroupIndex; }
+    void SetGroupIndex(int v);
+    bool AllowAllUp() const;
+    void SetAllowAllUp(bool v);
+    // The toggled-down state of a grouped button.
+    bool Pressed() const;
+    void SetPressed(bool v);
+    TBitmap* Glyph() const;
+    void SetGlyph(TBitmap* v);
+    TCustomImageList* ImageList() const;
+    void SetImageList(TCustomImageList* v);
+    int ImageIndex() const;
+    void SetImageIndex(int v);
+    int ListIndex() const;
+    void SetListIndex(int v);
+    // With ParentFont the button takes the edit's font, else Font.
+    bool ParentFont() const noexcept { return FParentFont; }
+    void SetParentFont(bool v);
+    TFont* Font() const noexcept { return FFont.get(); }
+    void SetFont(TFont* v); // copies
+    bool IsFontStored() const noexcept { return !FParentFont; }
+    TZRKFxCaption* FontFX() const noexcept { return FFontFX.get(); }
+    void SetFontFX(TZRKFxCaption* v); // copies
+    TZRKButtonLayout* Layout() const noexcept { return FLayout.get(); }
+    void SetLayout(TZRKButtonLayout* v); // copies
     TZRKEditButton* Btn() const noexcept { return FBtn; }
     // Fires OnClick(item, index), then the edit's DoBtnClick.
     void Click();
     TZRKOnCustomBtnClick OnClick;
 
 private:
+    // Layout, font and effects go to the button together.
+    void LookChanged(TObject* sender);
+    TZRKCustomEdit* Edit() const;
+
     String FHint, FCaption;
+    TCursor FCursor = crArrow;
+    int FGroupIndex = 0;
+    bool FParentFont = true;
     bool FEnabled = true;
-    TAlignment FAlignment = TAlignment::taRightJustify;
-    TColor FColor = clWindow;
+    std::unique_ptr<TZRKButtonLayout> FLayout;
+    std::unique_ptr<TFont> FFont;
+    std::unique_ptr<TZRKFxCaption> FFontFX;
     TZRKThemeMode FThemeMode = TZRKThemeMode::ttmNone;
+    TColor FColor = clWindow;
+    TAlignment FAlignment = TAlignment::taRightJustify;
     TZRKEditButton* FBtn = nullptr;
 };
 
@@ -161,6 +195,7 @@ public:
     bool AutoSize() const noexcept { return FAutoSize; }
     void SetAutoSize(bool v) override;
     TZRKSpecialButtons* CustomButtons() const noexcept { return FCustomButtons.get(); }
+    void SetCustomButtons(TZRKSpecialButtons* v); // copies
     int CustomButtonWidth() const noexcept { return FCustomButtonWidth; }
     void SetCustomButtonWidth(int v);
     TZRKUserButtonStyle CustomButtonsStyle() const noexcept { return FCustomButtonStyle; }
@@ -214,6 +249,9 @@ protected:
     void ThemeChanged() override;
     virtual void UpdateButtonsTheme();
     void AdjustPaintRect(TRect& r) override;
+    // Each button takes the edit's list; an index the list no longer has becomes -1.
+    void ImageListChanged(TObject* sender) override;
+    void DefineProperties(TFiler& filer) override;
 
 private:
     void DrawDisplay(TCanvas& canvas, const TRect& r, TZRKDrawTextStyles styles);

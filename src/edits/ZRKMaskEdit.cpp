@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "edits/ZRKMaskEdit.h"
 
+#include "platform/classes/Reader.h"
 #include "platform/classes/TypeInfoBuilder.h"
+#include "platform/classes/Writer.h"
 #include "platform/controls/Clipboard.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Messages.h"
+#include "platform/widgets/Dialogs.h"
 
 namespace zrk {
 
@@ -18,6 +21,7 @@ const TTypeInfo& ZRKMaskTypeType() {
 ZRK_CLASS_IMPL(TZRKCustomMaskEdit, TZRKCustomEdit, nullptr)
 ZRK_CLASS_IMPL_PUBLISHED(TZRKMaskEdit, TZRKCustomMaskEdit, &ComponentFactory<TZRKMaskEdit>) {
     using S = TZRKMaskEdit;
+    P.Prop<&S::GetText, &S::PutText>(u"Text").Stored<&S::IsTextStored>();
     P.Prop<&S::MaskType, &S::SetMaskType>(u"MaskType", ZRKMaskTypeType()).Default(TZRKMaskType::meMask);
     P.Prop<&S::Mask, &S::SetMask>(u"Mask");
     P.Prop<&S::GetNumberBase, &S::PutNumberBase>(u"NumberBase").Default(10);
@@ -35,6 +39,9 @@ TZRKCustomMaskEdit::TZRKCustomMaskEdit(TComponent* owner) : TZRKCustomEdit(owner
         if (OnUserRule) OnUserRule(this, ok, c, at);
         return ok;
     };
+    // The edit still works; the user is only told that numbers will read oddly.
+    if (FEngine.DecimalDelim() == FEngine.ThousandDelim())
+        ShowMessage(u"Decimal and thousand separators must differ!");
 }
 
 TZRKCustomMaskEdit::~TZRKCustomMaskEdit() = default;
@@ -51,12 +58,22 @@ void TZRKCustomMaskEdit::SetMask(const String& v) {
     const String stored = Text();
     FEngine.SetMask(v);
     if (loading) FCore.SetText(stored);
+    MaskChanged();
 }
 
 void TZRKCustomMaskEdit::Loaded() {
     TZRKCustomEdit::Loaded();
-    if (MaskType() == TZRKMaskType::meMask && !FEngine.Pattern().Fits(Text()))
-        FCore.SetText(FEngine.Pattern().BlankText());
+    using M = TZRKMaskType;
+    const M t = MaskType();
+    if (t == M::meMask && !FEngine.Pattern().Fits(Text())) FCore.SetText(FEngine.Pattern().BlankText());
+    // A text stored where the decimal separator was another character ends in that one.
+    if (t == M::meFloat || t == M::meFloatFixed || t == M::meFloatNumber) {
+        String pure = GetPureText();
+        if (!pure.empty() && !(pure.back() >= u'0' && pure.back() <= u'9')) {
+            pure.back() = FEngine.DecimalDelim();
+            SetTextWithSuffix(pure);
+        }
+    }
 }
 
 void TZRKCustomMaskEdit::DoValidationError() {
@@ -120,6 +137,10 @@ int TZRKCustomMaskEdit::CharFromPoint(TPoint p) {
 }
 
 void TZRKCustomMaskEdit::DoChar(WideChar ch) {
+    if (MaskType() == TZRKMaskType::meMask) {
+        TZRKEditModes mode = ZRKApplication()->EditMode();
+        ZRKApplication()->SetEditMode(mode.Exclude(TZRKEditMode::emInsert));
+    }
     FEngine.KeyPress(ch);
 }
 
@@ -195,7 +216,54 @@ void TZRKCustomMaskEdit::FocusLost(HWND to) {
 
 void TZRKCustomMaskEdit::WndProc(TMessage& m) {
     TZRKCustomEdit::WndProc(m);
-    if (m.Msg == WM_KILLFOCUS) FocusLost(HWND(m.WParam));
+    if (m.Msg == WM_SETFOCUS) FEditMode = ZRKApplication()->EditMode();
+    if (m.Msg != WM_KILLFOCUS) return;
+    if (MaskType() == TZRKMaskType::meMask) {
+        // Only the insert state: the modifier bits follow the keys, not the focus.
+        TZRKEditModes mode = ZRKApplication()->EditMode();
+        if (FEditMode.Contains(TZRKEditMode::emInsert))
+            mode.Include(TZRKEditMode::emInsert);
+        else
+            mode.Exclude(TZRKEditMode::emInsert);
+        ZRKApplication()->SetEditMode(mode);
+    }
+    FocusLost(HWND(m.WParam));
+}
+
+// ---- the stored form -------------------------------------------------------------------------
+
+bool TZRKMaskEdit::IsTextStored() const noexcept {
+    using M = TZRKMaskType;
+    const M t = MaskType();
+    return t == M::meMask || t == M::meNone || t == M::meDateTime;
+}
+
+void TZRKMaskEdit::DefineProperties(TFiler& filer) {
+    TZRKCustomMaskEdit::DefineProperties(filer);
+    using M = TZRKMaskType;
+    auto read = [this](TReader& r) { SetValue(double(r.ReadFloat())); };
+    auto write = [this](TWriter& w) {
+        switch (MaskType()) {
+        case M::meInteger:
+            w.WriteInteger(AsInteger());
+            break;
+        case M::meWord:
+            w.WriteInteger(AsCardinal());
+            break;
+        case M::meDate:
+        case M::meTime:
+            w.WriteFloat(AsDateTime());
+            break;
+        default:
+            w.WriteFloat(AsFloat());
+            break;
+        }
+    };
+    filer.DefineProperty(u"Value", read, write, !IsTextStored());
+    // The older name of the value of the date and time types.
+    const M t = MaskType();
+    if (t == M::meDate || t == M::meTime || t == M::meDateTime)
+        filer.DefineProperty(u"DateTime", read, nullptr, false);
 }
 
 } // namespace zrk

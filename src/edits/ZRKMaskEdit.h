@@ -85,6 +85,10 @@ public:
     void CutToClipboard() override;
     void PasteFromClipboard() override;
 
+    // The application edit mode as it was when the edit took the focus; a character mask
+    // types in overwrite mode and gives the insert state back when the focus leaves.
+    TZRKEditModes EditMode() const noexcept { return FEditMode; }
+
     TNotifyEvent OnValidationError;
     TZRKOnUserRule OnUserRule;
 
@@ -104,6 +108,8 @@ public:
 
 protected:
     virtual void DoValidationError();
+    // Run after Mask changes (the text already follows the new mask).
+    virtual void MaskChanged() {}
     // Run on each text change before the engine re-formats (the spin edit reads its value).
     virtual void TextChanging() {}
     // Focus loss; returns the required mask position to take the focus back to (0: none).
@@ -120,12 +126,19 @@ private:
     TZRKMaskEngine FEngine;
     bool FForceMaskCheck = false;
     bool FInFocusLoss = false;
+    TZRKEditModes FEditMode{TZRKEditMode::emInsert};
 };
 
+// The stored form keeps the text only where it is the value (masks, free text, date-time);
+// the other types store "Value", a number, so a form reads the same on another locale.
 class TZRKMaskEdit : public TZRKCustomMaskEdit {
     ZRK_CLASS(TZRKMaskEdit)
 public:
     using TZRKCustomMaskEdit::TZRKCustomMaskEdit;
+    bool IsTextStored() const noexcept;
+
+protected:
+    void DefineProperties(TFiler& filer) override;
 };
 
 } // namespace zrk

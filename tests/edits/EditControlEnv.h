@@ -46,7 +46,8 @@ protected:
         Asked.push_back(atBottom ? "restart from top" : "restart from bottom");
         return RestartAnswer;
     }
-    TZRKReplaceAnswer AskReplace(bool) override {
+    TZRKReplaceAnswer AskReplace(bool offerAll) override {
+        Asked.push_back(offerAll ? "replace, all offered" : "replace");
         if (ReplaceAnswers.empty()) return TZRKReplaceAnswer::raCancel;
         TZRKReplaceAnswer a = ReplaceAnswers.front();
         ReplaceAnswers.pop_front();

@@ -522,6 +522,23 @@ TEST_F(Edits, ReplaceGoesOnAfterWhatItPutIn) {
     EXPECT_FALSE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
                                      TZRKSearchDirection::sdDown, true, false));
     EXPECT_EQ(E->Text(), u"a a");
+    // "All" replaces the hit it answers and goes on asking, without offering All again.
+    struct AllCase {
+        std::vector<TZRKReplaceAnswer> answers;
+        const char16_t* want;
+    } allCases[] = {
+        {{TZRKReplaceAnswer::raAll, TZRKReplaceAnswer::raYes, TZRKReplaceAnswer::raNo}, u"b b a"},
+        {{TZRKReplaceAnswer::raAll, TZRKReplaceAnswer::raNo, TZRKReplaceAnswer::raYes}, u"b a b"},
+    };
+    for (const AllCase& c : allCases) {
+        Fresh(u"a a a", 1);
+        E->SetAskForLoop(false);
+        E->ReplaceAnswers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_TRUE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
+                                        TZRKSearchDirection::sdDown, true, false));
+        EXPECT_EQ(E->Text(), c.want);
+        EXPECT_EQ(E->Asked, (std::vector<std::string>{"replace, all offered", "replace", "replace"}));
+    }
     // Without `all` one hit is replaced.
     Fresh(u"a a", 1);
     EXPECT_TRUE(E->SearchAndReplace(u"a", u"b", TZRKSearchStart::stTop, true, false,
@@ -584,6 +601,63 @@ TEST_F(Edits, PublishedDefaults) {
     EXPECT_EQ(e->Bevel()->Mode(), TZRKBevelMode::bmWindows);
 }
 
+// The bound label sits the spacing away on its side, follows the edit and copies its state.
+TEST_F(Edits, BoundLabelFollowsTheEdit) {
+    using P = TZRKLabelPosition;
+    E->SetBoundsRect(Bounds(100, 60, 120, 24));
+    E->SetupEditLabel();
+    TZRKBoundLabel* l = E->EditLabel();
+    ASSERT_NE(l, nullptr);
+    E->SetupEditLabel();
+    EXPECT_EQ(E->EditLabel(), l) << "created once";
+    EXPECT_EQ(l->Owner(), E);
+    EXPECT_EQ(l->Parent(), F);
+    EXPECT_EQ(l->FocusControl(), E);
+    l->SetAutoSize(false);
+    l->SetBounds(0, 0, 50, 13);
+    struct Case {
+        P pos;
+        bool sync;
+        TRect want; // worked out from the edit at (100, 60, 120 x 24) and a 50 x 13 label
+    } cases[] = {
+        {P::lpAbove, false, Bounds(100, 44, 50, 13)}, {P::lpBelow, false, Bounds(100, 87, 50, 13)},
+        {P::lpLeft, false, Bounds(47, 60, 50, 13)},   {P::lpRight, false, Bounds(223, 60, 50, 13)},
+        {P::lpAbove, true, Bounds(100, 44, 120, 13)}, {P::lpRight, true, Bounds(223, 60, 50, 24)},
+    };
+    for (const Case& c : cases) {
+        E->SetLabelSync(c.sync);
+        E->SetLabelPosition(c.pos);
+        l->SetBounds(0, 0, 50, 13);
+        E->SetBoundsRect(Bounds(100, 60, 120, 24)); // places it again
+        EXPECT_EQ(l->BoundsRect(), c.want) << int(c.pos) << c.sync;
+    }
+    E->SetLabelSync(false);
+    l->SetBounds(0, 0, 50, 13);
+    E->SetLabelPosition(P::lpAbove);
+    E->SetLabelSpacing(5);
+    EXPECT_EQ(l->Top(), 60 - 5 - 13);
+    E->SetBounds(30, 100, 120, 24);
+    EXPECT_EQ(l->BoundsRect(), Bounds(30, 82, 50, 13)) << "moves with the edit";
+    E->SetEnabled(false);
+    EXPECT_FALSE(l->Enabled());
+    E->SetEnabled(true);
+    EXPECT_TRUE(l->Enabled());
+    E->SetVisible(false);
+    EXPECT_FALSE(l->Visible());
+    E->SetVisible(true);
+    EXPECT_TRUE(l->Visible());
+    auto* panel = new TZRKSimplePanel(F);
+    panel->SetBoundsRect(Bounds(0, 0, 300, 200));
+    panel->SetParent(F);
+    E->SetParent(panel);
+    EXPECT_EQ(l->Parent(), panel);
+    E->SetParent(F);
+    delete panel;
+    delete l;
+    EXPECT_EQ(E->EditLabel(), nullptr) << "a freed label is forgotten";
+    E->SetBoundsRect(Bounds(10, 10, 200, 24));
+}
+
 TEST_F(Edits, StreamsItsSettings) {
     RegisterClasses({&TForm::StaticClass(), &TZRKCustomEdit::StaticClass()});
     auto form = std::make_unique<TForm>(nullptr);
@@ -591,7 +665,7 @@ TEST_F(Edits, StreamsItsSettings) {
              "  object Ed: TZRKCustomEdit\n"
              "    Text = 'stored'\n    CueBanner = 'cue'\n    MaxLength = 9\n"
              "    Options = [eoAllowCopy, eoSuppressDefaultMenu]\n    Caret.Style = csUnderBlock\n"
-             "    Caret.BlinkRate = 400\n    CharCase = ecUpperCase\n  end\n"
+             "    Caret.BlinkRate = 400\n    CharCase = ecUpperCase\n    OEMConvert = True\n  end\n"
              "end\n",
              form.get());
     auto* ed = dynamic_cast<TZRKCustomEdit*>(form->FindComponent(u"Ed"));
@@ -613,6 +687,7 @@ TEST_F(Edits, StreamsItsSettings) {
     EXPECT_EQ(ed2->Text(), u"stored") << text;
     EXPECT_EQ(ed2->Options(), ed->Options()) << text;
     EXPECT_EQ(ed2->Caret()->Style(), TZRKCaretStyle::csUnderBlock) << text;
+    EXPECT_TRUE(ed2->OEMConvert()) << text;
     EXPECT_EQ(text.find("AutoSize"), std::string::npos) << "defaults are not written";
 }
 

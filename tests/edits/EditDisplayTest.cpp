@@ -8,6 +8,8 @@
 #include "bases/ZRKPanel.h"
 #include "edits/ZRKCaret.h"
 #include "paint/ZRKBevel.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/controls/Caret.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -272,7 +274,7 @@ TEST_F(EditDisplay, CustomButtonsTakeTheirSides) {
     TZRKEditButton* r2 = E->CustomButtons()->Items(2)->Btn();
     const TPoint mid = At(E, r2->Left() + 8, r2->Top() + r2->Height() / 2);
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, mid);
-    EXPECT_TRUE(r2->Pressed());
+    EXPECT_EQ(r2->State(), TZRKButtonState::bsDown);
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, mid);
     E->BtnClick(1);
     E->BtnClick(3);
@@ -288,6 +290,137 @@ TEST_F(EditDisplay, CustomButtonsTakeTheirSides) {
     // Deleting an item frees its button and gives the room back.
     delete E->CustomButtons()->Items(0);
     EXPECT_EQ(E->PaintRect().Right, inner2.Right - 17);
+}
+
+// What an item is told reaches the speed button that shows it.
+TEST_F(EditDisplay, CustomButtonSettingsReachTheirButtons) {
+    Fresh(u"abc", 1);
+    TZRKSpecialButton* item = E->CustomButtons()->Add();
+    TZRKEditButton* b = item->Btn();
+    item->SetCaption(u"Go");
+    EXPECT_EQ(b->Caption(), u"Go");
+    TBitmap glyph(9, 7);
+    item->SetGlyph(&glyph);
+    EXPECT_EQ(b->Glyph()->Width(), 9);
+    item->SetCursor(crHandPoint);
+    EXPECT_EQ(b->Cursor(), crHandPoint);
+    item->SetColor(clYellow);
+    EXPECT_EQ(b->Color(), clYellow);
+    item->SetGroupIndex(3);
+    item->SetAllowAllUp(true);
+    item->SetPressed(true);
+    EXPECT_EQ(b->GroupIndex(), 3);
+    EXPECT_TRUE(b->Pressed());
+    item->Layout()->SetSpacing(7);
+    EXPECT_EQ(b->ButtonLayout()->Spacing(), 7);
+    item->FontFX()->SetDepth(1, 3);
+    EXPECT_EQ(b->FontFX()->GetDepth(1), 3);
+    // A font of its own, and back to the edit's.
+    item->SetParentFont(false);
+    item->Font()->SetHeight(-23);
+    EXPECT_EQ(b->Font()->Height(), -23);
+    item->SetParentFont(true);
+    EXPECT_EQ(b->Font()->Height(), E->Font()->Height());
+    // The theme switch of older forms.
+    item->SetCtlXP(true);
+    EXPECT_EQ(item->ThemeMode(), TZRKThemeMode::ttmPlatform);
+    E->SetCustomButtonParentCtlXP(false);
+    EXPECT_EQ(b->ThemeMode(), TZRKThemeMode::ttmPlatform);
+    E->SetCustomButtonParentCtlXP(true);
+    EXPECT_EQ(b->ThemeMode(), TZRKThemeMode::ttmNone) << "the edit's mode";
+    // The edit's image list goes to every button; an index the list lost becomes -1.
+    TCustomImageList list(nullptr);
+    list.SetWidth(8);
+    list.SetHeight(8);
+    TBitmap image(8, 8);
+    list.Add(&image, nullptr);
+    list.Add(&image, nullptr);
+    TZRKSpecialButton* other = E->CustomButtons()->Add();
+    item->SetImageIndex(1);
+    other->SetImageIndex(0);
+    E->SetImageList(&list);
+    EXPECT_EQ(item->ImageList(), &list);
+    EXPECT_EQ(other->Btn()->ImageList(), &list);
+    EXPECT_EQ(item->ImageIndex(), 1);
+    list.Delete(1);
+    EXPECT_EQ(item->ImageIndex(), -1);
+    EXPECT_EQ(other->ImageIndex(), 0);
+    E->SetImageList(nullptr);
+}
+
+TEST_F(EditDisplay, CustomButtonsAreStored) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKCustomEdit::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    ReadForm("object Main: TForm\n"
+             "  object Ed: TZRKCustomEdit\n"
+             "    Left = 0\n    Top = 0\n    Width = 200\n    Height = 24\n"
+             "    CustomButtonStyle = ubsWin40\n" // the older name
+             "    CustomButtonWidth = 20\n"
+             "    CustomButtons = <\n"
+             "      item\n        Caption = '<'\n        Alignment = taLeftJustify\n        CtlXP = True\n"
+             "      end\n"
+             "      item\n        Caption = '...'\n        Hint = 'More'\n        ParentFont = False\n"
+             "        Font.Height = -20\n        GroupIndex = 2\n      end>\n"
+             "  end\n"
+             "end\n",
+             form.get());
+    for (int round = 0; round < 2; ++round) {
+        auto* ed = dynamic_cast<TZRKCustomEdit*>(form->FindComponent(u"Ed"));
+        ASSERT_NE(ed, nullptr);
+        ASSERT_EQ(ed->CustomButtons()->Count(), 2) << round;
+        EXPECT_EQ(ed->CustomButtonsStyle(), TZRKUserButtonStyle::ubsWin40) << round;
+        EXPECT_EQ(ed->CustomButtonWidth(), 20) << round;
+        TZRKSpecialButton* a = ed->CustomButtons()->Items(0);
+        TZRKSpecialButton* b = ed->CustomButtons()->Items(1);
+        EXPECT_EQ(a->Caption(), u"<");
+        EXPECT_EQ(a->Alignment(), TAlignment::taLeftJustify);
+        EXPECT_EQ(a->ThemeMode(), TZRKThemeMode::ttmPlatform);
+        EXPECT_EQ(b->Caption(), u"...");
+        EXPECT_EQ(b->Hint(), u"More");
+        EXPECT_FALSE(b->ParentFont());
+        EXPECT_EQ(b->Btn()->Font()->Height(), -20);
+        EXPECT_EQ(b->GroupIndex(), 2);
+        EXPECT_EQ(ed->CustomButtons()->LeftCount(), 1);
+        EXPECT_EQ(b->Btn()->Width(), 20) << "laid out once loaded";
+        const std::string text = WriteFormText(form.get());
+        EXPECT_EQ(text.find("CustomButtonStyle "), std::string::npos) << text;
+        EXPECT_EQ(text.find("CtlXP"), std::string::npos) << text;
+        form = std::make_unique<TForm>(nullptr);
+        ReadForm(text, form.get());
+    }
+}
+
+// A themed flat edit that the mouse enters or leaves keeps its text: the theme's frame is
+// not drawn over it, the edit paints itself again.
+TEST_F(EditDisplay, ThemedFlatBorderKeepsTheText) {
+    StyleServices().SetEnabled(true);
+    StyleServices().SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS);
+    ZRKApplication()->SetUseXPThemes(true);
+    auto* t = new TTestEdit(F);
+    Place(t, Bounds(10, 60, 200, 24));
+    t->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    t->SetFlat(true);
+    t->SetText(u"WWWW WWWW");
+    Fresh(u"", 1); // the focus stays on the other edit
+    ASSERT_TRUE(t->IsThemed());
+    auto ink = [&] {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        const TRect& r = t->TextRect();
+        const TPoint o = t->ClientToParent({0, 0}, F);
+        const TColorRef bg = GetPixel(dc, o.X + r.Right - 2, o.Y + r.Top + 1);
+        int n = 0;
+        for (int y = r.Top; y < r.Top + t->RowHeight(); ++y)
+            for (int x = r.Left; x < r.Left + 60; ++x) n += GetPixel(dc, o.X + x, o.Y + y) != bg;
+        DeleteDC(dc);
+        return n;
+    };
+    TPaintCycle::UpdateAll();
+    const int before = ink();
+    ASSERT_GT(before, 20) << "the text is drawn";
+    TInputManager::Get().MouseMove(t->ClientToScreen({50, 10}));
+    EXPECT_EQ(ink(), before) << "entered";
+    TInputManager::Get().MouseMove(F->ClientToScreen({300, 150}));
+    EXPECT_EQ(ink(), before) << "left";
 }
 
 TEST_F(EditDisplay, AutoSizeFitsTheRowHeight) {

@@ -11,12 +11,14 @@
 #include "platform/controls/PaintCycle.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/core/DateTime.h"
+#include "platform/widgets/Dialogs.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zrk;
 using namespace zrk::test;
@@ -406,4 +408,141 @@ TEST_F(MaskEdits, StoredMaskTextSurvivesLoading) {
         EXPECT_EQ(e2->Text(), c.loaded) << text;
         EXPECT_EQ(e2->UnMaskedText(), e->UnMaskedText()) << text;
     }
+}
+
+TEST_F(MaskEdits, EqualSeparatorsAreReportedAtConstruction) {
+    std::vector<String> shown;
+    ShowMessageHandler = [&](const String& msg) { shown.push_back(msg); };
+    struct Case {
+        char16_t decimal, thousand;
+        bool told;
+    } cases[] = {{u'.', u',', false}, {u',', u'.', false}, {u'.', u'.', true}, {u',', u',', true}};
+    for (const Case& c : cases) {
+        shown.clear();
+        FormatSettings().DecimalSeparator = c.decimal;
+        FormatSettings().ThousandSeparator = c.thousand;
+        auto* e = Place(new TZRKMaskEdit(F), Bounds(10, 90, 100, 24));
+        if (c.told) {
+            EXPECT_EQ(shown, std::vector<String>{u"Decimal and thousand separators must differ!"});
+        } else {
+            EXPECT_TRUE(shown.empty()) << char(c.decimal) << char(c.thousand);
+        }
+        // The edit still works.
+        e->SetMaskType(M::meInteger);
+        e->SetAsInteger(-12);
+        EXPECT_EQ(e->Text(), u"-12");
+        delete e;
+    }
+    ShowMessageHandler = nullptr;
+}
+
+TEST_F(MaskEdits, NumbersAreStoredAsValueTextsAsText) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKMaskEdit::StaticClass()});
+    struct Case {
+        const char* props; // as a form stores them
+        const char* written;
+        const char* notWritten;
+        const char16_t* reread; // the text once read back under the other separators
+    } cases[] = {
+        {"MaskType = meInteger\n    NumberBase = 16\n    Text = 'FF'", "Value = 255", "Text =", u"FF"},
+        {"MaskType = meWord\n    Text = '4000000000'", "Value = 4000000000", "Text =", u"4000000000"},
+        {"MaskType = meFloatFixed\n    Text = '12.5'", "Value = ", "Text =", u"12,5"},
+        {"MaskType = meNone\n    Text = 'a.b'", "Text = 'a.b'", "Value", u"a.b"},
+        {"MaskType = meMask\n    Mask = '00\\.0'\n    Text = '12.3'", "Text = '12.3'", "Value", u"12.3"},
+    };
+    for (const Case& c : cases) {
+        FormatSettings() = TFormatSettings::Default();
+        auto form = std::make_unique<TForm>(nullptr);
+        ReadForm(std::string("object Main: TForm\n  object V: TZRKMaskEdit\n    ") + c.props +
+                     "\n  end\nend\n",
+                 form.get());
+        const std::string text = WriteFormText(form.get());
+        EXPECT_NE(text.find(c.written), std::string::npos) << c.props << "\n" << text;
+        EXPECT_EQ(text.find(c.notWritten), std::string::npos) << c.props << "\n" << text;
+        // A number read on a machine whose separators are the other way round.
+        FormatSettings().DecimalSeparator = u',';
+        FormatSettings().ThousandSeparator = u'.';
+        auto again = std::make_unique<TForm>(nullptr);
+        ReadForm(text, again.get());
+        auto* e = dynamic_cast<TZRKMaskEdit*>(again->FindComponent(u"V"));
+        ASSERT_NE(e, nullptr) << text;
+        EXPECT_EQ(e->Text(), c.reread) << text;
+    }
+}
+
+TEST_F(MaskEdits, OlderDateTimePropertyIsTheValue) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKMaskEdit::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    // 46000 is 9 December 2025.
+    ReadForm("object Main: TForm\n  object D: TZRKMaskEdit\n    MaskType = meDate\n    DateTime = 46000\n"
+             "  end\nend\n",
+             form.get());
+    auto* e = dynamic_cast<TZRKMaskEdit*>(form->FindComponent(u"D"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->AsDate(), EncodeDate(2025, 12, 9));
+}
+
+TEST_F(MaskEdits, LoadedFloatTextEndsInTheDecimalSeparator) {
+    RegisterClasses({&TForm::StaticClass(), &TZRKMaskEdit::StaticClass()});
+    struct Case {
+        const char* type;
+        const char* stored;
+        const char16_t* loaded;
+    } cases[] = {{"meFloat", "12,", u"12."},
+                 {"meFloatFixed", "12,", u"12.0"},
+                 {"meFloat", "0.25", u"0.25"},
+                 {"meInteger", "12", u"12"}};
+    for (const Case& c : cases) {
+        auto form = std::make_unique<TForm>(nullptr);
+        ReadForm(std::string("object Main: TForm\n  object V: TZRKMaskEdit\n    Text = '") + c.stored +
+                     "'\n    MaskType = " + c.type + "\n  end\nend\n",
+                 form.get());
+        auto* e = dynamic_cast<TZRKMaskEdit*>(form->FindComponent(u"V"));
+        ASSERT_NE(e, nullptr) << c.stored;
+        EXPECT_EQ(e->Text(), c.loaded) << c.type << " " << c.stored;
+    }
+}
+
+namespace {
+class TMaskWatch : public TZRKMaskEdit {
+public:
+    using TZRKMaskEdit::TZRKMaskEdit;
+    std::vector<String> Seen; // the text each time the mask changed
+protected:
+    void MaskChanged() override { Seen.push_back(Text()); }
+};
+} // namespace
+
+TEST_F(MaskEdits, MaskChangedRunsAfterTheMaskIsApplied) {
+    auto* e = Place(new TMaskWatch(F), Bounds(10, 90, 100, 24));
+    e->SetMask(u"00\\-0");
+    e->SetMaskType(M::meInteger);
+    e->SetMask(u"0");
+    EXPECT_EQ(e->Seen, (std::vector<String>{u"__-_", u"0"})) << "the blank text is in place when it runs";
+    delete e;
+}
+
+TEST_F(MaskEdits, CharacterMaskTypesInOverwriteUntilTheFocusLeaves) {
+    using EM = TZRKEditMode;
+    E->SetMaskType(M::meMask);
+    E->SetMask(u"000");
+    for (bool insertBefore : {true, false}) {
+        const TZRKEditModes before = insertBefore ? TZRKEditModes{EM::emInsert} : TZRKEditModes{};
+        Other->SetFocus();
+        ZRKApplication()->SetEditMode(before);
+        E->SetFocus();
+        EXPECT_EQ(E->EditMode(), before);
+        E->SetCurrentChar(1);
+        Type(u"1");
+        EXPECT_EQ(E->Text(), u"1__");
+        EXPECT_FALSE(ZRKApplication()->EditMode().Contains(EM::emInsert)) << insertBefore;
+        Other->SetFocus();
+        ASSERT_TRUE(Other->Focused());
+        EXPECT_EQ(ZRKApplication()->EditMode().Contains(EM::emInsert), insertBefore);
+        E->SetText(u"___");
+    }
+    // Other types leave the mode alone.
+    ZRKApplication()->SetEditMode({EM::emInsert});
+    Type(u"x");
+    EXPECT_TRUE(ZRKApplication()->EditMode().Contains(EM::emInsert));
 }

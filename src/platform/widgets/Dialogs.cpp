@@ -160,6 +160,10 @@ int MessageDlg(const String& msg, TMsgDlgType type, std::initializer_list<TMsgDl
 }
 
 void ShowMessage(const String& msg) {
+    if (ShowMessageHandler) {
+        ShowMessageHandler(msg);
+        return;
+    }
     MessageDlg(msg, TMsgDlgType::mtCustom, std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbOK}, 0, String());
 }
 

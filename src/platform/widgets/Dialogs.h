@@ -5,6 +5,7 @@
 
 #include "platform/controls/ControlTypes.h"
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -31,6 +32,8 @@ int MessageDlg(const String& msg, TMsgDlgType type, std::initializer_list<TMsgDl
 int MessageDlg(const String& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons, int helpContext,
                const String& caption);
 void ShowMessage(const String& msg);
+// When set, ShowMessage hands its text here instead of opening a box (headless runs, tests).
+inline std::function<void(const String&)> ShowMessageHandler;
 
 // The modal result a button gives (mbYes -> mrYes ...).
 TModalResult ModalResultOf(TMsgDlgBtn b) noexcept;
