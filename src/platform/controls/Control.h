@@ -283,6 +283,7 @@ private:
     void CMDrag(TMessage& m);
     // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
+    void WMMouseActivate(TMessage& m);
     void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT
     void FontMessage(TMessage& m); // WM_GETFONT, WM_SETFONT
     bool WMContextMenu(TMessage& m);

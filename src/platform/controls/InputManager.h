@@ -123,6 +123,7 @@ private:
     TControl* TargetAt(TPoint screen) const;
     void UpdateHover(TControl* target);
     TCursor CursorFor(TControl* target);
+    bool MouseActivate(TControl* target, UINT press, TPoint screen);
     void SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra = 0);
     TWinControl* KeyTarget() const;
     bool StartSizing(TControl* target, TPoint screen);
