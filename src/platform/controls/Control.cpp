@@ -522,7 +522,7 @@ void TControl::WMMouseActivate(TMessage& m) {
     case TMouseActivate::maDefault:
         break;
     }
-    m.Result = FParent ? FParent->Perform(WM_MOUSEACTIVATE, m.WParam, m.LParam) : MA_ACTIVATE;
+    m.Result = FParent ? FParent->Perform(WM_MOUSEACTIVATE, m.WParam, m.LParam) : LRESULT(MA_ACTIVATE);
 }
 
 void TControl::TextMessage(TMessage& m) {

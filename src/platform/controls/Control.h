@@ -204,7 +204,7 @@ public:
     const String& ImeName() const noexcept { return FImeName; }
     void SetImeName(const String& v) { FImeName = v; }
     // Asks OnMouseActivate how a press on this control activates its form; maDefault
-    // when the handler leaves it.
+    // when the handler leaves it, and WM_MOUSEACTIVATE then asks the parent.
     virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest);
 
     TContextPopupEvent OnContextPopup;
