@@ -198,22 +198,43 @@ void TSdlBackend::WindowDestroyed(TWinControl* top) {
     FWindows.erase(it);
 }
 
-void TSdlBackend::Present(TWinControl* top, HBITMAP buffer, const TRect&) {
+TRect SdlUploadRect(const TRect& dirty, int bufferWidth, int bufferHeight, int surfaceWidth,
+                    int surfaceHeight, bool newSurface) {
+    TRect all = Rect(0, 0, std::max(0, std::min(bufferWidth, surfaceWidth)),
+                     std::max(0, std::min(bufferHeight, surfaceHeight)));
+    if (all.IsEmpty()) return TRect{};
+    if (newSurface) return all;
+    TRect r;
+    if (!IntersectRect(r, dirty, all)) return TRect{};
+    return r;
+}
+
+void TSdlBackend::Present(TWinControl* top, HBITMAP buffer, const TRect& dirty) {
     auto it = FWindows.find(top);
     if (it == FWindows.end() || !buffer || buffer->BitCount != 32) return;
-    SDL_Surface* s = SDL_GetWindowSurface(it->second.Window);
+    TWindow& win = it->second;
+    SDL_Surface* s = SDL_GetWindowSurface(win.Window);
     if (!s) return;
-    int w = std::min(s->w, buffer->Width), h = std::min(s->h, buffer->Height);
+    const bool newSurface = s != win.Surface || s->w != win.SurfaceWidth || s->h != win.SurfaceHeight;
+    TRect r = SdlUploadRect(dirty, buffer->Width, buffer->Height, s->w, s->h, newSurface);
+    if (r.IsEmpty()) return;
+    win.Surface = s;
+    win.SurfaceWidth = s->w;
+    win.SurfaceHeight = s->h;
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
     // The back buffer holds BGRA bytes, which is SDL's ARGB8888 on little-endian machines.
-    const Byte* src = buffer->Row(0);
+    const Byte* src = buffer->Row(r.Top) + ptrdiff_t(r.Left) * 4;
     int pitch = buffer->TopDown ? buffer->Stride : -buffer->Stride;
     SDL_LockSurface(s);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, pitch, s->format->format, s->pixels, s->pitch);
-    // The caret is an overlay on the presented frame, never part of the back buffer.
-    if (s->format->BytesPerPixel == 4)
-        DrawCaretOverlay(top, static_cast<Byte*>(s->pixels), w, h, s->pitch, {0, 0});
+    Byte* dst = static_cast<Byte*>(s->pixels) + ptrdiff_t(r.Top) * s->pitch +
+                ptrdiff_t(r.Left) * s->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, pitch, s->format->format, dst, s->pitch);
+    // The caret is an overlay on the presented frame, never part of the back buffer.  It is
+    // inverted into the uploaded part only: outside it the window keeps the last frame's.
+    if (s->format->BytesPerPixel == 4) DrawCaretOverlay(top, dst, w, h, s->pitch, {-r.Left, -r.Top});
     SDL_UnlockSurface(s);
-    SDL_UpdateWindowSurface(it->second.Window);
+    SDL_Rect box{r.Left, r.Top, w, h};
+    SDL_UpdateWindowSurfaceRects(win.Window, &box, 1);
 }
 
 void TSdlBackend::CaretChanged() {

@@ -19,6 +19,12 @@ namespace zrk {
 
 class TSdlLoopWaker;
 
+// The part of a presented frame that goes to the window: the dirty box (client coordinates)
+// clipped to what both the back buffer and the window surface hold, or all of that when the
+// surface is new and shows nothing yet.  Empty: nothing to upload.
+TRect SdlUploadRect(const TRect& dirty, int bufferWidth, int bufferHeight, int surfaceWidth,
+                    int surfaceHeight, bool newSurface);
+
 class TSdlBackend : public TBackend {
 public:
     TSdlBackend(); // raises EOSError when SDL cannot open the display
@@ -48,6 +54,9 @@ private:
     struct TWindow {
         SDL_Window* Window = nullptr;
         bool Moving = false; // a move that came from SDL itself
+        // The window surface the last frame went to; a new one holds no picture yet.
+        const void* Surface = nullptr;
+        int SurfaceWidth = 0, SurfaceHeight = 0;
     };
     TWinControl* TopOfWindow(unsigned windowId) const;
     void Handle(const SDL_Event& e);

@@ -361,9 +361,13 @@ void TReader::ReadPropValue(TObject* instance, const TPropInfo& prop) {
             v = TVariant(static_cast<float>(FSource.ReadFloat()));
             break;
         case TValueType::vaDouble:
-        case TValueType::vaDate:
-        case TValueType::vaCurrency:
             v = TVariant(static_cast<double>(FSource.ReadFloat()));
+            break;
+        case TValueType::vaDate:
+            v = TVariant::FromDate(static_cast<double>(FSource.ReadFloat()));
+            break;
+        case TValueType::vaCurrency:
+            v = TVariant::FromCurrency(static_cast<Int64>(std::llroundl(FSource.ReadFloat() * 10000)));
             break;
         case TValueType::vaString:
             v = TVariant(FSource.ReadString());

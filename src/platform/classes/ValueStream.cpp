@@ -871,7 +871,8 @@ public:
     }
     void WriteSingle(float v) override {
         Prefix();
-        FOut += FloatText(v);
+        FOut += FloatText(v, false);
+        FOut += 's';
     }
     void WriteDate(double v) override {
         Prefix();

@@ -42,8 +42,8 @@ enum class TValueType : std::uint8_t {
     vaSet = 11,
     vaNil = 13,
     vaCollection = 14,
-    vaSingle = 15,
-    vaDate = 17, // a date-time as a double; text "36526.5d"
+    vaSingle = 15, // text "12.5s"
+    vaDate = 17,   // a date-time as a double; text "36526.5d"
     vaInt64 = 19,
     vaCurrency = 20, // fixed point, 4 decimals, as Int64 ten-thousandths; text "100c"
     vaDouble = 21,

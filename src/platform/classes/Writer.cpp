@@ -10,7 +10,23 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
 
+#include <charconv>
+
 namespace zrk {
+
+namespace {
+// The property already says Single, so the value goes out as a plain float: the double
+// nearest the float's shortest decimal, which writes as that decimal ("0.1", not
+// "0.100000001490116") and reads back to the same float.  A typed single value (a suffix in
+// the text form) stays for values whose destination does not give their type.
+double SingleAsDouble(float v) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    double d = v;
+    std::from_chars(buf, end, d);
+    return d;
+}
+} // namespace
 
 TWriter::TWriter(TValueWriter& dest) : FDest(dest) {}
 
@@ -115,7 +131,7 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop, String
         if (v == 0) return;
         FDest.WritePropName(name);
         if (t.FloatType == TFloatType::ftSingle)
-            FDest.WriteSingle(static_cast<float>(v));
+            FDest.WriteDouble(SingleAsDouble(static_cast<float>(v)));
         else
             FDest.WriteDouble(static_cast<double>(v));
         return;
@@ -187,6 +203,12 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop, String
         case varSingle:
             FDest.WriteSingle(static_cast<float>(v.ToDouble()));
             break;
+        case varDate:
+            FDest.WriteDate(v.ToDateTime());
+            break;
+        case varCurrency:
+            FDest.WriteCurrency(v.ToCurrency());
+            break;
         case varByteArray: {
             const auto& b = v.Bytes();
             FDest.WriteBinary(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
@@ -196,7 +218,7 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop, String
             if (v.IsString())
                 FDest.WriteString(v.ToString());
             else
-                FDest.WriteDouble(v.ToDouble()); // double, date and currency
+                FDest.WriteDouble(v.ToDouble());
         }
         return;
     }

@@ -467,6 +467,8 @@ void TControl::WndProc(TMessage& m) {
         break;
     case CM_DRAG:
         return CMDrag(m);
+    case WM_MOUSEACTIVATE:
+        return WMMouseActivate(m);
     case CM_MOUSEENTER:
         OnMouseEnter(this);
         return;
@@ -492,6 +494,35 @@ void TControl::WndProc(TMessage& m) {
         break;
     }
     DefaultHandler(m);
+}
+
+// The control under the press answers first; one that leaves it at maDefault hands the
+// question to its parent, and a form nobody answered for activates.
+void TControl::WMMouseActivate(TMessage& m) {
+    const UINT press = HiWord(std::uintptr_t(m.LParam));
+    const TMouseButton button = press == WM_RBUTTONDOWN   ? TMouseButton::mbRight
+                                : press == WM_MBUTTONDOWN ? TMouseButton::mbMiddle
+                                                          : TMouseButton::mbLeft;
+    TInputManager& im = TInputManager::Get();
+    const TPoint p = ScreenToClient(im.CursorPos());
+    const int hit = std::int16_t(LoWord(std::uintptr_t(m.LParam)));
+    switch (MouseActivate(button, im.ShiftState(), p.X, p.Y, hit)) {
+    case TMouseActivate::maActivate:
+        m.Result = MA_ACTIVATE;
+        return;
+    case TMouseActivate::maActivateAndEat:
+        m.Result = MA_ACTIVATEANDEAT;
+        return;
+    case TMouseActivate::maNoActivate:
+        m.Result = MA_NOACTIVATE;
+        return;
+    case TMouseActivate::maNoActivateAndEat:
+        m.Result = MA_NOACTIVATEANDEAT;
+        return;
+    case TMouseActivate::maDefault:
+        break;
+    }
+    m.Result = FParent ? FParent->Perform(WM_MOUSEACTIVATE, m.WParam, m.LParam) : LRESULT(MA_ACTIVATE);
 }
 
 void TControl::TextMessage(TMessage& m) {

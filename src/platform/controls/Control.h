@@ -204,7 +204,7 @@ public:
     const String& ImeName() const noexcept { return FImeName; }
     void SetImeName(const String& v) { FImeName = v; }
     // Asks OnMouseActivate how a press on this control activates its form; maDefault
-    // when the handler leaves it.
+    // when the handler leaves it, and WM_MOUSEACTIVATE then asks the parent.
     virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y, int hitTest);
 
     TContextPopupEvent OnContextPopup;
@@ -283,6 +283,7 @@ private:
     void CMDrag(TMessage& m);
     // ---- messages: WndProc hands each to one of these ----
     void MouseMessage(TMessage& m);
+    void WMMouseActivate(TMessage& m);
     void TextMessage(TMessage& m); // WM_SETTEXT, WM_GETTEXTLENGTH, WM_GETTEXT
     void FontMessage(TMessage& m); // WM_GETFONT, WM_SETFONT
     bool WMContextMenu(TMessage& m);

@@ -230,6 +230,19 @@ void TInputManager::MouseMove(TPoint screen) {
             o->MouseMoved(now, screen);
 }
 
+// A press on a form that is not the active one first asks the control under it (and up its
+// parent chain) whether the form activates and whether the press goes on; true: eaten.
+bool TInputManager::MouseActivate(TControl* target, UINT press, TPoint screen) {
+    TCustomForm* form = GetParentForm(target);
+    if (!form || form->Active()) return false;
+    int hit = HTCLIENT;
+    if (auto* w = dynamic_cast<TWinControl*>(target); w && w->Parent())
+        hit = int(w->Perform(WM_NCHITTEST, 0, MakeLParam(screen.X, screen.Y)));
+    LRESULT answer = target->Perform(WM_MOUSEACTIVATE, WPARAM(form), MakeLParam(hit, int(press)));
+    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) form->Activate();
+    return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
+}
+
 void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
     if (screen != FCursor) MouseMove(screen);
     static constexpr UINT downMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -246,6 +259,13 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
         if (FSwallowed[b]) return;
         TControl* target = FCapture ? FCapture : TargetAt(screen);
         if (!target) return;
+        if (!FCapture) {
+            FSwallowed[b] = MouseActivate(target, downMsg[b], screen);
+            if (FSwallowed[b]) return;
+            // Activation runs handlers that may move or free what was under the press.
+            target = TargetAt(screen);
+            if (!target) return;
+        }
         Int64 now = Clock().Milliseconds();
         int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
         bool dbl = target == FLastDownControl && button == FLastDownButton &&

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Keyboard and mouse state of the process and the routing of input to controls: focus,
-// capture, the control under the cursor (enter and leave), double-click synthesis and the
-// dialog keys.  Backends and tests feed it screen coordinates and virtual keys; everything
-// then runs through the ordinary message dispatch.
+// capture, the control under the cursor (enter and leave), double-click synthesis, the
+// dialog keys, and WM_MOUSEACTIVATE ahead of a press on a form that is not the active one.
+// Backends and tests feed it screen coordinates and virtual keys; everything then runs
+// through the ordinary message dispatch.
 #pragma once
 
 #include "platform/controls/ControlTypes.h"
@@ -123,6 +124,7 @@ private:
     TControl* TargetAt(TPoint screen) const;
     void UpdateHover(TControl* target);
     TCursor CursorFor(TControl* target);
+    bool MouseActivate(TControl* target, UINT press, TPoint screen);
     void SendMouse(TControl* c, UINT msg, TPoint screen, WPARAM extra = 0);
     TWinControl* KeyTarget() const;
     bool StartSizing(TControl* target, TPoint screen);

@@ -359,6 +359,15 @@ enum : int {
     HTBORDER = 18,
 };
 
+// Answers to WM_MOUSEACTIVATE (wParam: the top-level form, lParam: hit test low, the press's
+// message high).  The EAT forms keep the press from the control.
+enum : int {
+    MA_ACTIVATE = 1,
+    MA_ACTIVATEANDEAT = 2,
+    MA_NOACTIVATE = 3,
+    MA_NOACTIVATEANDEAT = 4,
+};
+
 // Dialog codes answered to WM_GETDLGCODE.
 enum : UINT {
     DLGC_WANTARROWS = 0x0001,

@@ -362,7 +362,7 @@ TEST_P(TextLexicalForms, ReadTypedAndWrittenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TextLexicalForms,
-                         ::testing::Values(LexCase{"12.5s", TValueType::vaSingle, "12.5"},
+                         ::testing::Values(LexCase{"12.5s", TValueType::vaSingle, "12.5s"},
                                            LexCase{"100c", TValueType::vaCurrency, "100c"},
                                            LexCase{"-12.3456C", TValueType::vaCurrency, "-12.3456c"},
                                            LexCase{"0.5c", TValueType::vaCurrency, "0.5c"},
@@ -432,6 +432,65 @@ TEST(TextLexicalFormsTest, SuffixedFloatsReadIntoFloatProperties) {
     EXPECT_EQ(c->FDouble, 12.5);
     EXPECT_EQ(c->FWhen, 36526.25);
     EXPECT_EQ(c->FSingle, 3.0f);
+}
+
+// A typed float keeps its suffix through every conversion: as a raw value between the two
+// formats, and held by a variant property, which takes its type from the value.
+TEST(TypedFloatsTest, SuffixSurvivesBothFormatsAndVariants) {
+    RegisterTestClasses();
+    struct Row {
+        const char* text;
+        TVarType held;
+        double value;
+    };
+    const Row rows[] = {
+        {"12.5s", varSingle, 12.5},
+        {"-12.3456c", varCurrency, -12.3456},
+        {"36526.25d", varDate, 36526.25},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const std::string text = std::string("object F: TTestForm\n  object C: TTestControl\n    Extra = ") +
+                                 r.text + "\n  end\nend\n";
+        const std::string bin = FormTextToBinary(text);
+        EXPECT_EQ(FormBinaryToText(bin), text);
+        EXPECT_EQ(FormTextToBinary(FormBinaryToText(bin)), bin);
+        for (const std::string* source : {&text, &bin}) {
+            std::unique_ptr<TComponent> form(ReadForm(*source));
+            auto* c = static_cast<TTestControl*>(form->Components(0));
+            EXPECT_EQ(c->FExtra.VarType(), r.held);
+            EXPECT_DOUBLE_EQ(c->FExtra.ToDouble(), r.value);
+            EXPECT_EQ(WriteFormText(form.get()), text);
+            EXPECT_EQ(WriteFormBinary(form.get()), bin);
+        }
+    }
+}
+
+// Bytes as the earlier writer left them: a Single property stored as a 4-byte single, a date
+// and a currency value.  They still read, and the plain Single property writes as before.
+TEST(TypedFloatsTest, EarlierBinaryStillReads) {
+    RegisterTestClasses();
+    const std::string bin("ZRKF\x01"
+                          "\x00\x09TTestForm\x01"
+                          "F\x00"
+                          "\x01\x00\x0CTTestControl\x01"
+                          "C"
+                          "\x05Ratio\x0F\x00\x00\x48\x41"
+                          "\x04When\x11\x00\x00\x00\x00\xC8\xD5\xE1\x40"
+                          "\x05"
+                          "Extra\x14\x40\xE2\x01\x00\x00\x00\x00\x00"
+                          "\x00\x00\x00",
+                          79);
+    EXPECT_EQ(FormBinaryToText(bin), "object F: TTestForm\n  object C: TTestControl\n    Ratio = 12.5s\n"
+                                     "    When = 36526.25d\n    Extra = 12.3456c\n  end\nend\n");
+    std::unique_ptr<TComponent> form(ReadForm(bin));
+    auto* c = static_cast<TTestControl*>(form->Components(0));
+    EXPECT_EQ(c->FSingle, 12.5f);
+    EXPECT_EQ(c->FWhen, 36526.25);
+    EXPECT_EQ(c->FExtra.VarType(), varCurrency);
+    EXPECT_EQ(c->FExtra.ToCurrency(), 123456);
+    EXPECT_EQ(WriteFormText(form.get()), "object F: TTestForm\n  object C: TTestControl\n    Ratio = 12.5\n"
+                                         "    When = 36526.25\n    Extra = 12.3456c\n  end\nend\n");
 }
 
 } // namespace

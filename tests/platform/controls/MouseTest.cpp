@@ -177,3 +177,84 @@ TEST_F(Mouse, HitTestCodesLetThePlatformMoveAndSizeChildControls) {
     EXPECT_EQ(got, (Strings{"size"}));
     W->WindowProc = old;
 }
+
+namespace {
+struct TActivateAnswer : TObject {
+    TMouseActivate answer = TMouseActivate::maDefault;
+    std::vector<std::string>* asked = nullptr;
+    void Answer(TObject* sender, TMouseButton, TShiftState, int x, int y, int hit, TMouseActivate& result) {
+        asked->push_back(ToUtf8(static_cast<TControl*>(sender)->Name()) + "@" + std::to_string(x) + "," +
+                         std::to_string(y) + ":" + std::to_string(hit));
+        result = answer;
+    }
+};
+} // namespace
+
+// A second form, Q inside it and K inside Q, is behind F; a press on K asks K, then Q (when
+// K leaves it), before the press.
+TEST_F(Mouse, PressOnAnInactiveFormAsksHowToActivate) {
+    using MA = TMouseActivate;
+    struct Row {
+        MA k, q;
+        bool activated, delivered;
+        Strings asked;
+    };
+    const Row rows[] = {
+        {MA::maActivate, MA::maDefault, true, true, {"K@7,8:1"}},
+        {MA::maActivateAndEat, MA::maDefault, true, false, {"K@7,8:1"}},
+        {MA::maNoActivate, MA::maDefault, false, true, {"K@7,8:1"}},
+        {MA::maNoActivateAndEat, MA::maDefault, false, false, {"K@7,8:1"}},
+        // K leaves it to its parent, which is asked at its own coordinates.
+        {MA::maDefault, MA::maNoActivateAndEat, false, false, {"K@7,8:1", "Q@12,14:1"}},
+        {MA::maDefault, MA::maDefault, true, true, {"K@7,8:1", "Q@12,14:1"}},
+        // The nearer control wins over its parent.
+        {MA::maNoActivate, MA::maActivateAndEat, false, true, {"K@7,8:1"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(&r - rows));
+        TForm* F2 = MakeForm();
+        F2->SetBounds(500, 100, 200, 100);
+        auto* Q = new TTestWin(F2, "Q", F2, Bounds(10, 10, 150, 80), true);
+        auto* K = new TTestWin(F2, "K", Q, Bounds(5, 6, 60, 30));
+        Q->SetTabStop(false);
+        Q->SetName(u"Q");
+        K->SetName(u"K");
+        Strings asked;
+        TActivateAnswer ka, qa;
+        ka.answer = r.k;
+        qa.answer = r.q;
+        ka.asked = qa.asked = &asked;
+        K->OnMouseActivate = TMouseActivateEvent(&ka, &TActivateAnswer::Answer);
+        Q->OnMouseActivate = TMouseActivateEvent(&qa, &TActivateAnswer::Answer);
+        F2->Show();
+        TWinControl* inF2 = TInputManager::Get().Focus();
+        ASSERT_EQ(inF2, K);
+        F->Activate();
+        TWinControl* inF = TInputManager::Get().Focus();
+        ASSERT_TRUE(inF && F->ContainsControl(inF));
+        ASSERT_FALSE(F2->Active());
+        Take();
+
+        Press(K, 7, 8, true);
+        EXPECT_EQ(asked, r.asked);
+        EXPECT_EQ(F2->Active(), r.activated);
+        EXPECT_EQ(F->Active(), !r.activated);
+        EXPECT_EQ(TInputManager::Get().Focus(), r.activated ? inF2 : inF);
+        Press(K, 7, 8, false);
+        Strings presses;
+        for (auto& e : Take())
+            if (e == "K:down" || e == "K:up") presses.push_back(e);
+        EXPECT_EQ(presses, r.delivered ? (Strings{"K:down", "K:up"}) : Strings{})
+            << "an eaten press loses its release";
+
+        // The active form's presses go straight to the control.
+        asked.clear();
+        if (r.activated) {
+            Press(K, 7, 8, true);
+            Press(K, 7, 8, false);
+            EXPECT_TRUE(asked.empty());
+        }
+        delete F2;
+        F->Activate();
+    }
+}
