@@ -19,15 +19,30 @@ ZRK_BACKEND=headless ZRK_SCRIPT="$work/headless.txt" "$showcase" >/dev/null
 printf 'wait 2500\nscreenshot %s/app.png\nwait 30000\n' "$work" >"$work/sdl.txt"
 ZRK_BACKEND=sdl ZRK_SCRIPT="$work/sdl.txt" "$showcase" >"$work/sdl.log" 2>&1 &
 pid=$!
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name "^zrk showcase$" 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || { echo "no window appeared"; cat "$work/sdl.log"; kill $pid; exit 1; }
+# The window manager-less server can report a window SDL replaces while it sets up, so the
+# window is looked up again right before each use and a vanished one is retried.
+find_window() {
+  local w=""
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --onlyvisible --name "^zrk showcase$" 2>/dev/null | tail -1 || true)
+    [ -n "$w" ] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+on_window() { # on_window CMD... with WID in the arguments replaced by the window
+  local w
+  for _ in 1 2 3; do
+    w=$(find_window)
+    [ -n "$w" ] || break
+    if "${@//WID/$w}" 2>>"$work/xdotool.log"; then return 0; fi
+    sleep 0.2
+  done
+  echo "no usable window: $*"; cat "$work/sdl.log" "$work/xdotool.log" 2>/dev/null; kill $pid; exit 1
+}
+[ -n "$(find_window)" ] || { echo "no window appeared"; cat "$work/sdl.log"; kill $pid; exit 1; }
 sleep 0.5
-xdotool mousemove --window "$wid" 56 108 click 1
+on_window xdotool mousemove --window WID 56 108 click 1
 sleep 0.3
 xdotool key alt+c
 for _ in $(seq 1 100); do
@@ -35,8 +50,8 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 sleep 0.3
-import -window "$wid" "$work/x11.png"
-xdotool mousemove --window "$wid" 232 108 click 1
+on_window import -window WID "$work/x11.png"
+on_window xdotool mousemove --window WID 232 108 click 1
 wait $pid || { echo "showcase failed"; cat "$work/sdl.log"; exit 1; }
 
 for pic in app x11; do
