@@ -456,6 +456,10 @@ void TZRKCustomButton::WndProc(TMessage& m) {
         DrawButton(*reinterpret_cast<const TDrawItemStruct*>(m.LParam));
         m.Result = 1;
         return;
+    case CN_MEASUREITEM:
+        MeasureItem(*reinterpret_cast<TMeasureItemStruct*>(m.LParam));
+        m.Result = 1;
+        return;
     case WM_ERASEBKGND:
         if (isTransparentSet()) {
             m.Result = 1;
@@ -509,6 +513,12 @@ void TZRKCustomButton::WndProc(TMessage& m) {
         break;
     }
     TButton::WndProc(m);
+}
+
+// An owner-draw measure request is answered with the button's own size.
+void TZRKCustomButton::MeasureItem(TMeasureItemStruct& mis) const {
+    mis.ItemWidth = UINT(Width());
+    mis.ItemHeight = UINT(Height());
 }
 
 void TZRKCustomButton::SetBounds(int left, int top, int width, int height) {

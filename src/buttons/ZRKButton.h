@@ -128,6 +128,7 @@ protected:
     virtual void DoBoundsChange(int) {}
     virtual void DrawCaptionAndGlyph(TCanvas& canvas, TRect r, Cardinal flags);
     virtual void DrawButton(const TDrawItemStruct& d);
+    void MeasureItem(TMeasureItemStruct& mis) const;
     virtual void RepeatTimerClick(TObject* sender);
     // The flags DrawButtonFace gets for a request with the given ODS_ item state.
     Word FaceFlags(UINT itemState) const;
