@@ -48,6 +48,7 @@ public:
     ~TZRKCustomColorComboBox() override;
 
     TStrings* CustomColors() const noexcept { return FCustomColors.get(); }
+    void SetStoredCustomColors(TStrings* v) { SetCustomColors(v); }
     void SetCustomColors(const TStrings* v);
     bool CustomMode() const noexcept { return FCustomMode; }
     void SetCustomMode(bool v);

@@ -12,13 +12,23 @@
 // name), so the comparison of the read-back copy covers what the settings objects hold too.
 #pragma once
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/FormStream.h"
 #include "platform/classes/TypeInfo.h"
+#include "platform/controls/Form.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Unicode.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Menus.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +147,55 @@ inline std::vector<std::string> Unmoved(const std::vector<std::string>& moved, c
         if (a != now.end() && b != fresh.end() && a->second == b->second) out.push_back(key);
     }
     return out;
+}
+
+// Moves a new C's family properties (after prepare), checks that exactly mayStay kept a fresh
+// control's value, stores the form as text and as binary and compares what is read back.
+// The owner form holds an image list, a popup menu and a button for the references.
+template <class C>
+void StoredRoundTrip(const TPropOverrides& overrides, std::vector<std::string> mayStay,
+                     const std::function<void(C*)>& prepare = {}) {
+    RegisterClasses({&TForm::StaticClass(), &C::StaticClass(), &TImageList::StaticClass(),
+                     &TPopupMenu::StaticClass(), &TButton::StaticClass()});
+    auto form = std::make_unique<TForm>(nullptr);
+    (new TImageList(form.get()))->SetName(u"Images");
+    (new TPopupMenu(form.get()))->SetName(u"Menu");
+    auto* target = new TButton(form.get());
+    target->SetName(u"Target");
+    target->SetParent(form.get());
+
+    auto freshForm = std::make_unique<TForm>(nullptr);
+    auto* fresh = new C(freshForm.get());
+    fresh->SetParent(freshForm.get());
+    if (prepare) prepare(fresh);
+    const TPropSnapshot before = Snapshot(fresh);
+
+    auto* c = new C(form.get());
+    c->SetName(u"Subject");
+    c->SetParent(form.get());
+    if (prepare) prepare(c);
+    const std::vector<std::string> moved = MoveAway(c, fresh, form.get(), overrides);
+    const TPropSnapshot now = Snapshot(c);
+    std::vector<std::string> stayed = Unmoved(moved, now, before);
+    std::sort(stayed.begin(), stayed.end());
+    std::sort(mayStay.begin(), mayStay.end());
+    EXPECT_EQ(stayed, mayStay) << ToUtf8(c->ClassName());
+    EXPECT_GT(moved.size(), 10u);
+
+    for (bool binary : {false, true}) {
+        const std::string bytes = binary ? WriteFormBinary(form.get()) : WriteFormText(form.get());
+        auto again = std::make_unique<TForm>(nullptr);
+        ReadForm(bytes, again.get());
+        auto* back = dynamic_cast<C*>(again->FindComponent(u"Subject"));
+        ASSERT_NE(back, nullptr) << (binary ? "binary" : "text");
+        const TPropSnapshot read = Snapshot(back);
+        for (const auto& [key, value] : now) {
+            auto it = read.find(key);
+            EXPECT_TRUE(it != read.end() && it->second == value)
+                << ToUtf8(c->ClassName()) << (binary ? " binary " : " text ") << key << ": stored " << value
+                << ", read " << (it == read.end() ? "(none)" : it->second);
+        }
+    }
 }
 
 } // namespace zrk::test
