@@ -51,6 +51,8 @@ public:
 
     // ---- glyph ----
     TBitmap* Glyph() const;
+    // The glyph bitmap is stored only when it is the button's own.
+    bool IsGlyphStored() const noexcept { return !FImageList && FGlyphKind == TZRKGlyphKind::gkCustom; }
     void SetGlyph(TBitmap* v);
     int NumGlyphs() const;
     void SetNumGlyphs(int v);
