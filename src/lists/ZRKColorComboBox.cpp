@@ -390,7 +390,13 @@ void TZRKCustomColorComboBox::DrawItem(int index, const TRect& r, TOwnerDrawStat
     TColor color = -1;
     bool known = false;
     size_t eq = FCustomMode ? text.find(u'=') : String::npos;
-    if (eq != String::npos) {
+    // Our copies are also the control's pictures, so only a supplied colour replaces the item's.
+    if (InState(TControlStateFlag::csPaintCopy) && DataColor() != clNone) {
+        color = DataColor();
+        known = true;
+        name = ColorToString(color);
+        if (name.starts_with(u"cl")) name = name.substr(2);
+    } else if (eq != String::npos) {
         name = text.substr(0, eq);
         String value = text.substr(eq + 1);
         if (value.find(u"cl") != String::npos) {

@@ -77,6 +77,10 @@ public:
 
     TZRKOnColorDialogEvent OnBeforeDialogShow, OnAfterDialogShow;
 
+    // The colour a copy of the control shows (a data-aware descendant's current value);
+    // clNone here, which leaves a copy showing the items' own colours.
+    virtual TColor DataColor() { return clNone; }
+
     void WndProc(TMessage& m) override;
 
 protected:
