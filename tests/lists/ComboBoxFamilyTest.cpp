@@ -82,6 +82,29 @@ TEST_F(ZRKComboEnv, MRUBlockKeepsTheNewestEntriesOnTop) {
     EXPECT_FALSE(C->isMRUItem(2));
 }
 
+namespace {
+struct TSelectSeen : TObject {
+    std::vector<std::string> Log;
+    void Select(TObject* sender) {
+        auto* c = static_cast<TZRKComboBox*>(sender);
+        Log.push_back(ToUtf8(c->Text()) + "@" + std::to_string(c->ItemIndex()));
+    }
+};
+} // namespace
+
+// OnSelect comes once per choice and sees it where it was chosen, before the MRU block
+// takes it to the top.
+TEST_F(ZRKComboEnv, OnSelectSeesTheChoiceBeforeTheRecentBlockTakesIt) {
+    Fill({u"A", u"B", u"C"});
+    C->SetMRUList(true);
+    TSelectSeen seen;
+    C->OnSelect = {&seen, &TSelectSeen::Select};
+    ChooseWithMouse(2);
+    ChooseWithMouse(2);
+    EXPECT_EQ(seen.Log, (std::vector<std::string>{"C@2", "B@2"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<String>{u"B", u"C", u"A", u"B", u"C"}));
+}
+
 TEST_F(ZRKComboEnv, MRUMaxLimitsTheBlock) {
     Fill({u"A", u"B", u"C", u"D", u"E"});
     C->SetMRUList(true);
