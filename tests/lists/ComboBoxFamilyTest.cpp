@@ -105,6 +105,30 @@ TEST_F(ZRKComboEnv, OnSelectSeesTheChoiceBeforeTheRecentBlockTakesIt) {
     EXPECT_EQ(ItemTexts(), (std::vector<String>{u"B", u"C", u"A", u"B", u"C"}));
 }
 
+// Read right to left, the drop-down button sits at the left end: a press there is a press of
+// the button, one at the right end is not.
+TEST_F(ZRKComboEnv, RightToLeftPutsTheButtonAtTheLeftEnd) {
+    Fill({u"A", u"B"});
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    C->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const TRect b = C->BtnRect();
+    EXPECT_EQ(b.Left, 1) << "unthemed: the client rectangle less one pixel";
+    EXPECT_EQ(b.Width(), C->BtnWidth());
+    auto& im = TInputManager::Get();
+    const struct {
+        int x;
+        bool pressed;
+    } cases[] = {{3, true}, {C->ClientWidth() - 4, false}};
+    for (auto c : cases) {
+        Clock.Advance(1000);
+        im.MouseButton(TMouseButton::mbLeft, true, At(C, c.x, C->ClientHeight() / 2));
+        EXPECT_EQ(C->Pressed(), c.pressed) << c.x;
+        im.MouseButton(TMouseButton::mbLeft, false, At(C, c.x, C->ClientHeight() / 2));
+        EXPECT_FALSE(C->Pressed());
+        if (C->DroppedDown()) C->SetDroppedDown(false);
+    }
+}
+
 TEST_F(ZRKComboEnv, MRUMaxLimitsTheBlock) {
     Fill({u"A", u"B", u"C", u"D", u"E"});
     C->SetMRUList(true);
