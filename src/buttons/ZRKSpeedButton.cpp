@@ -13,6 +13,7 @@
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
 #include "platform/widgets/Menus.h"
@@ -96,6 +97,9 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKSpeedButton, TZRKCustomSpeedButton, &ComponentFacto
     P.Prop<&B::DisabledGrayed, &B::SetDisabledGrayed>(u"DisabledGrayed").Default(true);
     P.Prop<&B::NumGlyphs, &B::SetNumGlyphs>(u"NumGlyphs").Default(1);
     P.Prop<&B::Glyph, &B::SetGlyph>(u"Glyph").Stored<&B::IsGlyphStored>();
+    P.Prop<&B::ImageList, &B::SetImageList>(u"ImageList");
+    P.Prop<&B::GetImageIndex, &B::SetImageIndex>(u"ImageIndex").Index(0).Default(0);
+    P.Prop<&B::GetImageIndex, &B::SetImageIndex>(u"ListIndex").Index(1).Default(0);
     P.Prop<&B::PngGlyph, &B::SetPngGlyph>(u"PngGlyph");
     P.Prop<&B::UsePngGlyph, &B::SetUsePngGlyph>(u"UsePngGlyph").Default(false);
     P.Prop<&B::DropDownMenu, &B::SetDropDownMenu>(u"DropDownMenu");
