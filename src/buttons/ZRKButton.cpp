@@ -46,6 +46,11 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKButton, TZRKCustomButton, &ComponentFactory<TZRKBut
     P.Prop<&B::MultiLine, &B::SetMultiLine>(u"MultiLine").Default(false);
     P.Prop<&B::UseCaption, &B::SetUseCaption>(u"UseCaption").Default(true);
     P.Prop<&B::NumGlyphs, &B::SetNumGlyphs>(u"NumGlyphs").Default(1);
+    P.Prop<&B::Glyph, &B::SetGlyph>(u"Glyph").Stored<&B::IsGlyphStored>();
+    P.Prop<&B::ImageList, &B::SetImageList>(u"ImageList");
+    P.Prop<&B::DropDownMenu, &B::SetDropDownMenu>(u"DropDownMenu");
+    P.Prop<&B::ButtonLayout, &B::SetButtonLayout>(u"ButtonLayout");
+    P.Prop<&B::FontFX, &B::SetFontFX>(u"FontFX");
     P.Prop<&B::ImageIndex, &B::SetImageIndex>(u"ImageIndex").Default(0);
     P.Prop<&B::ListIndex, &B::SetListIndex>(u"ListIndex").Default(0);
     P.Prop<&B::RepeatedClick, &B::SetRepeatedClick>(u"RepeatedClick").Default(false);
@@ -456,6 +461,10 @@ void TZRKCustomButton::WndProc(TMessage& m) {
         DrawButton(*reinterpret_cast<const TDrawItemStruct*>(m.LParam));
         m.Result = 1;
         return;
+    case CN_MEASUREITEM:
+        MeasureItem(*reinterpret_cast<TMeasureItemStruct*>(m.LParam));
+        m.Result = 1;
+        return;
     case WM_ERASEBKGND:
         if (isTransparentSet()) {
             m.Result = 1;
@@ -509,6 +518,12 @@ void TZRKCustomButton::WndProc(TMessage& m) {
         break;
     }
     TButton::WndProc(m);
+}
+
+// An owner-draw measure request is answered with the button's own size.
+void TZRKCustomButton::MeasureItem(TMeasureItemStruct& mis) const {
+    mis.ItemWidth = UINT(Width());
+    mis.ItemHeight = UINT(Height());
 }
 
 void TZRKCustomButton::SetBounds(int left, int top, int width, int height) {

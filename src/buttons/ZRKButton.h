@@ -51,6 +51,8 @@ public:
 
     // ---- glyph ----
     TBitmap* Glyph() const;
+    // The glyph bitmap is stored only when it is the button's own.
+    bool IsGlyphStored() const noexcept { return !FImageList && FGlyphKind == TZRKGlyphKind::gkCustom; }
     void SetGlyph(TBitmap* v);
     int NumGlyphs() const;
     void SetNumGlyphs(int v);
@@ -128,6 +130,7 @@ protected:
     virtual void DoBoundsChange(int) {}
     virtual void DrawCaptionAndGlyph(TCanvas& canvas, TRect r, Cardinal flags);
     virtual void DrawButton(const TDrawItemStruct& d);
+    void MeasureItem(TMeasureItemStruct& mis) const;
     virtual void RepeatTimerClick(TObject* sender);
     // The flags DrawButtonFace gets for a request with the given ODS_ item state.
     Word FaceFlags(UINT itemState) const;

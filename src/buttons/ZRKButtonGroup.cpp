@@ -165,6 +165,16 @@ void ForwardKeyDown(TZRKCustomButtonGroup* g, Word& key, TShiftState shift) {
 void ForwardKeyUp(TZRKCustomButtonGroup* g, Word& key, TShiftState shift) {
     if (g) g->OnKeyUp(g, key, shift);
 }
+// Mouse events reach the group with the button's own coordinates, as the message had them.
+void ForwardMouseDown(TZRKCustomButtonGroup* g, TMouseButton button, TShiftState shift, int x, int y) {
+    if (g) g->OnMouseDown(g, button, shift, x, y);
+}
+void ForwardMouseUp(TZRKCustomButtonGroup* g, TMouseButton button, TShiftState shift, int x, int y) {
+    if (g) g->OnMouseUp(g, button, shift, x, y);
+}
+void ForwardMouseMove(TZRKCustomButtonGroup* g, TShiftState shift, int x, int y) {
+    if (g) g->OnMouseMove(g, shift, x, y);
+}
 void ForwardKeyPress(TZRKCustomButtonGroup* g, WideChar& key) {
     if (!g) return;
     g->OnKeyPress(g, key);
@@ -187,7 +197,18 @@ protected:
         TZRKRadioButton::Clicked();
         if (FGroup) FGroup->ButtonNotice(this);
     }
+    // The middle button stays the button's own.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+        if (button != TMouseButton::mbMiddle) ForwardMouseDown(FGroup, button, shift, x, y);
+        TZRKRadioButton::MouseDown(button, shift, x, y);
+    }
+    void MouseMove(TShiftState shift, int x, int y) override {
+        ForwardMouseMove(FGroup, shift, x, y);
+        TZRKRadioButton::MouseMove(shift, x, y);
+    }
+    // A left release tells the group with the button as the sender.
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        if (button == TMouseButton::mbRight) ForwardMouseUp(FGroup, button, shift, x, y);
         TZRKRadioButton::MouseUp(button, shift, x, y);
         if (button == TMouseButton::mbLeft && FGroup) FGroup->OnMouseUp(this, button, shift, x, y);
     }
@@ -227,6 +248,18 @@ protected:
     void DoChange() override {
         TZRKCustomCheckBox::DoChange();
         if (FGroup) FGroup->ButtonNotice(this);
+    }
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+        ForwardMouseDown(FGroup, button, shift, x, y);
+        TZRKCustomCheckBox::MouseDown(button, shift, x, y);
+    }
+    void MouseMove(TShiftState shift, int x, int y) override {
+        ForwardMouseMove(FGroup, shift, x, y);
+        TZRKCustomCheckBox::MouseMove(shift, x, y);
+    }
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        ForwardMouseUp(FGroup, button, shift, x, y);
+        TZRKCustomCheckBox::MouseUp(button, shift, x, y);
     }
     void KeyDown(Word& key, TShiftState shift) override {
         ForwardKeyDown(FGroup, key, shift);

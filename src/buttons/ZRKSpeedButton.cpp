@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "buttons/ZRKSpeedButton.h"
 
+#include "images/ZRKPNGObject.h"
 #include "paint/ZRKCaptions.h"
 #include "paint/ZRKGlyph.h"
 #include "paint/ZRKGlyphUtils.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/WindowSystem.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/TextLayout.h"
 #include "platform/widgets/Menus.h"
@@ -94,6 +96,15 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKSpeedButton, TZRKCustomSpeedButton, &ComponentFacto
     P.Prop<&B::EnterColorChange, &B::SetEnterColorChange>(u"EnterColorChange").Default(false);
     P.Prop<&B::DisabledGrayed, &B::SetDisabledGrayed>(u"DisabledGrayed").Default(true);
     P.Prop<&B::NumGlyphs, &B::SetNumGlyphs>(u"NumGlyphs").Default(1);
+    P.Prop<&B::Glyph, &B::SetGlyph>(u"Glyph").Stored<&B::IsGlyphStored>();
+    P.Prop<&B::ImageList, &B::SetImageList>(u"ImageList");
+    P.Prop<&B::GetImageIndex, &B::SetImageIndex>(u"ImageIndex").Index(0).Default(0);
+    P.Prop<&B::GetImageIndex, &B::SetImageIndex>(u"ListIndex").Index(1).Default(0);
+    P.Prop<&B::PngGlyph, &B::SetPngGlyph>(u"PngGlyph");
+    P.Prop<&B::UsePngGlyph, &B::SetUsePngGlyph>(u"UsePngGlyph").Default(false);
+    P.Prop<&B::DropDownMenu, &B::SetDropDownMenu>(u"DropDownMenu");
+    P.Prop<&B::ButtonLayout, &B::SetButtonLayout>(u"ButtonLayout");
+    P.Prop<&B::FontFX, &B::SetFontFX>(u"FontFX");
     P.Prop<&B::ThemeMode, &B::SetThemeMode>(u"ThemeMode", ZRKThemeModeType())
         .Default(TZRKThemeMode::ttmPlatform);
     P.Prop<&B::CtlXP, &B::SetCtlXP>(u"CtlXP").Default(true).Stored(false);
@@ -105,7 +116,8 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKSpeedButton, TZRKCustomSpeedButton, &ComponentFacto
 
 TZRKBaseGraphicButton::TZRKBaseGraphicButton(TComponent* owner)
     : TZRKBaseGraphicControl(owner), FButtonLayout(std::make_unique<TZRKButtonLayout>()),
-      FFontFx(std::make_unique<TZRKFxCaption>()), FGlyph(std::make_unique<TZRKGlyph>()) {
+      FFontFx(std::make_unique<TZRKFxCaption>()), FGlyph(std::make_unique<TZRKGlyph>()),
+      FPngGlyph(std::make_unique<TZRKPNGObject>()) {
     // The button clicks by itself (never on the class library's release rule).
     FControlStyle.Exclude(Flag::csClickEvents);
     FControlStyle.Include(Flag::csCaptureMouse).Include(Flag::csOpaque).Include(Flag::csDoubleClicks);
@@ -635,6 +647,16 @@ void TZRKBaseGraphicButton::Notification(TComponent* component, TOperation opera
     }
 }
 
+void TZRKBaseGraphicButton::SetPngGlyph(TZRKPNGObject* v) {
+    FPngGlyph->Assign(v);
+    Invalidate();
+}
+
+void TZRKBaseGraphicButton::SetUsePngGlyph(bool v) {
+    FUsePngGlyph = v;
+    Invalidate();
+}
+
 void TZRKBaseGraphicButton::DrawContent(TCanvas& canvas, const TRect& r) {
     canvas.Font().Assign(Font());
     TColor color = TextColor();
@@ -645,10 +667,25 @@ void TZRKBaseGraphicButton::DrawContent(TCanvas& canvas, const TRect& r) {
     TZRKDrawTextStyles styles{TZRKDrawTextStyle::dtAccelChar};
     if (Enabled() || !FDisabledGrayed) styles.Include(TZRKDrawTextStyle::dtEnabled);
     BS shown = !Enabled() && !FDisabledGrayed ? (FPressed ? BS::bsOptionSet : BS::bsUp) : FState;
-    FGlyph->DrawButtonGlyphAndText(canvas, FUseCaption ? Caption() : String(), FFontFx.get(), r, shown,
-                                   FButtonLayout.get(), styles, FMultiLine, flags);
-    FGlyphRect = FGlyph->GlyphRect();
-    FTextRect = FGlyph->TextRect();
+    if (FUsePngGlyph && !FPngGlyph->Empty()) {
+        // The layout sees a blank glyph of the picture's size; the picture goes where it lands.
+        TBitmap room(FPngGlyph->Width(), FPngGlyph->Height());
+        room.Canvas()->Brush().SetColor(clOlive);
+        room.Canvas()->FillRect({0, 0, room.Width(), room.Height()});
+        TZRKGlyph sized;
+        sized.SetGlyph(&room);
+        sized.SetNumGlyphs(1);
+        sized.DrawButtonGlyphAndText(canvas, FUseCaption ? Caption() : String(), FFontFx.get(), r, shown,
+                                     FButtonLayout.get(), styles, FMultiLine, flags);
+        FGlyphRect = sized.GlyphRect();
+        FTextRect = sized.TextRect();
+        FPngGlyph->Draw(canvas, FGlyphRect);
+    } else {
+        FGlyph->DrawButtonGlyphAndText(canvas, FUseCaption ? Caption() : String(), FFontFx.get(), r, shown,
+                                       FButtonLayout.get(), styles, FMultiLine, flags);
+        FGlyphRect = FGlyph->GlyphRect();
+        FTextRect = FGlyph->TextRect();
+    }
     if (!AutoSize()) return;
     TRect both = FGlyphRect.IsEmpty() ? FTextRect : FTextRect.IsEmpty() ? FGlyphRect : FGlyphRect;
     if (!FGlyphRect.IsEmpty() && !FTextRect.IsEmpty())

@@ -20,6 +20,7 @@ namespace zrk {
 class TPopupMenu;
 class TZRKFxCaption;
 class TZRKGlyph;
+class TZRKPNGObject;
 class TZRKTimer;
 
 enum class TZRKGlyphSource : Byte { gsCustom, gsImageList, gsAction };
@@ -94,6 +95,14 @@ public:
     // ---- glyph ----
     TBitmap* Glyph() const;
     virtual void SetGlyph(TBitmap* v);
+    // A PNG picture shown instead of the glyph (with its alpha) while UsePngGlyph is set and
+    // it is not empty; copied in.
+    TZRKPNGObject* PngGlyph() const noexcept { return FPngGlyph.get(); }
+    // The glyph bitmap is stored only when it is the button's own.
+    bool IsGlyphStored() { return FGlyphSource == TZRKGlyphSource::gsCustom && UsesOwnGlyph(); }
+    void SetPngGlyph(TZRKPNGObject* v);
+    bool UsePngGlyph() const noexcept { return FUsePngGlyph; }
+    void SetUsePngGlyph(bool v);
     int NumGlyphs() const;
     void SetNumGlyphs(int v);
     TZRKGlyph* GlyphObject() const noexcept { return FGlyph.get(); }
@@ -192,6 +201,8 @@ private:
     TZRKButtonState FOldState = TZRKButtonState::bsUp;
     bool FAllowAllUp = false;
     std::unique_ptr<TZRKGlyph> FGlyph;
+    std::unique_ptr<TZRKPNGObject> FPngGlyph;
+    bool FUsePngGlyph = false;
     TRect FGlyphRect, FTextRect;
 
     friend class TZRKCustomSpeedButton;

@@ -2,6 +2,7 @@
 #include "lists/ZRKColorComboBox.h"
 
 #include "paint/ZRKGraphUtils.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/NumberFormat.h"
@@ -12,7 +13,33 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKCustomColorComboBox, TZRKCustomComboBox, &ComponentFactory<TZRKCustomColorComboBox>)
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomColorComboBox, TZRKCustomComboBox,
+                         &ComponentFactory<TZRKCustomColorComboBox>) {
+    using S = TZRKCustomColorComboBox;
+    static const TTypeInfo style =
+        MakeEnumType(u"TZRKColorCBStyle", {u"csColor", u"csText", u"csColorText", u"csColor3DText"});
+    static const TTypeInfo option =
+        MakeEnumType(u"TZRKColorCBOption", {u"coDefaultColors", u"coSystemColors", u"coCustomColors",
+                                            u"coAllowAnyColor", u"coAllowDialog"});
+    static const TTypeInfo options = MakeSetType(u"TZRKColorCBOptions", option);
+    static const TTypeInfo dlgOption =
+        MakeEnumType(u"TColorDialogOption",
+                     {u"cdFullOpen", u"cdPreventFullOpen", u"cdShowHelp", u"cdSolidColor", u"cdAnyColor"});
+    static const TTypeInfo dlgOptions = MakeSetType(u"TColorDialogOptions", dlgOption);
+    static const TTypeInfo dialogEvent =
+        MakeMethodType(u"TZRKOnColorDialogEvent", TZRKOnColorDialogEvent::Signature());
+    // The mode first: it decides how the custom colours are taken.
+    P.Prop<&S::CustomMode, &S::SetCustomMode>(u"CustomMode").Default(false);
+    P.Prop<&S::CustomColors, &S::SetStoredCustomColors>(u"CustomColors");
+    P.Prop<&S::Options, &S::SetOptions>(u"Options", options)
+        .Default(TZRKColorCBOptions{TZRKColorCBOption::coDefaultColors, TZRKColorCBOption::coAllowAnyColor});
+    P.Prop<&S::DisplayStyle, &S::SetDisplayStyle>(u"DisplayStyle", style)
+        .Default(TZRKColorCBStyle::csColorText);
+    P.Prop<&S::DlgOptions, &S::SetDlgOptions>(u"DlgOptions", dlgOptions).Default(TColorDialogOptions{});
+    P.Prop<&S::DlgHelpContext, &S::SetDlgHelpContext>(u"DlgHelpContext").Default(0);
+    P.Prop<&S::OnBeforeDialogShow, &S::OnBeforeDialogShow>(u"OnBeforeDialogShow", dialogEvent);
+    P.Prop<&S::OnAfterDialogShow, &S::OnAfterDialogShow>(u"OnAfterDialogShow", dialogEvent);
+}
 ZRK_CLASS_IMPL(TZRKColorComboBox, TZRKCustomColorComboBox, &ComponentFactory<TZRKColorComboBox>)
 
 const char16_t* const ZRKCustomColorItem = u"Custom color...";
@@ -363,7 +390,13 @@ void TZRKCustomColorComboBox::DrawItem(int index, const TRect& r, TOwnerDrawStat
     TColor color = -1;
     bool known = false;
     size_t eq = FCustomMode ? text.find(u'=') : String::npos;
-    if (eq != String::npos) {
+    // Our copies are also the control's pictures, so only a supplied colour replaces the item's.
+    if (InState(TControlStateFlag::csPaintCopy) && DataColor() != clNone) {
+        color = DataColor();
+        known = true;
+        name = ColorToString(color);
+        if (name.starts_with(u"cl")) name = name.substr(2);
+    } else if (eq != String::npos) {
         name = text.substr(0, eq);
         String value = text.substr(eq + 1);
         if (value.find(u"cl") != String::npos) {

@@ -48,6 +48,7 @@ public:
     ~TZRKCustomColorComboBox() override;
 
     TStrings* CustomColors() const noexcept { return FCustomColors.get(); }
+    void SetStoredCustomColors(TStrings* v) { SetCustomColors(v); }
     void SetCustomColors(const TStrings* v);
     bool CustomMode() const noexcept { return FCustomMode; }
     void SetCustomMode(bool v);
@@ -75,6 +76,10 @@ public:
     void SaveCustomColors(TCustomIniFile* ini, const String& section);
 
     TZRKOnColorDialogEvent OnBeforeDialogShow, OnAfterDialogShow;
+
+    // The colour a copy of the control shows (a data-aware descendant's current value);
+    // clNone here, which leaves a copy showing the items' own colours.
+    virtual TColor DataColor() { return clNone; }
 
     void WndProc(TMessage& m) override;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "lists/ZRKComboBox.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Canvas.h"
@@ -16,7 +18,39 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKThemedComboBox, TComboBox, &ComponentFactory<TZRKThemedComboBox>)
-ZRK_CLASS_IMPL(TZRKCustomComboBox, TZRKThemedComboBox, &ComponentFactory<TZRKCustomComboBox>)
+// The combo boxes' settings as a stored form holds them; the colour combo box shares them.
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomComboBox, TZRKThemedComboBox, &ComponentFactory<TZRKCustomComboBox>) {
+    using S = TZRKCustomComboBox;
+    static const TTypeInfo styleType =
+        MakeEnumType(u"TComboBoxStyle", {u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
+                                         u"csOwnerDrawVariable"});
+    P.Prop<&S::Style, &S::SetStyle>(u"Style", styleType).Default(TComboBoxStyle::csDropDown);
+    P.Prop<&S::StoredItems, &S::SetStoredItems>(u"Items");
+    P.Prop<&S::Sorted, &S::SetSorted>(u"Sorted").Default(false);
+    P.Prop<&S::Text, &S::SetText>(u"Text");
+    P.Prop<&S::Color, &S::SetColor>(u"Color", ColorType()).Default(clWindow).Stored<&S::IsColorStored>();
+    P.Prop<&S::DropDownCount, &S::SetDropDownCount>(u"DropDownCount").Default(8);
+    P.Prop<&S::DropDownWidth, &S::SetDropDownWidth>(u"DropDownWidth").Default(0);
+    P.Prop<&S::MaxLength, &S::SetMaxLength>(u"MaxLength").Default(0);
+    P.Prop<&S::Flat, &S::SetFlat>(u"Flat").Default(false);
+    P.Prop<&S::FocusControl, &S::SetFocusControl>(u"FocusControl");
+    P.Prop<&S::Interval, &S::SetInterval>(u"Interval").Default(1500);
+    P.Prop<&S::MRUList, &S::SetMRUList>(u"MRUList").Default(false);
+    P.Prop<&S::MRUMax, &S::SetMRUMax>(u"MRUMax").Default(5);
+    P.Prop<&S::Search, &S::SetSearch>(u"Search").Default(false);
+    P.Prop<&S::UseGlobalTimer, &S::SetUseGlobalTimer>(u"UseGlobalTimer").Default(false);
+    P.Prop<&S::ParentThemeMode, &S::SetParentThemeMode>(u"ParentThemeMode").Default(true);
+    P.Prop<&S::ThemeMode, &S::SetThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.Prop<&S::ThemeGlobalMode, &S::SetThemeGlobalMode>(u"ThemeGlobalMode").Default(false);
+    P.Prop<&S::CtlXP, &S::SetCtlXP>(u"CtlXP").Default(true).Stored(false);
+    P.Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(true);
+    P.Prop<&S::OnChange, &S::OnChange>(u"OnChange");
+    P.Prop<&S::OnSelect, &S::OnSelect>(u"OnSelect");
+    P.Prop<&S::OnDropDown, &S::OnDropDown>(u"OnDropDown");
+    P.Prop<&S::OnCloseUp, &S::OnCloseUp>(u"OnCloseUp");
+    P.Prop<&S::OnEditClick, &S::OnEditClick>(u"OnEditClick");
+}
 ZRK_CLASS_IMPL(TZRKComboBox, TZRKCustomComboBox, &ComponentFactory<TZRKComboBox>)
 
 // ==== themed combo box ===================================================================

@@ -38,6 +38,11 @@ public:
     void SetCtlXP(bool v);
     TZRKThemeMode EffectiveThemeMode() const;
     bool IsThemed() const { return EffectiveThemeMode() != TZRKThemeMode::ttmNone; }
+    // The stored form's view of the items (copied in when read).
+    TStrings* StoredItems() noexcept { return &Items(); }
+    void SetStoredItems(TStrings* v) {
+        if (v && v != &Items()) SetItems(*v);
+    }
 
     // The drop-down button in client coordinates (none for csSimple).
     TRect BtnRect() const;

@@ -2,6 +2,7 @@
 #include "lists/ZRKCustomCheckListBox.h"
 
 #include "paint/ZRKFillUtils.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -13,7 +14,22 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKButtonListData, TObject, nullptr)
-ZRK_CLASS_IMPL(TZRKCustomCheckListBox, TZRKCustomImageListBox, &ComponentFactory<TZRKCustomCheckListBox>)
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomCheckListBox, TZRKCustomImageListBox,
+                         &ComponentFactory<TZRKCustomCheckListBox>) {
+    using S = TZRKCustomCheckListBox;
+    static const TTypeInfo mode =
+        MakeEnumType(u"TZRKButtonListMode", {u"blCheckBox", u"blCheckBox3State", u"blRadioButton"});
+    P.Prop<&S::BtnAllowUnselect, &S::SetBtnAllowUnselect>(u"BtnAllowUnselect").Default(false);
+    P.Prop<&S::BtnMode, &S::SetBtnMode>(u"BtnMode", mode).Default(TZRKButtonListMode::blCheckBox);
+    P.Prop<&S::ReadOnly, &S::SetReadOnly>(u"ReadOnly").Default(false);
+    P.Prop<&S::BtnFlat, &S::SetBtnFlat>(u"BtnFlat").Default(true);
+    P.Prop<&S::BtnDefault, &S::SetBtnDefault>(u"BtnDefault").Default(true);
+    P.Prop<&S::BtnGap, &S::SetBtnGap>(u"BtnGap").Default(0);
+    P.Prop<&S::SelectByClick, &S::SetSelectByClick>(u"SelectByClick").Default(false);
+    // After the items and the mode, which it needs.
+    P.Prop<&S::Value, &S::SetValue>(u"Value").Default(-1);
+    P.Prop<&S::OnClickCheck, &S::OnClickCheck>(u"OnClickCheck");
+}
 ZRK_CLASS_IMPL(TZRKCheckListBox, TZRKCustomCheckListBox, &ComponentFactory<TZRKCheckListBox>)
 
 namespace {

@@ -2,6 +2,7 @@
 #include "lists/ZRKCustomImageListBox.h"
 
 #include "paint/ZRKImageAccess.h"
+#include "platform/classes/TypeInfoBuilder.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Canvas.h"
@@ -9,7 +10,26 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKCustomImageListBox, TZRKCustomListBox, &ComponentFactory<TZRKCustomImageListBox>)
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomImageListBox, TZRKCustomListBox,
+                         &ComponentFactory<TZRKCustomImageListBox>) {
+    using S = TZRKCustomImageListBox;
+    static const TTypeInfo option =
+        MakeEnumType(u"TZRKImageBoxOption",
+                     {u"lboImageListOrder", u"lboCheckImageNr", u"lboCalcHeight", u"lboTransparentImages"});
+    static const TTypeInfo options = MakeSetType(u"TZRKImageBoxOptions", option);
+    P.Prop<&S::ImageList, &S::SetImageList>(u"ImageList");
+    P.Prop<&S::ListIndex, &S::SetListIndex>(u"ListIndex").Default(0);
+    P.Prop<&S::DefaultItem, &S::SetDefaultItem>(u"DefaultItem").Default(-1);
+    P.Prop<&S::Options, &S::SetOptions>(u"Options", options)
+        .Default(
+            TZRKImageBoxOptions{TZRKImageBoxOption::lboImageListOrder, TZRKImageBoxOption::lboCheckImageNr});
+    P.Prop<&S::Layout, &S::SetLayout>(u"Layout");
+    P.Prop<&S::Delimiter, &S::SetDelimiter>(u"Delimiter");
+}
+
+void TZRKCustomImageListBox::SetLayout(TZRKGlyphTextLayout* v) {
+    if (v) FLayout->Assign(v);
+}
 
 TZRKCustomImageListBox::TZRKCustomImageListBox(TComponent* owner)
     : TZRKCustomListBox(owner), FLayout(std::make_unique<TZRKGlyphTextLayout>(this)) {

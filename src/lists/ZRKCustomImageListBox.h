@@ -35,6 +35,7 @@ public:
     TZRKImageBoxOptions Options() const noexcept { return FOptions; }
     void SetOptions(TZRKImageBoxOptions v);
     TZRKGlyphTextLayout* Layout() const noexcept { return FLayout.get(); }
+    void SetLayout(TZRKGlyphTextLayout* v);
     WideChar Delimiter() const noexcept { return FDelimiter; }
     void SetDelimiter(WideChar v);
 

@@ -2,6 +2,8 @@
 #include "lists/ZRKCustomListBox.h"
 
 #include "paint/ZRKGraphUtils.h"
+#include "platform/classes/TypeInfoBuilder.h"
+#include "platform/controls/ControlTypeInfo.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Canvas.h"
@@ -13,7 +15,72 @@
 
 namespace zrk {
 
-ZRK_CLASS_IMPL(TZRKCustomListBox, TListBox, &ComponentFactory<TZRKCustomListBox>)
+namespace {
+const TTypeInfo& PenStyleType() {
+    static const TTypeInfo t = MakeEnumType(u"TPenStyle", {u"psSolid", u"psDash", u"psDot", u"psDashDot",
+                                                           u"psDashDotDot", u"psClear", u"psInsideFrame"});
+    return t;
+}
+const TTypeInfo& FontStylesType() {
+    static const TTypeInfo e =
+        MakeEnumType(u"TFontStyle", {u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut"});
+    static const TTypeInfo t = MakeSetType(u"TFontStyles", e);
+    return t;
+}
+const TTypeInfo& LargeTextOptionsType() {
+    static const TTypeInfo t =
+        MakeEnumType(u"TZRKListBoxLargeTextOptions", {u"lbltNone", u"lbltEndEllipsis", u"lbltPathEllipsis",
+                                                      u"lbltHorzScrollBar", u"lbltShowHint"});
+    return t;
+}
+} // namespace
+
+ZRK_CLASS_IMPL_PUBLISHED(TZRKCustomListBox, TListBox, &ComponentFactory<TZRKCustomListBox>) {
+    using S = TZRKCustomListBox;
+    P.Prop<&S::StoredItems, &S::SetStoredItems>(u"Items");
+    P.Prop<&S::Sorted, &S::SetSorted>(u"Sorted").Default(false);
+    P.Prop<&S::ItemHeight, &S::SetItemHeight>(u"ItemHeight").Default(16);
+    P.Prop<&S::MultiSelect, &S::SetMultiSelect>(u"MultiSelect").Default(false);
+    P.Prop<&S::ExtendedSelect, &S::SetExtendedSelect>(u"ExtendedSelect").Default(true);
+    P.Prop<&S::BorderStyle, &S::SetBorderStyle>(u"BorderStyle", BorderStyleType())
+        .Default(TBorderStyle::bsSingle);
+    P.Prop<&S::TabStop, &S::SetTabStop>(u"TabStop").Default(true);
+    P.Prop<&S::MultiLine, &S::SetMultiLine>(u"MultiLine").Default(false);
+    P.Prop<&S::Font3D, &S::SetFont3D>(u"Font3D");
+    P.Prop<&S::Transparent, &S::SetTransparent>(u"Transparent").Default(false);
+    P.Prop<&S::VerticalScrollBar, &S::SetVerticalScrollBar>(u"VerticalScrollBar").Default(true);
+    P.Prop<&S::Flat, &S::SetFlat>(u"Flat").Default(false);
+    P.Prop<&S::HideFocus, &S::SetHideFocus>(u"HideFocus").Default(false);
+    P.Prop<&S::HorzGridLine, &S::SetHorzGridLine>(u"HorzGridLine").Default(false);
+    P.Prop<&S::DisabledColor, &S::SetDisabledColor>(u"DisabledColor", ColorType()).Default(clWindow);
+    P.Prop<&S::SelectedColor, &S::SetSelectedColor>(u"SelectedColor", ColorType()).Default(clHighlight);
+    P.Prop<&S::SelectedFontColor, &S::SetSelectedFontColor>(u"SelectedFontColor", ColorType())
+        .Default(clHighlightText);
+    P.Prop<&S::HorzGridColor, &S::SetHorzGridColor>(u"HorzGridColor", ColorType()).Default(clSilver);
+    P.Prop<&S::HorzGridStyle, &S::SetHorzGridStyle>(u"HorzGridStyle", PenStyleType())
+        .Default(TPenStyle::psSolid);
+    P.Prop<&S::HideSelection, &S::SetHideSelection>(u"HideSelection").Default(false);
+    P.Prop<&S::LargeTextOptions, &S::SetLargeTextOptions>(u"LargeTextOptions", LargeTextOptionsType())
+        .Default(TZRKListBoxLargeTextOptions::lbltNone);
+    P.Prop<&S::Margin, &S::SetMargin>(u"Margin").Default(1);
+    P.Prop<&S::SelectedFontStyle, &S::SetSelectedFontStyle>(u"SelectedFontStyle", FontStylesType())
+        .Default(TFontStyles{});
+    P.Prop<&S::BeveledFocus, &S::SetBeveledFocus>(u"BeveledFocus").Default(false);
+    P.Prop<&S::BevelFocusLightColor, &S::SetBevelFocusLightColor>(u"BevelFocusLightColor", ColorType())
+        .Default(clWhite);
+    P.Prop<&S::BevelFocusShadowColor, &S::SetBevelFocusShadowColor>(u"BevelFocusShadowColor", ColorType())
+        .Default(clGray);
+    P.Prop<&S::ParentThemeMode, &S::SetParentThemeMode>(u"ParentThemeMode").Default(true);
+    P.Prop<&S::ThemeMode, &S::SetThemeMode>(u"ThemeMode", ZRKThemeModeType())
+        .Default(TZRKThemeMode::ttmPlatform);
+    P.Prop<&S::ThemeGlobalMode, &S::SetThemeGlobalMode>(u"ThemeGlobalMode").Default(false);
+    P.Prop<&S::CtlXP, &S::SetCtlXP>(u"CtlXP").Default(true).Stored(false);
+    P.Prop<&S::OnSelect, &S::OnSelect>(u"OnSelect");
+}
+
+void TZRKCustomListBox::SetFont3D(TZRK3DCaption* v) {
+    if (v) FFont3D->Assign(v);
+}
 
 TZRKCustomListBox::TZRKCustomListBox(TComponent* owner)
     : TListBox(owner), FFont3D(std::make_unique<TZRK3DCaption>(this)) {

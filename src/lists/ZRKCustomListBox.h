@@ -40,6 +40,12 @@ public:
     bool MultiLine() const noexcept { return FMultiLine; }
     void SetMultiLine(bool v);
     TZRK3DCaption* Font3D() const noexcept { return FFont3D.get(); }
+    void SetFont3D(TZRK3DCaption* v);
+    // The stored form's view of the items (copied in when read).
+    TStrings* StoredItems() noexcept { return &Items(); }
+    void SetStoredItems(TStrings* v) {
+        if (v && v != &Items()) SetItems(*v);
+    }
     bool VerticalScrollBar() const noexcept { return FVertical; }
     void SetVerticalScrollBar(bool v);
     bool Flat() const noexcept { return FFlat; }

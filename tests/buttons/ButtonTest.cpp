@@ -242,6 +242,21 @@ TEST_F(PushButton, DropDownMenuIsModalAndLeavesTheButtonUp) {
     }
 }
 
+// An owner-draw measure request learns the button's size, whatever it is now.
+TEST_F(PushButton, MeasureRequestAnswersTheButtonsSize) {
+    auto* b = Make(Bounds(10, 10, 75, 25));
+    const struct { int w, h; } sizes[] = {{75, 25}, {120, 31}, {1, 2}};
+    for (auto sz : sizes) {
+        b->SetBounds(10, 10, sz.w, sz.h);
+        TMeasureItemStruct mis;
+        mis.ItemWidth = 999;
+        mis.ItemHeight = 999;
+        EXPECT_EQ(b->Perform(CN_MEASUREITEM, 0, LPARAM(&mis)), 1);
+        EXPECT_EQ(mis.ItemWidth, UINT(sz.w));
+        EXPECT_EQ(mis.ItemHeight, UINT(sz.h));
+    }
+}
+
 // Without a background bitmap nothing is copied, and the answer is still true.
 TEST_F(PushButton, BackDrawAreaWithoutABitmapCopiesNothing) {
     auto* b = Make(Bounds(10, 10, 75, 25));

@@ -93,6 +93,21 @@ struct TGroupEvents : TObject {
     std::vector<std::string> Log;
     void Change(TObject*, int index) { Log.push_back("change:" + std::to_string(index)); }
     void Click(TObject*) { Log.push_back("click"); }
+    // "down:L:group@4,4": the event, the button, who sent it and where.
+    static std::string Who(TObject* sender) {
+        return dynamic_cast<TZRKCustomButtonGroup*>(sender) ? "group" : "button";
+    }
+    void MouseDown(TObject* sender, TMouseButton b, TShiftState, int x, int y) {
+        Log.push_back("down:" + std::string(b == TMouseButton::mbLeft ? "L" : "R") + ":" + Who(sender) + "@" +
+                      std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseUp(TObject* sender, TMouseButton b, TShiftState, int x, int y) {
+        Log.push_back("up:" + std::string(b == TMouseButton::mbLeft ? "L" : "R") + ":" + Who(sender) + "@" +
+                      std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseMove(TObject* sender, TShiftState, int x, int y) {
+        Log.push_back("move:" + Who(sender) + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
     void KeyDown(TObject* sender, Word& key, TShiftState) {
         Log.push_back("key:" + std::to_string(key) +
                       (dynamic_cast<TZRKCustomButtonGroup*>(sender) ? ":group" : ""));
@@ -212,6 +227,42 @@ TEST_F(Groups, RadioGroupItemIndexEdgesAndClicks) {
     Click(g->Buttons()[0]);
     EXPECT_EQ(g->ItemIndex(), 2) << "read-only";
     EXPECT_TRUE(Ev.Log.empty());
+}
+
+TEST_F(Groups, ItemButtonsPassTheirMouseToTheGroup) {
+    auto* rg = Make<TZRKRadioGroup>(3, Bounds(10, 10, 150, 100));
+    auto* cg = Make<TZRKCheckGroup>(3, Bounds(200, 10, 150, 100));
+    for (TZRKCustomButtonGroup* g :
+         {static_cast<TZRKCustomButtonGroup*>(rg), static_cast<TZRKCustomButtonGroup*>(cg)}) {
+        g->OnMouseDown = {&Ev, &TGroupEvents::MouseDown};
+        g->OnMouseUp = {&Ev, &TGroupEvents::MouseUp};
+        g->OnMouseMove = {&Ev, &TGroupEvents::MouseMove};
+    }
+    Show();
+    auto& im = TInputManager::Get();
+    struct Case {
+        TZRKCustomButtonGroup* group;
+        Strings want;
+    } cases[] = {
+        // A radio item tells the group of its left release with itself as the sender; the
+        // press at a new point arrives after a move there.
+        {rg,
+         {"move:group@5,3", "down:L:group@5,3", "click", "change:1", "up:L:button@5,3", "move:group@6,4",
+          "down:R:group@6,4", "up:R:group@6,4"}},
+        {cg,
+         {"move:group@5,3", "down:L:group@5,3", "click", "change:1", "up:L:group@5,3", "move:group@6,4",
+          "down:R:group@6,4", "up:R:group@6,4"}},
+    };
+    for (auto& c : cases) {
+        Ev.Log.clear();
+        TControl* b = c.group->Buttons()[1];
+        im.MouseMove(At(b, 5, 3));
+        im.MouseButton(TMouseButton::mbLeft, true, At(b, 5, 3));
+        im.MouseButton(TMouseButton::mbLeft, false, At(b, 5, 3));
+        im.MouseButton(TMouseButton::mbRight, true, At(b, 6, 4));
+        im.MouseButton(TMouseButton::mbRight, false, At(b, 6, 4));
+        EXPECT_EQ(Ev.Log, c.want) << ToUtf8(c.group->ClassName());
+    }
 }
 
 TEST_F(Groups, CheckGroupValueIsTheMaskOfCheckedItems) {

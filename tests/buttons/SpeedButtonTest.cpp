@@ -3,6 +3,7 @@
 // dispatcher, its repeated clicks on the virtual clock and its drop-down parts.
 #include "ButtonTestEnv.h"
 #include "buttons/ZRKSpeedButton.h"
+#include "images/ZRKPNGObject.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -341,6 +342,44 @@ TEST_F(SpeedButton, GlyphSitsCentredAndMovesWhenPressed) {
     a->DoStateChange(BS::bsDown, true);
     TPaintCycle::UpdateAll();
     EXPECT_EQ(Pixel(10 + 6 + 5, 10 + 6 + 5), RGB(0, 90, 0)) << "the glyph reached the form";
+}
+
+// A PNG picture in use takes the glyph's place: laid out by its own size, drawn with its
+// pixels; without UsePngGlyph, or empty, the ordinary glyph shows.
+TEST_F(SpeedButton, PngGlyphTakesTheGlyphsPlaceWhileInUse) {
+    auto* a = Make(Bounds(10, 10, 40, 30), Count);
+    a->SetUseCaption(false);
+    TBitmap glyph(12, 12);
+    glyph.Canvas()->Brush().SetColor(TColor(RGB(0, 90, 0)));
+    glyph.Canvas()->FillRect({0, 0, 12, 12});
+    glyph.Canvas()->SetPixel(0, 11, TColor(RGB(255, 0, 255)));
+    a->SetGlyph(&glyph);
+    TBitmap picture(10, 6);
+    picture.Canvas()->Brush().SetColor(TColor(RGB(200, 20, 20)));
+    picture.Canvas()->FillRect({0, 0, 10, 6});
+    TZRKPNGObject png;
+    png.Assign(&picture);
+    a->SetPngGlyph(&png);
+    Show();
+    struct Case {
+        bool use, empty;
+        TRect glyphRect;
+        TColorRef centre;
+    };
+    // 40 x 30 with a 2-pixel inset: the content is (2, 2, 38, 28), centre (20, 15).
+    const Case cases[] = {{false, false, Bounds(14, 9, 12, 12), RGB(0, 90, 0)},
+                          {true, false, Bounds(15, 12, 10, 6), RGB(200, 20, 20)},
+                          {true, true, Bounds(14, 9, 12, 12), RGB(0, 90, 0)}};
+    for (const Case& c : cases) {
+        if (c.empty) {
+            TZRKPNGObject none;
+            a->SetPngGlyph(&none);
+        }
+        a->SetUsePngGlyph(c.use);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(a->GlyphRect(), c.glyphRect) << c.use << c.empty;
+        EXPECT_EQ(Pixel(10 + 20, 10 + 15), c.centre) << c.use << c.empty;
+    }
 }
 
 // The see-through styles (and the themed look) make the button transparent; leaving them

@@ -72,6 +72,27 @@ TEST_F(CheckListEnv, ButtonAreaIsTheCheckWidthPlusTwoAndTheGap) {
     pic.Save("checklist-selection");
 }
 
+// Read right to left, the button area sits at the item's right end: a press there toggles,
+// one at the left end only selects, and the selection ends left of the buttons.
+TEST_F(CheckListEnv, RightToLeftPutsTheButtonsAtTheRightEnd) {
+    Fill(3);
+    L->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const TRect r = L->ItemRect(1);
+    ClickAt(1, 7);
+    EXPECT_EQ(L->ItemIndex(), 1);
+    EXPECT_FALSE(L->Checked(1)) << "the left end holds the caption";
+    ClickAt(1, r.Width() - 7);
+    EXPECT_TRUE(L->Checked(1)) << "the right end holds the button";
+    EXPECT_EQ(Ev.Clicks, 1);
+    Picture pic(L);
+    const int edge = 2, y = edge + r.Top + 8;
+    EXPECT_EQ(pic.At(edge + r.Right - 1, y), ColorToRGB(clWindow)) << "last column of the button area";
+    EXPECT_EQ(pic.At(edge + r.Right - 15, y), ColorToRGB(clWindow)) << "first column of the button area";
+    EXPECT_EQ(pic.At(edge + r.Right - 17, y), ColorToRGB(clHighlight)) << "inside the focus line";
+    EXPECT_EQ(pic.At(edge + 1, y), ColorToRGB(clHighlight)) << "the selection starts at the left";
+    pic.Save("checklist-rtl");
+}
+
 TEST_F(CheckListEnv, ValueRoundTripsInEveryMode) {
     constexpr Int64 all = -1, top = std::numeric_limits<Int64>::min();
     struct Case {

@@ -3,6 +3,8 @@
 
 #include "lists/ZRKColorComboBox.h"
 #include "platform/controls/ControlText.h"
+#include "platform/controls/PaintCycle.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/system/IniFile.h"
 #include "platform/widgets/ListBox.h"
 
@@ -238,6 +240,37 @@ TEST_F(ColorComboEnv, ItemsAreDrawnAsSwatchAndName) {
     int x = 2 + 1 + 4 + 3, y = C->Height() / 2;
     EXPECT_EQ(pic.At(x, y), ColorToRGB(clInfoBk)) << "inside the swatch";
     pic.Save("colorcombo-infobk");
+}
+
+namespace {
+// A data-aware kind of colour combo: its copies show the value it holds.
+struct TDataColorCombo : TZRKColorComboBox {
+    using TZRKColorComboBox::TZRKColorComboBox;
+    TColor Held = clNone;
+    TColor DataColor() override { return Held; }
+};
+} // namespace
+
+// A copy of the control shows the colour the control supplies; on screen, and in a copy
+// while it supplies none, the selected item's colour shows.
+TEST_F(ColorComboEnv, CopiesShowTheSuppliedDataColor) {
+    auto* d = new TDataColorCombo(F);
+    d->SetParentThemeMode(false);
+    d->SetThemeMode(TZRKThemeMode::ttmNone);
+    d->SetBounds(10, 60, 180, 0);
+    d->SetParent(F);
+    d->SetColor(clWhite);
+    d->SetOptions({O::coDefaultColors, O::coSystemColors});
+    d->SetSelectedColor(clInfoBk);
+    (new TTestWin(F, "other", F, Rect(10, 100, 60, 120)))->SetFocus();
+    const int x = 2 + 1 + 4 + 3, y = d->Height() / 2;
+    EXPECT_EQ(Picture(d).At(x, y), ColorToRGB(clInfoBk)) << "none supplied";
+    d->Held = TColor(RGB(10, 200, 30));
+    EXPECT_EQ(Picture(d).At(x, y), RGB(10, 200, 30)) << "the copy shows the supplied colour";
+    TPaintCycle::UpdateAll();
+    HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+    EXPECT_EQ(GetPixel(dc, 10 + x, 60 + y), ColorToRGB(clInfoBk)) << "the screen shows the item's";
+    DeleteDC(dc);
 }
 
 TEST_F(ColorComboEnv, CustomModeListsTheCustomColorsAsTheyAre) {

@@ -82,6 +82,53 @@ TEST_F(ZRKComboEnv, MRUBlockKeepsTheNewestEntriesOnTop) {
     EXPECT_FALSE(C->isMRUItem(2));
 }
 
+namespace {
+struct TSelectSeen : TObject {
+    std::vector<std::string> Log;
+    void Select(TObject* sender) {
+        auto* c = static_cast<TZRKComboBox*>(sender);
+        Log.push_back(ToUtf8(c->Text()) + "@" + std::to_string(c->ItemIndex()));
+    }
+};
+} // namespace
+
+// OnSelect comes once per choice and sees it where it was chosen, before the MRU block
+// takes it to the top.
+TEST_F(ZRKComboEnv, OnSelectSeesTheChoiceBeforeTheRecentBlockTakesIt) {
+    Fill({u"A", u"B", u"C"});
+    C->SetMRUList(true);
+    TSelectSeen seen;
+    C->OnSelect = {&seen, &TSelectSeen::Select};
+    ChooseWithMouse(2);
+    ChooseWithMouse(2);
+    EXPECT_EQ(seen.Log, (std::vector<std::string>{"C@2", "B@2"}));
+    EXPECT_EQ(ItemTexts(), (std::vector<String>{u"B", u"C", u"A", u"B", u"C"}));
+}
+
+// Read right to left, the drop-down button sits at the left end: a press there is a press of
+// the button, one at the right end is not.
+TEST_F(ZRKComboEnv, RightToLeftPutsTheButtonAtTheLeftEnd) {
+    Fill({u"A", u"B"});
+    C->SetStyle(TComboBoxStyle::csDropDownList);
+    C->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const TRect b = C->BtnRect();
+    EXPECT_EQ(b.Left, 1) << "unthemed: the client rectangle less one pixel";
+    EXPECT_EQ(b.Width(), C->BtnWidth());
+    auto& im = TInputManager::Get();
+    const struct {
+        int x;
+        bool pressed;
+    } cases[] = {{3, true}, {C->ClientWidth() - 4, false}};
+    for (auto c : cases) {
+        Clock.Advance(1000);
+        im.MouseButton(TMouseButton::mbLeft, true, At(C, c.x, C->ClientHeight() / 2));
+        EXPECT_EQ(C->Pressed(), c.pressed) << c.x;
+        im.MouseButton(TMouseButton::mbLeft, false, At(C, c.x, C->ClientHeight() / 2));
+        EXPECT_FALSE(C->Pressed());
+        if (C->DroppedDown()) C->SetDroppedDown(false);
+    }
+}
+
 TEST_F(ZRKComboEnv, MRUMaxLimitsTheBlock) {
     Fill({u"A", u"B", u"C", u"D", u"E"});
     C->SetMRUList(true);
