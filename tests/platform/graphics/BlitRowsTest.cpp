@@ -192,8 +192,8 @@ void Check(const TCase& c) {
 
 TEST(BlitRows, EveryDepthPairMatchesThePerPixelModel) {
     // SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, DSTINVERT, PATINVERT,
-    // MERGECOPY and two without a fast form.
-    const Byte ops[] = {0xCC, 0xEE, 0x88, 0x66, 0x44, 0x33, 0x55, 0x5A, 0xC0, 0xB8, 0x1D};
+    // MERGECOPY, PATCOPY (a brush fill) and two without a fast form.
+    const Byte ops[] = {0xCC, 0xEE, 0x88, 0x66, 0x44, 0x33, 0x55, 0x5A, 0xC0, 0xF0, 0xB8, 0x1D};
     for (int sb : kDepths)
         for (int db : kDepths)
             for (Byte op : ops)
