@@ -32,9 +32,15 @@ void LoadRow(const Byte* row, int bitCount, int x0, int n, std::uint32_t* out) n
     if (bitCount == 32) {
         std::memcpy(out, row + size_t(x0) * 4, size_t(n) * 4);
     } else if (bitCount == 24) {
+        // Four-byte loads; the last pixel alone, as its fourth byte may lie past the store.
         const Byte* p = row + size_t(x0) * 3;
-        for (int i = 0; i < n; ++i, p += 3)
-            out[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+        int i = 0;
+        for (; i + 1 < n; ++i, p += 3) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            out[i] = v & 0xFFFFFF;
+        }
+        if (i < n) out[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
     } else {
         for (int i = 0; i < n; ++i) out[i] = ReadNative(row, x0 + i, bitCount);
     }
@@ -83,6 +89,8 @@ public:
             FKind = Table;
     }
     bool Valid() const { return FSrc && FDst; }
+    // Stored values carry over unchanged.
+    bool Raw() const { return FRaw || (FSrcMono && FDstMono); }
     // Reads the same pixels from a copy of the source store.
     void ReadFrom(TGdiBitmap* copy) { FSrc = copy; }
     TGdiBitmap* Bitmap() const { return FSrc; }
@@ -205,9 +213,6 @@ void CombineRow(Byte op, const std::uint32_t* p, std::uint32_t pc, const std::ui
                 int n) noexcept {
     if (!p) {
         switch (op) {
-        case 0xCC: // SRCCOPY
-            std::memcpy(d, s, size_t(n) * 4);
-            return;
         case 0xEE: // SRCPAINT
             for (int i = 0; i < n; ++i) d[i] |= s[i];
             return;
@@ -262,8 +267,8 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
         s = before.get();
     }
     // Straight copies between equal layouts move each row with one block copy.
-    bool rawCopy = op == 0xCC && !mask && s && !stretch && s->BitCount == 32 && d->BitCount == 32;
-    bool destRead = mask || op != 0xCC;
+    bool copy = op == 0xCC && !mask;
+    int rawBytes = copy && s && !stretch && reader.Raw() && s->BitCount >= 8 ? s->BitCount / 8 : 0;
     std::vector<std::uint32_t> sv, dv, pv;
     std::vector<int> cols;
     TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
@@ -292,8 +297,10 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
             int sy = m.SrcRow(y);
             if (s && (sy < 0 || sy >= s->Height)) continue;
             Byte* row = d->Row(y);
-            if (rawCopy) {
-                CopyBytes(row + size_t(x0) * 4, s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * 4, size_t(n) * 4);
+            if (rawBytes) {
+                CopyBytes(row + size_t(x0) * size_t(rawBytes),
+                          s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * size_t(rawBytes),
+                          size_t(n) * size_t(rawBytes));
                 continue;
             }
             if (s) {
@@ -309,7 +316,14 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
                     if (!PaintColorAt(pat, x, y, col)) col = pat.Bk;
                     pv[size_t(x - x0)] = d->NativeOf(col);
                 }
-            if (destRead) LoadRow(row, d->BitCount, x0, n, dv.data());
+            if (copy) {
+                // The converted source is the result.
+                if (dmask != 0xFFFFFFFFu)
+                    for (std::uint32_t& v : sv) v &= dmask;
+                StoreRow(row, d->BitCount, x0, n, sv.data());
+                continue;
+            }
+            LoadRow(row, d->BitCount, x0, n, dv.data());
             if (mask) {
                 int py = my + (y - m.DstY);
                 const Byte* mrow = py >= 0 && py < mask->Height ? mask->Row(py) : nullptr;
