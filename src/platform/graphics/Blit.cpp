@@ -91,6 +91,8 @@ public:
     bool Valid() const { return FSrc && FDst; }
     // Stored values carry over unchanged.
     bool Raw() const { return FRaw || (FSrcMono && FDstMono); }
+    // Loaded values need no conversion.
+    bool Unconverted() const { return FKind == Same; }
     // Reads the same pixels from a copy of the source store.
     void ReadFrom(TGdiBitmap* copy) { FSrc = copy; }
     TGdiBitmap* Bitmap() const { return FSrc; }
@@ -269,6 +271,7 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
     // Straight copies between equal layouts move each row with one block copy.
     bool copy = op == 0xCC && !mask;
     int rawBytes = copy && s && !stretch && reader.Raw() && s->BitCount >= 8 ? s->BitCount / 8 : 0;
+    bool expand = copy && s && !stretch && d->BitCount == 32 && reader.Unconverted();
     std::vector<std::uint32_t> sv, dv, pv;
     std::vector<int> cols;
     TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
@@ -301,6 +304,12 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
                 CopyBytes(row + size_t(x0) * size_t(rawBytes),
                           s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * size_t(rawBytes),
                           size_t(n) * size_t(rawBytes));
+                continue;
+            }
+            if (expand) {
+                // Unconverted values land straight in a 32-bit row.
+                LoadRow(s->Row(sy), s->BitCount, x0 + m.SrcX - m.DstX, n,
+                        reinterpret_cast<std::uint32_t*>(row) + x0);
                 continue;
             }
             if (s) {
