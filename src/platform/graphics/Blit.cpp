@@ -41,6 +41,11 @@ void LoadRow(const Byte* row, int bitCount, int x0, int n, std::uint32_t* out) n
             out[i] = v & 0xFFFFFF;
         }
         if (i < n) out[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    } else if (bitCount == 16) {
+        const Byte* p = row + size_t(x0) * 2;
+        for (int i = 0; i < n; ++i) out[i] = std::uint32_t(p[2 * i]) | std::uint32_t(p[2 * i + 1]) << 8;
+    } else if (bitCount == 8) {
+        for (int i = 0; i < n; ++i) out[i] = row[x0 + i];
     } else {
         for (int i = 0; i < n; ++i) out[i] = ReadNative(row, x0 + i, bitCount);
     }
@@ -61,6 +66,11 @@ void StoreRow(Byte* row, int bitCount, int x0, int n, const std::uint32_t* in) n
         Byte* p = row + size_t(x0) * 3;
         for (int i = 0; i < n; ++i, p += 3)
             p[0] = Byte(in[i]), p[1] = Byte(in[i] >> 8), p[2] = Byte(in[i] >> 16);
+    } else if (bitCount == 16) {
+        Byte* p = row + size_t(x0) * 2;
+        for (int i = 0; i < n; ++i) p[2 * i] = Byte(in[i]), p[2 * i + 1] = Byte(in[i] >> 8);
+    } else if (bitCount == 8) {
+        for (int i = 0; i < n; ++i) row[x0 + i] = Byte(in[i]);
     } else {
         for (int i = 0; i < n; ++i) WriteNative(row, x0 + i, bitCount, in[i]);
     }
