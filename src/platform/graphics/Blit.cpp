@@ -106,7 +106,6 @@ public:
     // Reads the same pixels from a copy of the source store.
     void ReadFrom(TGdiBitmap* copy) { FSrc = copy; }
     TGdiBitmap* Bitmap() const { return FSrc; }
-    std::uint32_t Read(int x, int y) const { return Convert(FSrc->GetNative(x, y)); }
     // Converts n native source values in place.
     void ConvertRow(std::uint32_t* v, int n) {
         switch (FKind) {
@@ -252,6 +251,27 @@ void CombineRow(Byte op, const std::uint32_t* p, std::uint32_t pc, const std::ui
         }
     }
     for (int i = 0; i < n; ++i) d[i] = Rop3(op, p[i], s[i], d[i]);
+}
+
+// Visits the runs of destination pixels inside the clip whose source pixel exists, with the
+// source column of each; the columns are worked out once per clip rectangle.
+template <class F> void ForEachRun(TDeviceContext& dst, const TMapping& m, const TGdiBitmap* s, F run) {
+    TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
+    std::vector<int> cols;
+    for (const TRect& c : dst.ClipRects()) {
+        TRect t;
+        if (!IntersectRect(t, c, target)) continue;
+        int x0 = t.Left, x1 = t.Right;
+        while (x0 < x1 && (m.SrcCol(x0) < 0 || m.SrcCol(x0) >= s->Width)) ++x0;
+        while (x1 > x0 && (m.SrcCol(x1 - 1) < 0 || m.SrcCol(x1 - 1) >= s->Width)) --x1;
+        if (x0 >= x1) continue;
+        cols.resize(size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x) cols[size_t(x - x0)] = m.SrcCol(x);
+        for (int y = t.Top; y < t.Bottom; ++y) {
+            int sy = m.SrcRow(y);
+            if (sy >= 0 && sy < s->Height) run(y, sy, x0, x1 - x0, cols.data());
+        }
+    }
 }
 
 BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte op, const TGdiBitmap* mask,
@@ -416,12 +436,19 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
         s = before.get();
     }
     TColorRef k = key & 0xFFFFFF;
-    ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {
-        for (int xx = x0; xx < x1; ++xx) {
-            int scol = m.SrcCol(xx);
-            if (scol < 0 || scol >= s->Width) continue;
-            if (RefFromBgra(s->GetColor(scol, srow)) == k) continue;
-            d->SetNative(xx, y, reader.Read(scol, srow));
+    std::uint32_t kb = BgraFromRef(k);
+    bool direct = s->BitCount >= 24; // the colour is the stored value's low three bytes
+    std::vector<std::uint32_t> raw, conv;
+    ForEachRun(*dst, m, s, [&](int y, int srow, int x0, int n, const int* cols) {
+        raw.resize(size_t(n));
+        LoadColumns(s->Row(srow), s->BitCount, cols, n, raw.data());
+        conv = raw;
+        reader.ConvertRow(conv.data(), n);
+        Byte* row = d->Row(y);
+        for (int i = 0; i < n; ++i) {
+            if (direct ? (raw[size_t(i)] & 0xFFFFFF) == kb : RefFromBgra(s->ColorOf(raw[size_t(i)])) == k)
+                continue;
+            WriteNative(row, x0 + i, d->BitCount, conv[size_t(i)]);
         }
     });
     return true;

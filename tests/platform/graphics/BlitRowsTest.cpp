@@ -96,6 +96,7 @@ struct TCase {
     TGeom G;
     bool Clip;
     TBrushKind Brush;
+    bool Keyed = false; // a colour-keyed copy: source pixels of the source background stay out
 };
 
 std::string Describe(const TCase& c) {
@@ -136,7 +137,10 @@ void Check(const TCase& c) {
     const TGeom& g = c.G;
     bool masked = c.Fore != c.Back;
     const int mx = -1, my = 1;
-    if (masked)
+    if (c.Keyed)
+        ASSERT_TRUE(
+            TransparentBlt(dst.Dc, g.X, g.Y, g.W, g.H, src.Dc, g.SX, g.SY, g.SW, g.SH, RefFromBgra(kInk[0])));
+    else if (masked)
         ASSERT_TRUE(MaskBlt(dst.Dc, g.X, g.Y, g.W, g.H, src.Dc, g.SX, g.SY, mask.Bmp, mx, my,
                             DWORD(c.Fore) << 16 | DWORD(c.Back) << 24));
     else if (g.FlipX || g.FlipY)
@@ -150,7 +154,7 @@ void Check(const TCase& c) {
     DeleteObject(br);
 
     // The model, one pixel at a time.
-    bool usesSrc = ((c.Fore >> 2) ^ c.Fore) & 0x33 || ((c.Back >> 2) ^ c.Back) & 0x33;
+    bool usesSrc = c.Keyed || ((c.Fore >> 2) ^ c.Fore) & 0x33 || ((c.Back >> 2) ^ c.Back) & 0x33;
     std::uint32_t dmask = c.DstBits == 32 ? 0xFFFFFFFFu : (1u << c.DstBits) - 1;
     for (int y = std::max(g.Y, 0); y < std::min(g.Y + g.H, kDstH); ++y)
         for (int x = std::max(g.X, 0); x < std::min(g.X + g.W, kDstW); ++x) {
@@ -173,6 +177,10 @@ void Check(const TCase& c) {
                     sv = v;
                 else
                     sv = D->NativeOf(S->ColorOf(v));
+            }
+            if (c.Keyed) {
+                if ((S->ColorOf(S->GetNative(sx, sy)) & 0xFFFFFF) != kInk[0]) D->SetNative(x, y, sv);
+                continue;
             }
             std::uint32_t pv = c.Brush == bkSolid ? D->NativeOf(BgraFromRef(solid))
                                                   : D->NativeOf(P->GetColor(Mod(x, 3), Mod(y, 2)));
@@ -210,4 +218,13 @@ TEST(BlitRows, PatternBrushesAndMasksMatchThePerPixelModel) {
                     TGeom g = kGeoms[k]; // the mask needs equal source and destination sizes
                     for (bool clip : {false, true}) Check({sb, db, pr[0], pr[1], g, clip, bkPattern});
                 }
+}
+
+TEST(BlitRows, ColourKeyedCopiesMatchThePerPixelModel) {
+    for (int sb : kDepths)
+        for (int db : kDepths)
+            for (const TGeom& g : kGeoms) {
+                if (g.FlipX || g.FlipY) continue; // keyed copies take no mirrored rectangles
+                for (bool clip : {false, true}) Check({sb, db, 0xCC, 0xCC, g, clip, bkSolid, true});
+            }
 }
