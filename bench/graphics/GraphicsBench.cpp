@@ -124,6 +124,18 @@ void BM_BitBltSrcPaint(benchmark::State& s) {
 }
 BENCHMARK(BM_BitBltSrcPaint);
 
+void BM_TransparentBlt(benchmark::State& s) {
+    TTarget a, b;
+    auto* px = static_cast<std::uint32_t*>(a.Bits);
+    for (size_t i = 0; i < size_t(W) * H; ++i) px[i] = i % 3 ? 0x00FF00FF : 0x00123456; // a third opaque
+    for (auto _ : s) {
+        TransparentBlt(b.Dc, 0, 0, W, H, a.Dc, 0, 0, W, H, 0xFF00FF);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(s);
+}
+BENCHMARK(BM_TransparentBlt);
+
 void BM_StretchBltHalf(benchmark::State& s) {
     TTarget a, b;
     for (auto _ : s) {
