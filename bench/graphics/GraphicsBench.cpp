@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Full-HD fills, blits, an ellipse and caption text against memset/memcpy and cairo's image
-// backend on the same sizes.
+// Full-HD fills, blits (between depths and with operations that read the destination too), an
+// ellipse and caption text against memset/memcpy and cairo's image backend on the same sizes.
 #include "platform/graphics/Gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -19,11 +19,11 @@ struct TTarget {
     HBITMAP Bmp;
     HDC Dc;
     void* Bits;
-    TTarget() {
+    explicit TTarget(int bitCount = 32) {
         TBitmapInfo bi;
         bi.bmiHeader.biWidth = W;
         bi.bmiHeader.biHeight = -H;
-        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biBitCount = Word(bitCount);
         Bmp = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &Bits);
         Dc = CreateCompatibleDC(nullptr);
         SelectObject(Dc, Bmp);
@@ -95,6 +95,68 @@ void BM_BitBlt(benchmark::State& s) {
     SetBytes(s);
 }
 BENCHMARK(BM_BitBlt);
+
+// Copies between depths and operations that read the destination, as painting back buffers
+// and masks does.
+void BlitFrom(benchmark::State& s, int srcBits, int dstBits, DWORD rop) {
+    TTarget a(srcBits), b(dstBits);
+    std::memset(a.Bits, 0x5A, size_t(W) * H * size_t(srcBits) / 8);
+    for (auto _ : s) {
+        BitBlt(b.Dc, 0, 0, W, H, a.Dc, 0, 0, rop);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(s);
+}
+void BM_BitBlt24To32(benchmark::State& s) {
+    BlitFrom(s, 24, 32, SRCCOPY);
+}
+BENCHMARK(BM_BitBlt24To32);
+void BM_BitBlt32To24(benchmark::State& s) {
+    BlitFrom(s, 32, 24, SRCCOPY);
+}
+BENCHMARK(BM_BitBlt32To24);
+void BM_BitBlt8To32(benchmark::State& s) {
+    BlitFrom(s, 8, 32, SRCCOPY);
+}
+BENCHMARK(BM_BitBlt8To32);
+void BM_BitBltSrcPaint(benchmark::State& s) {
+    BlitFrom(s, 32, 32, SRCPAINT);
+}
+BENCHMARK(BM_BitBltSrcPaint);
+
+void BM_TransparentBlt(benchmark::State& s) {
+    TTarget a, b;
+    auto* px = static_cast<std::uint32_t*>(a.Bits);
+    for (size_t i = 0; i < size_t(W) * H; ++i) px[i] = i % 3 ? 0x00FF00FF : 0x00123456; // a third opaque
+    for (auto _ : s) {
+        TransparentBlt(b.Dc, 0, 0, W, H, a.Dc, 0, 0, W, H, 0xFF00FF);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(s);
+}
+BENCHMARK(BM_TransparentBlt);
+
+void BM_StretchBltHalf(benchmark::State& s) {
+    TTarget a, b;
+    for (auto _ : s) {
+        StretchBlt(b.Dc, 0, 0, W / 2, H / 2, a.Dc, 0, 0, W, H, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    s.SetBytesProcessed(Int64(s.iterations()) * W * H);
+}
+BENCHMARK(BM_StretchBltHalf);
+
+void BM_FillRect24(benchmark::State& s) {
+    TTarget t(24);
+    HBRUSH b = CreateSolidBrush(TColor(0x123456));
+    for (auto _ : s) {
+        FillRect(t.Dc, Rect(0, 0, W, H), b);
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(b);
+    s.SetBytesProcessed(Int64(s.iterations()) * W * H * 3);
+}
+BENCHMARK(BM_FillRect24);
 
 void BM_CairoBlit(benchmark::State& s) {
     cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);

@@ -6,6 +6,7 @@
 #include "platform/graphics/Raster.h"
 
 #include <cstring>
+#include <vector>
 
 namespace zrk {
 
@@ -25,6 +26,56 @@ bool UsesPattern(Byte op) {
     return ((op >> 4) ^ op) & 0x0F;
 }
 
+// Native values of n pixels of a row from column x0, and back; the depth switch stays out of
+// the pixel loop.
+void LoadRow(const Byte* row, int bitCount, int x0, int n, std::uint32_t* out) noexcept {
+    if (bitCount == 32) {
+        std::memcpy(out, row + size_t(x0) * 4, size_t(n) * 4);
+    } else if (bitCount == 24) {
+        // Four-byte loads; the last pixel alone, as its fourth byte may lie past the store.
+        const Byte* p = row + size_t(x0) * 3;
+        int i = 0;
+        for (; i + 1 < n; ++i, p += 3) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            out[i] = v & 0xFFFFFF;
+        }
+        if (i < n) out[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    } else if (bitCount == 16) {
+        const Byte* p = row + size_t(x0) * 2;
+        for (int i = 0; i < n; ++i) out[i] = std::uint32_t(p[2 * i]) | std::uint32_t(p[2 * i + 1]) << 8;
+    } else if (bitCount == 8) {
+        for (int i = 0; i < n; ++i) out[i] = row[x0 + i];
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = ReadNative(row, x0 + i, bitCount);
+    }
+}
+
+void LoadColumns(const Byte* row, int bitCount, const int* cols, int n, std::uint32_t* out) noexcept {
+    if (bitCount == 32) {
+        for (int i = 0; i < n; ++i) std::memcpy(&out[i], row + size_t(cols[i]) * 4, 4);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = ReadNative(row, cols[i], bitCount);
+    }
+}
+
+void StoreRow(Byte* row, int bitCount, int x0, int n, const std::uint32_t* in) noexcept {
+    if (bitCount == 32) {
+        std::memcpy(row + size_t(x0) * 4, in, size_t(n) * 4);
+    } else if (bitCount == 24) {
+        Byte* p = row + size_t(x0) * 3;
+        for (int i = 0; i < n; ++i, p += 3)
+            p[0] = Byte(in[i]), p[1] = Byte(in[i] >> 8), p[2] = Byte(in[i] >> 16);
+    } else if (bitCount == 16) {
+        Byte* p = row + size_t(x0) * 2;
+        for (int i = 0; i < n; ++i) p[2 * i] = Byte(in[i]), p[2 * i + 1] = Byte(in[i] >> 8);
+    } else if (bitCount == 8) {
+        for (int i = 0; i < n; ++i) row[x0 + i] = Byte(in[i]);
+    } else {
+        for (int i = 0; i < n; ++i) WriteNative(row, x0 + i, bitCount, in[i]);
+    }
+}
+
 // Source pixels converted into the destination's stored values.
 class TSourceReader {
 public:
@@ -40,13 +91,45 @@ public:
             FOne = FDst->NativeOf(BgraFromRef(dst.S.BkColor));
         }
         if (!FSrcMono && FDstMono) FSrcBk = src->S.BkColor; // colour to mono: background becomes 1
+        if (FRaw || (FSrcMono && FDstMono) || (FSrc->BitCount == 24 && FDst->BitCount == 32))
+            FKind = Same;
+        else if (FSrc->BitCount == 32 && FDst->BitCount == 24)
+            FKind = Low24;
+        else if (FSrc->BitCount <= 8)
+            FKind = Table;
     }
     bool Valid() const { return FSrc && FDst; }
+    // Stored values carry over unchanged.
+    bool Raw() const { return FRaw || (FSrcMono && FDstMono); }
+    // Loaded values need no conversion.
+    bool Unconverted() const { return FKind == Same; }
     // Reads the same pixels from a copy of the source store.
     void ReadFrom(TGdiBitmap* copy) { FSrc = copy; }
     TGdiBitmap* Bitmap() const { return FSrc; }
-    std::uint32_t Read(int x, int y) const {
-        std::uint32_t v = FSrc->GetNative(x, y);
+    // Converts n native source values in place.
+    void ConvertRow(std::uint32_t* v, int n) {
+        switch (FKind) {
+        case Same:
+            return;
+        case Low24:
+            for (int i = 0; i < n; ++i) v[i] &= 0xFFFFFF;
+            return;
+        case Table:
+            // Palette sources have few values: each is converted once per transfer.
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t k = v[i] & 0xFF;
+                if (!FKnown[k]) FTable[k] = Convert(k), FKnown[k] = true;
+                v[i] = FTable[k];
+            }
+            return;
+        case Each:
+            for (int i = 0; i < n; ++i) v[i] = Convert(v[i]);
+            return;
+        }
+    }
+
+private:
+    std::uint32_t Convert(std::uint32_t v) const {
         if (FSrcMono && !FDstMono) return v ? FOne : FZero;
         if (FSrcMono && FDstMono) return v;
         if (FDstMono) return RefFromBgra(FSrc->ColorOf(v)) == FSrcBk ? 1 : 0;
@@ -54,11 +137,14 @@ public:
         return FDst->NativeOf(FSrc->ColorOf(v));
     }
 
-private:
+    enum TKind { Same, Low24, Table, Each };
     TGdiBitmap *FSrc, *FDst;
     bool FSrcMono = false, FDstMono = false, FRaw = false;
     std::uint32_t FZero = 0, FOne = 0;
     TColorRef FSrcBk = 0;
+    TKind FKind = Each;
+    std::uint32_t FTable[256] = {};
+    bool FKnown[256] = {};
 };
 
 std::unique_ptr<TGdiBitmap> CopyStore(const TGdiBitmap& b) {
@@ -133,6 +219,61 @@ template <class F> void ForEachRow(TDeviceContext& dst, const TMapping& m, const
     }
 }
 
+// The common operations row-wise; the others through the truth table.
+void CombineRow(Byte op, const std::uint32_t* p, std::uint32_t pc, const std::uint32_t* s, std::uint32_t* d,
+                int n) noexcept {
+    if (!p) {
+        switch (op) {
+        case 0xEE: // SRCPAINT
+            for (int i = 0; i < n; ++i) d[i] |= s[i];
+            return;
+        case 0x88: // SRCAND
+            for (int i = 0; i < n; ++i) d[i] &= s[i];
+            return;
+        case 0x66: // SRCINVERT
+            for (int i = 0; i < n; ++i) d[i] ^= s[i];
+            return;
+        case 0x44: // SRCERASE
+            for (int i = 0; i < n; ++i) d[i] = s[i] & ~d[i];
+            return;
+        case 0x33: // NOTSRCCOPY
+            for (int i = 0; i < n; ++i) d[i] = ~s[i];
+            return;
+        case 0x55: // DSTINVERT
+            for (int i = 0; i < n; ++i) d[i] = ~d[i];
+            return;
+        case 0x5A: // PATINVERT
+            for (int i = 0; i < n; ++i) d[i] ^= pc;
+            return;
+        default:
+            for (int i = 0; i < n; ++i) d[i] = Rop3(op, pc, s[i], d[i]);
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) d[i] = Rop3(op, p[i], s[i], d[i]);
+}
+
+// Visits the runs of destination pixels inside the clip whose source pixel exists, with the
+// source column of each; the columns are worked out once per clip rectangle.
+template <class F> void ForEachRun(TDeviceContext& dst, const TMapping& m, const TGdiBitmap* s, F run) {
+    TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
+    std::vector<int> cols;
+    for (const TRect& c : dst.ClipRects()) {
+        TRect t;
+        if (!IntersectRect(t, c, target)) continue;
+        int x0 = t.Left, x1 = t.Right;
+        while (x0 < x1 && (m.SrcCol(x0) < 0 || m.SrcCol(x0) >= s->Width)) ++x0;
+        while (x1 > x0 && (m.SrcCol(x1 - 1) < 0 || m.SrcCol(x1 - 1) >= s->Width)) --x1;
+        if (x0 >= x1) continue;
+        cols.resize(size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x) cols[size_t(x - x0)] = m.SrcCol(x);
+        for (int y = t.Top; y < t.Bottom; ++y) {
+            int sy = m.SrcRow(y);
+            if (sy >= 0 && sy < s->Height) run(y, sy, x0, x1 - x0, cols.data());
+        }
+    }
+}
+
 BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte op, const TGdiBitmap* mask,
               int mx, int my, Byte backOp) {
     TGdiBitmap* d = dst.Surface();
@@ -145,6 +286,10 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
     bool needPat = UsesPattern(op) || (mask && UsesPattern(backOp));
     std::uint32_t dmask = d->NativeMask();
     bool stretch = m.SrcW != m.DstW || m.SrcH != m.DstH || m.FlipX || m.FlipY;
+    // Solid and null brushes give every pixel the same pattern value.
+    bool patVaries = needPat && pat.K != TPaint::Solid && pat.K != TPaint::None;
+    std::uint32_t pc = 0;
+    if (needPat && !patVaries) pc = d->NativeOf(pat.K == TPaint::Solid ? pat.Color : pat.Bk);
 
     // Within one surface an overlapping source is read from a copy taken before any write, so
     // rows and columns may be visited in any order.
@@ -154,47 +299,87 @@ BOOL Transfer(TDeviceContext& dst, TDeviceContext* src, const TMapping& m, Byte 
         s = before.get();
     }
     // Straight copies between equal layouts move each row with one block copy.
-    bool rawCopy = op == 0xCC && !mask && s && !stretch && s->BitCount == 32 && d->BitCount == 32;
-    ForEachRow(dst, m, s, [&](int y, int sy, int x0, int x1) {
-        if (s) {
-            // Only source columns inside the bitmap are read.
-            if (!stretch) {
-                int off = m.SrcX - m.DstX;
-                x0 = std::max(x0, -off);
-                x1 = std::min(x1, s->Width - off);
+    bool copy = op == 0xCC && !mask;
+    int rawBytes = copy && s && !stretch && reader.Raw() && s->BitCount >= 8 ? s->BitCount / 8 : 0;
+    bool expand = copy && s && !stretch && d->BitCount == 32 && reader.Unconverted();
+    std::vector<std::uint32_t> sv, dv, pv;
+    std::vector<int> cols;
+    TRect target{m.DstX, m.DstY, m.DstX + m.DstW, m.DstY + m.DstH};
+    for (const TRect& c : dst.ClipRects()) {
+        TRect t;
+        if (!IntersectRect(t, c, target)) continue;
+        int x0 = t.Left, x1 = t.Right;
+        // Only source columns inside the bitmap are read.  Source columns grow (or shrink)
+        // with the destination's, so the readable ones form one run.
+        if (s && !stretch) {
+            int off = m.SrcX - m.DstX;
+            x0 = std::max(x0, -off);
+            x1 = std::min(x1, s->Width - off);
+        } else if (s) {
+            while (x0 < x1 && (m.SrcCol(x0) < 0 || m.SrcCol(x0) >= s->Width)) ++x0;
+            while (x1 > x0 && (m.SrcCol(x1 - 1) < 0 || m.SrcCol(x1 - 1) >= s->Width)) --x1;
+            cols.resize(size_t(std::max(x1 - x0, 0)));
+            for (int x = x0; x < x1; ++x) cols[size_t(x - x0)] = m.SrcCol(x);
+        }
+        if (x0 >= x1) continue;
+        int n = x1 - x0;
+        sv.assign(size_t(n), 0);
+        dv.resize(size_t(n));
+        if (patVaries) pv.resize(size_t(n));
+        for (int y = t.Top; y < t.Bottom; ++y) {
+            int sy = m.SrcRow(y);
+            if (s && (sy < 0 || sy >= s->Height)) continue;
+            Byte* row = d->Row(y);
+            if (rawBytes) {
+                CopyBytes(row + size_t(x0) * size_t(rawBytes),
+                          s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * size_t(rawBytes),
+                          size_t(n) * size_t(rawBytes));
+                continue;
             }
-            if (x0 >= x1) return;
-        }
-        Byte* row = d->Row(y);
-        if (rawCopy) {
-            CopyBytes(row + size_t(x0) * 4, s->Row(sy) + size_t(x0 + m.SrcX - m.DstX) * 4,
-                      size_t(x1 - x0) * 4);
-            return;
-        }
-        for (int x = x0; x < x1; ++x) {
-            std::uint32_t sv = 0;
+            if (expand) {
+                // Unconverted values land straight in a 32-bit row.
+                LoadRow(s->Row(sy), s->BitCount, x0 + m.SrcX - m.DstX, n,
+                        reinterpret_cast<std::uint32_t*>(row) + x0);
+                continue;
+            }
             if (s) {
-                int sx = stretch ? m.SrcCol(x) : x + m.SrcX - m.DstX;
-                if (sx < 0 || sx >= s->Width) continue;
-                sv = reader.Read(sx, sy);
+                if (stretch)
+                    LoadColumns(s->Row(sy), s->BitCount, cols.data(), n, sv.data());
+                else
+                    LoadRow(s->Row(sy), s->BitCount, x0 + m.SrcX - m.DstX, n, sv.data());
+                reader.ConvertRow(sv.data(), n);
             }
-            std::uint32_t pv = 0;
-            if (needPat) {
-                std::uint32_t c;
-                if (!PaintColorAt(pat, x, y, c)) c = pat.Bk;
-                pv = d->NativeOf(c);
+            if (patVaries)
+                for (int x = x0; x < x1; ++x) {
+                    std::uint32_t col;
+                    if (!PaintColorAt(pat, x, y, col)) col = pat.Bk;
+                    pv[size_t(x - x0)] = d->NativeOf(col);
+                }
+            if (copy) {
+                // The converted source is the result.
+                if (dmask != 0xFFFFFFFFu)
+                    for (std::uint32_t& v : sv) v &= dmask;
+                StoreRow(row, d->BitCount, x0, n, sv.data());
+                continue;
             }
-            Byte o = op;
+            LoadRow(row, d->BitCount, x0, n, dv.data());
             if (mask) {
-                int px = mx + (x - m.DstX), py = my + (y - m.DstY);
-                bool fore =
-                    px >= 0 && py >= 0 && px < mask->Width && py < mask->Height && mask->GetNative(px, py);
-                o = fore ? op : backOp;
+                int py = my + (y - m.DstY);
+                const Byte* mrow = py >= 0 && py < mask->Height ? mask->Row(py) : nullptr;
+                for (int x = x0; x < x1; ++x) {
+                    int px = mx + (x - m.DstX), i = x - x0;
+                    bool fore = mrow && px >= 0 && px < mask->Width && ReadNative(mrow, px, 1);
+                    dv[size_t(i)] = Rop3(fore ? op : backOp, patVaries ? pv[size_t(i)] : pc, sv[size_t(i)],
+                                         dv[size_t(i)]);
+                }
+            } else {
+                CombineRow(op, patVaries ? pv.data() : nullptr, pc, sv.data(), dv.data(), n);
             }
-            std::uint32_t dv = ReadNative(row, x, d->BitCount);
-            WriteNative(row, x, d->BitCount, Rop3(o, pv, sv, dv) & dmask);
+            if (dmask != 0xFFFFFFFFu)
+                for (std::uint32_t& v : dv) v &= dmask;
+            StoreRow(row, d->BitCount, x0, n, dv.data());
         }
-    });
+    }
     return true;
 }
 
@@ -251,12 +436,19 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
         s = before.get();
     }
     TColorRef k = key & 0xFFFFFF;
-    ForEachRow(*dst, m, s, [&](int y, int srow, int x0, int x1) {
-        for (int xx = x0; xx < x1; ++xx) {
-            int scol = m.SrcCol(xx);
-            if (scol < 0 || scol >= s->Width) continue;
-            if (RefFromBgra(s->GetColor(scol, srow)) == k) continue;
-            d->SetNative(xx, y, reader.Read(scol, srow));
+    std::uint32_t kb = BgraFromRef(k);
+    bool direct = s->BitCount >= 24; // the colour is the stored value's low three bytes
+    std::vector<std::uint32_t> raw, conv;
+    ForEachRun(*dst, m, s, [&](int y, int srow, int x0, int n, const int* cols) {
+        raw.resize(size_t(n));
+        LoadColumns(s->Row(srow), s->BitCount, cols, n, raw.data());
+        conv = raw;
+        reader.ConvertRow(conv.data(), n);
+        Byte* row = d->Row(y);
+        for (int i = 0; i < n; ++i) {
+            if (direct ? (raw[size_t(i)] & 0xFFFFFF) == kb : RefFromBgra(s->ColorOf(raw[size_t(i)])) == k)
+                continue;
+            WriteNative(row, x0 + i, d->BitCount, conv[size_t(i)]);
         }
     });
     return true;

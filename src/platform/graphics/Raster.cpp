@@ -166,6 +166,21 @@ void PaintRun(TGdiBitmap* s, const TPaint& p, int y, int a, int b) {
         }
     }
     std::uint32_t mask = s->NativeMask();
+    if (p.K == TPaint::Solid) {
+        // One colour: converted once, not per pixel.
+        std::uint32_t pn = s->NativeOf(p.Color);
+        if (p.Rop2 == R2_COPYPEN && s->BitCount == 24) {
+            Byte* q = row + size_t(a) * 3;
+            for (int x = a; x < b; ++x, q += 3) q[0] = Byte(pn), q[1] = Byte(pn >> 8), q[2] = Byte(pn >> 16);
+        } else if (p.Rop2 == R2_COPYPEN) {
+            for (int x = a; x < b; ++x) WriteNative(row, x, s->BitCount, pn);
+        } else {
+            for (int x = a; x < b; ++x)
+                WriteNative(row, x, s->BitCount,
+                            Rop2Apply(p.Rop2, pn, ReadNative(row, x, s->BitCount)) & mask);
+        }
+        return;
+    }
     for (int x = a; x < b; ++x) {
         std::uint32_t c;
         if (!PaintColorAt(p, x, y, c)) continue;
