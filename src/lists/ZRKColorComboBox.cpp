@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lists/ZRKColorComboBox.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
+
 #include "paint/ZRKGraphUtils.h"
 #include "platform/controls/ControlText.h"
 #include "platform/core/Exceptions.h"
@@ -13,7 +15,16 @@
 namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKCustomColorComboBox, TZRKCustomComboBox, &ComponentFactory<TZRKCustomColorComboBox>)
-ZRK_CLASS_IMPL(TZRKColorComboBox, TZRKCustomColorComboBox, &ComponentFactory<TZRKColorComboBox>)
+// Options and OnSelect for stored forms.
+ZRK_CLASS_IMPL_PUBLISHED(TZRKColorComboBox, TZRKCustomColorComboBox, &ComponentFactory<TZRKColorComboBox>) {
+    static const TTypeInfo option =
+        MakeEnumType(u"TZRKColorCBOption", {u"coDefaultColors", u"coSystemColors", u"coCustomColors",
+                                            u"coAllowAnyColor", u"coAllowDialog"});
+    static const TTypeInfo options = MakeSetType(u"TZRKColorCBOptions", option);
+    P.Prop<&TZRKColorComboBox::Options, &TZRKColorComboBox::SetOptions>(u"Options", options)
+        .Default(TZRKColorCBOptions{TZRKColorCBOption::coDefaultColors, TZRKColorCBOption::coAllowAnyColor});
+    P.Prop<&TZRKColorComboBox::OnSelect, &TZRKColorComboBox::OnSelect>(u"OnSelect");
+}
 
 const char16_t* const ZRKCustomColorItem = u"Custom color...";
 const char16_t* const ZRKCustomColorName = u"Color";

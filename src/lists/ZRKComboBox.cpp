@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lists/ZRKComboBox.h"
 
+#include "platform/classes/TypeInfoBuilder.h"
+
 #include "platform/controls/Control.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/core/StringList.h"
@@ -17,7 +19,16 @@ namespace zrk {
 
 ZRK_CLASS_IMPL(TZRKThemedComboBox, TComboBox, &ComponentFactory<TZRKThemedComboBox>)
 ZRK_CLASS_IMPL(TZRKCustomComboBox, TZRKThemedComboBox, &ComponentFactory<TZRKCustomComboBox>)
-ZRK_CLASS_IMPL(TZRKComboBox, TZRKCustomComboBox, &ComponentFactory<TZRKComboBox>)
+ZRK_CLASS_IMPL_PUBLISHED(TZRKComboBox, TZRKCustomComboBox, &ComponentFactory<TZRKComboBox>) {
+    static const TTypeInfo styles =
+        MakeEnumType(u"TComboBoxStyle", {u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
+                                         u"csOwnerDrawVariable"});
+    P.Prop<&TZRKComboBox::Style, &TZRKComboBox::SetStyle>(u"Style", styles)
+        .Default(TComboBoxStyle::csDropDown);
+    P.Prop<&TZRKComboBox::ItemsList>(u"Items");
+    P.Prop<&TZRKComboBox::OnChange, &TZRKComboBox::OnChange>(u"OnChange");
+    P.Prop<&TZRKComboBox::OnSelect, &TZRKComboBox::OnSelect>(u"OnSelect");
+}
 
 // ==== themed combo box ===================================================================
 
