@@ -3,6 +3,9 @@
 
 #include "bases/ZRKPanel.h"
 #include "buttons/ZRKButton.h"
+#include "buttons/ZRKButtonGroup.h"
+#include "buttons/ZRKCheckBox.h"
+#include "buttons/ZRKGroupBox.h"
 #include "buttons/ZRKSpeedButton.h"
 #include "demo/ZRKCustomCheckListDlg.h"
 #include "lists/ZRKColorComboBox.h"
@@ -94,7 +97,9 @@ TfrmZRKPageControl* CreateDemoForm(TComponent* owner) {
     RegisterClasses({&TLabel::StaticClass(), &TImageList::StaticClass(), &TZRKButton::StaticClass(),
                      &TZRKSpeedButton::StaticClass(), &TZRKComboBox::StaticClass(),
                      &TZRKColorComboBox::StaticClass(), &TZRKTabSheet::StaticClass(),
-                     &TZRKSimplePanel::StaticClass()});
+                     &TZRKSimplePanel::StaticClass(), &TZRKCheckBox::StaticClass(),
+                     &TZRKRadioButton::StaticClass(), &TZRKRadioGroup::StaticClass(),
+                     &TZRKCheckGroup::StaticClass(), &TZRKGroupBox::StaticClass()});
     return CreateFormFromData<TfrmZRKPageControl>(owner, ZRKPageControlFormText);
 }
 
@@ -110,9 +115,9 @@ void TfrmZRKPageControl::Loaded() {
     ZRKColorComboBox3 = dynamic_cast<TZRKColorComboBox*>(find(u"ZRKColorComboBox3"));
     ZRKColorComboBox4 = dynamic_cast<TZRKColorComboBox*>(find(u"ZRKColorComboBox4"));
     ImageList1 = dynamic_cast<TImageList*>(find(u"ImageList1"));
-    TControl** checks[] = {&ZRKCheckBox1, &ZRKCheckBox2, &ZRKCheckBox3, &ZRKCheckBox4, &ZRKCheckBox5};
+    TZRKCheckBox** checks[] = {&ZRKCheckBox1, &ZRKCheckBox2, &ZRKCheckBox3, &ZRKCheckBox4, &ZRKCheckBox5};
     for (int i = 0; i < 5; ++i)
-        *checks[i] = dynamic_cast<TControl*>(find((u"ZRKCheckBox" + Dec(i + 1)).c_str()));
+        *checks[i] = dynamic_cast<TZRKCheckBox*>(find((u"ZRKCheckBox" + Dec(i + 1)).c_str()));
     TControl** spins[] = {&ZRKSpinEdit1, &ZRKSpinEdit2, &ZRKSpinEdit3};
     for (int i = 0; i < 3; ++i)
         *spins[i] = dynamic_cast<TControl*>(find((u"ZRKSpinEdit" + Dec(i + 1)).c_str()));
@@ -133,7 +138,7 @@ Int64 TfrmZRKPageControl::Pg(const char16_t* name, Int64 fallback) const {
 }
 
 void TfrmZRKPageControl::FormCreate(TObject*) {
-    SetOrdOf(ZRKCheckBox1, u"Checked", Pg(u"CtlXP"));
+    if (ZRKCheckBox1) ZRKCheckBox1->SetChecked(Pg(u"CtlXP") != 0);
     SetOrdOf(ZRKSpinEdit1, u"Value", Pg(u"OffsetX"));
     SetOrdOf(ZRKSpinEdit2, u"Value", Pg(u"OffsetY"));
     SetOrdOf(ZRKSpinEdit3, u"Value", Pg(u"TabHeight"));
@@ -145,10 +150,12 @@ void TfrmZRKPageControl::FormCreate(TObject*) {
     if (ZRKComboBox1) ZRKComboBox1->SetItemIndex(int(Pg(u"TabStyle")));
     if (ZRKComboBox3) ZRKComboBox3->SetItemIndex(int(Pg(u"TabPosition")));
     if (ZRKComboBox2) ZRKComboBox2->SetItemIndex(-1);
-    if (pg && pg->ActiveSheet()) SetOrdOf(ZRKCheckBox4, u"Checked", pg->ActiveSheet()->ParentBackground());
+    if (pg && pg->ActiveSheet() && ZRKCheckBox4)
+        ZRKCheckBox4->SetChecked(pg->ActiveSheet()->ParentBackground());
 }
 
 void TfrmZRKPageControl::ZRKCheckBox1Change(TObject*) {
+    if (!pg) return;
     SetPg(u"CtlXP", !Pg(u"CtlXP"));
     Say(String(u"CtlXP ") + (Pg(u"CtlXP") ? u"on" : u"off"));
 }
@@ -190,7 +197,7 @@ void TfrmZRKPageControl::ZRKCheckBox2Change(TObject* sender) {
     const char16_t* name = sender == ZRKCheckBox3   ? u"RaggedRight"
                            : sender == ZRKCheckBox2 ? u"MultiLine"
                                                     : nullptr;
-    if (!name) return;
+    if (!name || !pg) return;
     SetPg(name, !Pg(name));
     Say(String(name) + (Pg(name) ? u" on" : u" off"));
 }
@@ -242,14 +249,18 @@ void TfrmZRKPageControl::pgChange(TObject*) {
     Say(u"page " + active->Caption());
 }
 
-void TfrmZRKPageControl::ZRKCheckBox4Change(TObject* sender) {
-    if (TZRKCustomSheet* active = pg ? pg->ActiveSheet() : nullptr)
-        active->SetParentBackground(OrdOf(sender, u"Checked", 0) != 0);
+void TfrmZRKPageControl::ZRKCheckBox4Change(TObject*) {
+    TZRKCustomSheet* active = pg ? pg->ActiveSheet() : nullptr;
+    if (!active || !ZRKCheckBox4) return;
+    active->SetParentBackground(ZRKCheckBox4->Checked());
+    Say(String(u"parent background ") + (ZRKCheckBox4->Checked() ? u"on" : u"off"));
 }
 
-void TfrmZRKPageControl::ZRKCheckBox5Change(TObject* sender) {
-    if (auto* tab = dynamic_cast<TZRKTabSheet*>(pg ? pg->ActiveSheet() : nullptr))
-        tab->SetTabEnabled(OrdOf(sender, u"Checked", 0) != 0);
+void TfrmZRKPageControl::ZRKCheckBox5Change(TObject*) {
+    auto* tab = dynamic_cast<TZRKTabSheet*>(pg ? pg->ActiveSheet() : nullptr);
+    if (!tab || !ZRKCheckBox5) return;
+    tab->SetTabEnabled(ZRKCheckBox5->Checked());
+    Say(String(u"tab ") + (ZRKCheckBox5->Checked() ? u"enabled" : u"disabled"));
 }
 
 } // namespace zrk

@@ -5,11 +5,10 @@
 // values and the handlers below; Loaded resolves the component fields by name and draws the
 // image list's nine pictures, then FormCreate copies the page control's settings into the
 // option controls.
-// The page control and the option controls that are not combo boxes are reached through
-// their published properties, so the form reads and runs with whichever of them the stored
-// text holds; a field is null when its component is absent and its handlers then do nothing.
-// Spin-edit values are clamped to the SmallInt range before they reach the page control,
-// and a colour combo box without a colour (-1) changes nothing.
+// The page control and the spin edits are reached through their published properties, so the form reads and
+// runs with whichever of them the stored text holds; a field is null when its component is absent and its
+// handlers then do nothing. Spin-edit values are clamped to the SmallInt range before they reach the page
+// control, and a colour combo box without a colour (-1) changes nothing.
 #pragma once
 
 #include "platform/controls/Form.h"
@@ -21,6 +20,7 @@ namespace zrk {
 
 class TImageList;
 class TZRKButton;
+class TZRKCheckBox;
 class TZRKColorComboBox;
 class TZRKComboBox;
 class TZRKCustomColorComboBox;
@@ -48,8 +48,8 @@ public:
     TZRKColorComboBox *ZRKColorComboBox1 = nullptr, *ZRKColorComboBox2 = nullptr,
                       *ZRKColorComboBox3 = nullptr, *ZRKColorComboBox4 = nullptr;
     TImageList* ImageList1 = nullptr;
-    TControl *ZRKCheckBox1 = nullptr, *ZRKCheckBox2 = nullptr, *ZRKCheckBox3 = nullptr,
-             *ZRKCheckBox4 = nullptr, *ZRKCheckBox5 = nullptr;
+    TZRKCheckBox *ZRKCheckBox1 = nullptr, *ZRKCheckBox2 = nullptr, *ZRKCheckBox3 = nullptr,
+                 *ZRKCheckBox4 = nullptr, *ZRKCheckBox5 = nullptr;
     TControl *ZRKSpinEdit1 = nullptr, *ZRKSpinEdit2 = nullptr, *ZRKSpinEdit3 = nullptr;
 
     void FormCreate(TObject* sender);

@@ -67,6 +67,17 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
     Height = 13
     Caption = 'TabHeight'
   end
+  object ZRKCheckBox1: TZRKCheckBox
+    Left = 409
+    Top = 259
+    Width = 103
+    Height = 17
+    Alignment.Alignment = agTopLeft
+    Alignment.Spacing = 4
+    Caption = 'CtlXP'
+    TabOrder = 0
+    OnChange = ZRKCheckBox1Change
+  end
   object ZRKComboBox1: TZRKComboBox
     Left = 409
     Top = 55
@@ -123,6 +134,30 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
       'tpLeft'
       'tpRight')
   end
+  object ZRKCheckBox2: TZRKCheckBox
+    Left = 409
+    Top = 142
+    Width = 81
+    Height = 17
+    Alignment.Alignment = agTopLeft
+    Alignment.Spacing = 4
+    Caption = 'MultiLine'
+    MultiLine = False
+    TabOrder = 5
+    OnChange = ZRKCheckBox2Change
+  end
+  object ZRKCheckBox3: TZRKCheckBox
+    Left = 409
+    Top = 166
+    Width = 97
+    Height = 17
+    Alignment.Alignment = agTopLeft
+    Alignment.Spacing = 4
+    Caption = 'RaggedRight'
+    MultiLine = False
+    TabOrder = 6
+    OnChange = ZRKCheckBox2Change
+  end
   object ZRKColorComboBox1: TZRKColorComboBox
     Left = 10
     Top = 417
@@ -152,6 +187,28 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
     Options = [coDefaultColors, coSystemColors, coAllowAnyColor, coAllowDialog]
     TabOrder = 12
     OnSelect = ZRKColorComboBox3Select
+  end
+  object ZRKCheckBox4: TZRKCheckBox
+    Left = 409
+    Top = 286
+    Width = 136
+    Height = 27
+    Alignment.Alignment = agTopLeft
+    Alignment.Spacing = 4
+    Caption = 'Active Page'#13#10'ParentBackground'
+    TabOrder = 13
+    OnChange = ZRKCheckBox4Change
+  end
+  object ZRKCheckBox5: TZRKCheckBox
+    Left = 409
+    Top = 189
+    Width = 104
+    Height = 36
+    Alignment.Alignment = agTopLeft
+    Alignment.Spacing = 4
+    Caption = 'Active Page enabled'
+    TabOrder = 14
+    OnChange = ZRKCheckBox5Change
   end
   object ZRKColorComboBox4: TZRKColorComboBox
     Left = 10

@@ -5,6 +5,7 @@
 #include "demo/DemoTestEnv.h"
 
 #include "buttons/ZRKButton.h"
+#include "buttons/ZRKCheckBox.h"
 #include "demo/frmZRKPageControl.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
@@ -92,6 +93,11 @@ TEST_F(DemoForm, EveryPresentComponentHasItsStoredBoundsCaptionAndTabOrder) {
         {u"Label6", "TLabel", 10, 353, 59, 13, u"Control color"},
         {u"Label7", "TLabel", 296, 355, 50, 13, u"TabHeight"},
         {u"ZRKButton1", "TZRKButton", 410, 20, 95, 25, u"Options"},
+        {u"ZRKCheckBox1", "TZRKCheckBox", 409, 259, 103, 17, u"CtlXP"},
+        {u"ZRKCheckBox2", "TZRKCheckBox", 409, 142, 81, 17, u"MultiLine"},
+        {u"ZRKCheckBox3", "TZRKCheckBox", 409, 166, 97, 17, u"RaggedRight"},
+        {u"ZRKCheckBox4", "TZRKCheckBox", 409, 286, 136, 27, u"Active Page\r\nParentBackground"},
+        {u"ZRKCheckBox5", "TZRKCheckBox", 409, 189, 104, 36, u"Active Page enabled"},
         {u"ZRKComboBox1", "TZRKComboBox", 409, 55, 140, 21, nullptr},
         {u"ZRKComboBox2", "TZRKComboBox", 409, 83, 140, 21, nullptr},
         {u"ZRKComboBox3", "TZRKComboBox", 409, 112, 140, 21, nullptr},
@@ -112,15 +118,32 @@ TEST_F(DemoForm, EveryPresentComponentHasItsStoredBoundsCaptionAndTabOrder) {
             EXPECT_EQ(GetStrProp(ctl, u"Caption"), c.caption) << ToUtf8(c.name);
         }
     }
-    // The stored tab orders, 1 to 4 then 10 to 15 with the gaps of the absent controls,
-    // keep the windowed controls in this order.
+    // The stored tab orders, with the gaps of the absent controls, keep the windowed
+    // controls in this order.
     std::vector<TWinControl*> order;
     D->GetTabOrderList(order);
     std::vector<String> names;
     for (TWinControl* w : order) names.push_back(w->Name());
-    EXPECT_EQ(names, (std::vector<String>{u"ZRKComboBox1", u"ZRKComboBox2", u"ZRKComboBox3", u"ZRKButton1",
+    EXPECT_EQ(names, (std::vector<String>{u"ZRKCheckBox1", u"ZRKComboBox1", u"ZRKComboBox2", u"ZRKComboBox3",
+                                          u"ZRKButton1", u"ZRKCheckBox2", u"ZRKCheckBox3",
                                           u"ZRKColorComboBox1", u"ZRKColorComboBox2", u"ZRKColorComboBox3",
-                                          u"ZRKColorComboBox4"}));
+                                          u"ZRKCheckBox4", u"ZRKCheckBox5", u"ZRKColorComboBox4"}));
+    // Every check box: caption at the top left, four pixels from its glyph; two keep to one line.
+    struct Box {
+        TZRKCheckBox* box;
+        bool multiLine;
+    } boxes[] = {{D->ZRKCheckBox1, true},
+                 {D->ZRKCheckBox2, false},
+                 {D->ZRKCheckBox3, false},
+                 {D->ZRKCheckBox4, true},
+                 {D->ZRKCheckBox5, true}};
+    for (const Box& b : boxes) {
+        ASSERT_TRUE(b.box);
+        EXPECT_EQ(GetEnumProp(b.box, u"Alignment.Alignment"), u"agTopLeft") << ToUtf8(b.box->Name());
+        EXPECT_EQ(GetOrdProp(b.box, u"Alignment.Spacing"), 4) << ToUtf8(b.box->Name());
+        EXPECT_EQ(GetOrdProp(b.box, u"MultiLine"), b.multiLine) << ToUtf8(b.box->Name());
+        EXPECT_FALSE(b.box->Checked()) << ToUtf8(b.box->Name());
+    }
 }
 
 TEST_F(DemoForm, CombosHoldTheirItemsStyleAndColour) {
@@ -161,6 +184,11 @@ TEST_F(DemoForm, EventsAreBoundToTheirHandlersByName) {
         {u"ZRKComboBox2", u"OnChange", "ZRKComboBox1Change"},
         {u"ZRKComboBox3", u"OnChange", "ZRKComboBox1Change"},
         {u"ZRKButton1", u"OnClick", "ZRKButton1Click"},
+        {u"ZRKCheckBox1", u"OnChange", "ZRKCheckBox1Change"},
+        {u"ZRKCheckBox2", u"OnChange", "ZRKCheckBox2Change"},
+        {u"ZRKCheckBox3", u"OnChange", "ZRKCheckBox2Change"},
+        {u"ZRKCheckBox4", u"OnChange", "ZRKCheckBox4Change"},
+        {u"ZRKCheckBox5", u"OnChange", "ZRKCheckBox5Change"},
         {u"ZRKColorComboBox1", u"OnSelect", "ZRKColorComboBox1Select"},
         {u"ZRKColorComboBox2", u"OnSelect", "ZRKColorComboBox2Select"},
         {u"ZRKColorComboBox3", u"OnSelect", "ZRKColorComboBox3Select"},
