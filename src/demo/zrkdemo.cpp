@@ -3,6 +3,7 @@
 // one (and without ZRK_SCRIPT) it plays a short session on the option controls and prints
 // what each handler did.  `zrkdemo --tour DIR` walks through the option controls headlessly
 // and writes a numbered PNG of the screen around the window after every step.
+#include "buttons/ZRKCheckBox.h"
 #include "demo/frmZRKPageControl.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
@@ -87,6 +88,8 @@ std::vector<TTourStep> TourSteps() {
         {"tab-colour-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
         {"control-colour-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKColorComboBox4, 6); }},
         {"control-colour-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
+        {"multiline-checked", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox2, 8, 8); }},
+        {"ctlxp-checked", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox1, 8, 8); }},
     };
 }
 
