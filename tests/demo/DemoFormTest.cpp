@@ -267,3 +267,28 @@ TEST_F(DemoForm, AnErrorInAHandlerIsReportedAndTheFormKeepsRunning) {
     Application().ProcessMessages();
     EXPECT_EQ(D->ZRKComboBox1->ItemIndex(), 1);
 }
+
+// A colour combo box without a selection answers -1, which is no colour: its handler leaves
+// everything alone.
+TEST_F(DemoForm, NoColourChosenChangesNothing) {
+    using H = void (TfrmZRKPageControl::*)(TObject*);
+    struct Case {
+        TZRKColorComboBox* combo;
+        H handler;
+    } cases[] = {
+        {D->ZRKColorComboBox1, &TfrmZRKPageControl::ZRKColorComboBox1Select},
+        {D->ZRKColorComboBox2, &TfrmZRKPageControl::ZRKColorComboBox2Select},
+        {D->ZRKColorComboBox3, &TfrmZRKPageControl::ZRKColorComboBox3Select},
+        {D->ZRKColorComboBox4, &TfrmZRKPageControl::ZRKColorComboBox4Select},
+    };
+    for (const Case& c : cases) {
+        c.combo->SetItemIndex(-1);
+        ASSERT_EQ(c.combo->SelectedColor(), TColor(-1));
+        (D.get()->*c.handler)(c.combo);
+    }
+    EXPECT_TRUE(Said.empty()) << Said.front();
+    // The same handlers with a colour do act.
+    D->ZRKColorComboBox1->SetSelectedColor(TColor(255));
+    D->ZRKColorComboBox1Select(D->ZRKColorComboBox1);
+    EXPECT_EQ(Said, (std::vector<std::string>{"TabBkColor clRed"}));
+}
