@@ -50,6 +50,9 @@ function(zrk_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  # Family libraries name the widget units plainly while zrk_widgets links them whole; one
+  # program may see both, so the whole archive wins everywhere.
+  set_property(TARGET ${name} PROPERTY LINK_LIBRARY_OVERRIDE_zrk_widget_units WHOLE_ARCHIVE)
   target_compile_definitions(${name} PRIVATE ZRK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZRK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

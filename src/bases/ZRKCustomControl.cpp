@@ -476,8 +476,9 @@ void TZRKCustomControl::FaceMouseChanged(bool above) {
 
 void TZRKCustomControl::DoMouseEnter() {
     TZRKBaseCustomControl::DoMouseEnter();
-    if (FFaceController && !FInternalMouseAbove) FaceMouseChanged(true);
+    // Set first: the face controller reads it to find the control's state.
     FMouseAbove = true;
+    if (FFaceController && !FInternalMouseAbove) FaceMouseChanged(true);
     if (FFlat && !FEntered) DrawHotBorder();
 }
 

@@ -169,6 +169,8 @@ protected:
     void DoExit() override;
     // True when the opaque flag changed.
     bool UpdateOpaque();
+    // Tells the face controller, if any, that a flag it reads changed.
+    void FaceStateChanged();
 
 private:
     void WMNCHitTest(TMessage& m);
@@ -183,7 +185,6 @@ private:
     void CMBackChanged(TMessage& m);
     void CMEnabledChanged(TMessage& m);
     void CMSysColorChange(TMessage& m);
-    void FaceStateChanged();
     void FaceMouseChanged(bool above);
     // Draws on the window's DC; `draw` gets the canvas and the window rectangle at 0,0.
     template <class F> void OnWindowCanvas(F draw);

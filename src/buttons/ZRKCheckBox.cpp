@@ -525,19 +525,32 @@ void TZRKButtonControl::DoMouseExit() {
     if (Flat() && (!Focused() || IsThemed())) PaintGlyph();
 }
 
-void TZRKButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == TMouseButton::mbLeft) {
-        FDown = true;
-        if (PressedGlyphsAvailable()) PaintGlyph();
+void TZRKButtonControl::SetDown(bool v) {
+    if (v == FDown) return;
+    FDown = v;
+    if (PressedGlyphsAvailable()) PaintGlyph();
+    if (FaceController()) {
+        FaceStateChanged();
+        Invalidate();
     }
+}
+
+void TZRKButtonControl::SetReadOnly(bool v) {
+    if (v == FReadOnly) return;
+    FReadOnly = v;
+    if (FaceController()) {
+        FaceStateChanged();
+        Invalidate();
+    }
+}
+
+void TZRKButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) SetDown(true);
     TZRKCustomPanel::MouseDown(button, shift, x, y);
 }
 
 void TZRKButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == TMouseButton::mbLeft && FDown) {
-        FDown = false;
-        if (PressedGlyphsAvailable()) PaintGlyph();
-    }
+    if (button == TMouseButton::mbLeft) SetDown(false);
     TZRKCustomPanel::MouseUp(button, shift, x, y);
 }
 

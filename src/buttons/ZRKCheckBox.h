@@ -7,6 +7,7 @@
 // glyph cell index is a pure function of the control's state so tests can table it.
 #pragma once
 
+#include "bases/ZRKFaceState.h"
 #include "bases/ZRKPanel.h"
 #include "paint/ZRKGlyphTextLayout.h"
 #include "platform/controls/ControlTypes.h"
@@ -54,7 +55,11 @@ struct TZRKWhereRect {
     TRect Whole, TextRect, GlyphRect, ArrowRect;
 };
 
-class TZRKButtonControl : public TZRKCustomPanel {
+// A face controller reads the held mouse button as Pressed and ReadOnly as ReadOnly; such a
+// control is never modified and shows no error.
+class TZRKButtonControl : public TZRKCustomPanel,
+                          public IZRKFaceControllerPressable,
+                          public IZRKFaceControllerEditable {
     ZRK_CLASS(TZRKButtonControl)
 public:
     explicit TZRKButtonControl(TComponent* owner);
@@ -87,8 +92,12 @@ public:
     bool UseBitmap() const noexcept { return FUseBitmap; }
     void SetUseBitmap(bool v);
     bool ReadOnly() const noexcept { return FReadOnly; }
-    void SetReadOnly(bool v) noexcept { FReadOnly = v; }
+    void SetReadOnly(bool v);
     bool Down() const noexcept { return FDown; }
+    bool FacePressed() override { return FDown; }
+    bool FaceModified() override { return false; }
+    bool FaceReadOnly() override { return FReadOnly; }
+    bool FaceError() override { return false; }
     const TZRKWhereRect& ItemPositions() const noexcept { return FItemPositions; }
     TZRKThemeMode GetThemeMode() const noexcept { return ThemeMode(); }
     void PutThemeMode(TZRKThemeMode v) { SetThemeMode(v); }
@@ -141,6 +150,8 @@ protected:
     bool PressedGlyphsAvailable();
     TZRKGlyphCellState CellState(int state);
     void LayoutChanged(TObject* sender);
+    // Holds or lets go of the left button; the face controller hears of it.
+    void SetDown(bool v);
     void Paint() override;
     void Loaded() override;
     void CreateWnd() override;

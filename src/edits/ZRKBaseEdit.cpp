@@ -103,6 +103,22 @@ void TZRKBaseEdit::SetReadOnly(bool v) {
     if (v == ReadOnly()) return;
     FCore.SetReadOnly(v);
     RepaintContent();
+    EditStateChanged();
+}
+
+void TZRKBaseEdit::RespondToError(int errorLevel) {
+    bool error = errorLevel > 0;
+    if (error != FErrorIndication) {
+        FErrorIndication = error;
+        EditStateChanged();
+    }
+    if (error) OnValidationError(this, errorLevel);
+}
+
+void TZRKBaseEdit::EditStateChanged() {
+    if (!FaceController()) return;
+    FaceStateChanged();
+    Invalidate();
 }
 
 void TZRKBaseEdit::BeginUpdate() noexcept {
@@ -210,6 +226,7 @@ void TZRKBaseEdit::DoChange() {
 }
 
 void TZRKBaseEdit::ModifiedChanged() {
+    EditStateChanged();
     OnModified(this);
 }
 

@@ -11,6 +11,7 @@
 // the application object, as does the insert/overwrite state shared by all edits.
 #pragma once
 
+#include "bases/ZRKFaceState.h"
 #include "bases/ZRKPanel.h"
 #include "edits/ZRKEditCore.h"
 #include "services/ZRKApplication.h"
@@ -39,8 +40,12 @@ enum class TZRKSearchDirection { sdUp, sdDown };
 enum class TZRKReplaceAnswer { raYes, raNo, raCancel, raAll };
 
 using TZRKTextChangeEvent = TEvent<TObject*, int>;
+// (Sender, ErrorLevel) of a validation that failed.
+using TZRKValidationErrorEvent = TEvent<TObject*, int>;
 
-class TZRKBaseEdit : public TZRKCustomBevelPanel, public IZRKEditCoreHost {
+// A face controller reads Modified, ReadOnly and the error indication of the last
+// validation, and hears when any of them changes.
+class TZRKBaseEdit : public TZRKCustomBevelPanel, public IZRKEditCoreHost, public IZRKFaceControllerEditable {
     ZRK_CLASS(TZRKBaseEdit)
 public:
     explicit TZRKBaseEdit(TComponent* owner);
@@ -68,6 +73,13 @@ public:
     bool Modified() const noexcept { return FCore.Modified(); }
     void SetModified(bool v) { FCore.SetModified(v); }
     int FirstLine() const noexcept { return 1; }
+    // A validator's answer: a level above 0 marks the text as in error (and raises
+    // OnValidationError), 0 clears the mark.
+    void RespondToError(int errorLevel);
+    bool ErrorIndication() const noexcept { return FErrorIndication; }
+    bool FaceModified() override { return Modified(); }
+    bool FaceReadOnly() override { return ReadOnly(); }
+    bool FaceError() override { return FErrorIndication; }
     // Batches the core's changes too; the outermost close flushes them.
     void BeginUpdate() noexcept;
     void EndUpdate(bool repaint = false) override;
@@ -166,6 +178,7 @@ public:
     // ---- events ------------------------------------------------------------------------------
     TZRKTextChangeEvent OnTextChangedAt;
     TNotifyEvent OnChange, OnModified, OnCursorPosChanged;
+    TZRKValidationErrorEvent OnValidationError;
 
     void WndProc(TMessage& m) override;
     // The 3D text's tracing and shadow change the measurements.
@@ -246,8 +259,11 @@ protected:
     bool FNoSelection = true;
     bool FPainting = false;
     bool FIsEmpty = false;
+    bool FErrorIndication = false;
 
 private:
+    // A flag the face controller reads changed.
+    void EditStateChanged();
     // ---- message handlers ----
     void WMChar(TMessage& m);
     void WMImeStartComposition(TMessage& m);

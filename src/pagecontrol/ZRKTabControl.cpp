@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "pagecontrol/ZRKTabControl.h"
 
+#include "pagecontrol/ZRKTabDump.h"
+#include "pagecontrol/ZRKTabPaint.h"
+
 #include "paint/ZRKCaptions.h"
 #include "paint/ZRKImageAccess.h"
 #include "platform/classes/TypeInfo.h"
@@ -92,6 +95,7 @@ const TTypeInfo& TabAlignmentType() {
 }
 
 TZRKCustomTabControl::TZRKCustomTabControl(TComponent* owner) : TZRKCustomSheetControl(owner) {
+    RegisterTabControlDump();
     FControlStyle.Include(Flag::csAcceptsControls);
     FControlStyle.Include(Flag::csOpaque);
     FControlStyle.Exclude(Flag::csParentBackground);
@@ -765,18 +769,17 @@ void TZRKCustomTabControl::Paint() {
 }
 
 void TZRKCustomTabControl::PaintPageArea(const TRect& r) {
-    PaintBackground();
-    if (IsThemed()) return;
-    if (FOptions.Contains(TZRKTabOption::toShowBorder) && !IsButtonTabStyle(FTabStyle)) {
-        TRect e = r;
-        DrawEdge(Canvas().Handle(), e, EDGE_RAISED, BF_RECT);
-    }
+    if (!IsThemed()) PaintBackground();
+    DrawTabPageArea(Canvas(), r, FTabStyle, FOptions.Contains(TZRKTabOption::toShowBorder),
+                    EffectiveThemeMode());
 }
 
 void TZRKCustomTabControl::PaintTabArea() {
     const TZRKTabLayout& layout = FLayout;
+    FAreaColor = TabAreaColor(FTabStyle, FTabBKColor, EffectiveThemeMode(), IsDesigning());
     if (!Transparent() && (!IsThemed() || HasStyle(Flag::csOpaque))) {
-        Canvas().Brush().SetColor(FTabBKColor);
+        Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
+        Canvas().Brush().SetColor(FAreaColor);
         Canvas().FillRect(layout.TabArea);
     }
     const int active = GetTabIndex();
@@ -792,55 +795,46 @@ void TZRKCustomTabControl::PaintTabArea() {
         if (layout.Button(k).Shown) DrawButton(k);
 }
 
-// A plain look until the styled painting takes over: a filled, framed tab with its caption.
 void TZRKCustomTabControl::DrawTab(int index, const TRect& rect, bool active) {
     if (FOwnerDraw) {
         if (OnDrawTab) OnDrawTab(this, index, rect, active);
         return;
     }
-    TCanvas& c = Canvas();
-    c.Brush().SetColor(GetTabColor(index));
-    c.FillRect(rect);
-    c.Brush().SetColor(active ? clBtnText : clBtnShadow);
-    c.FrameRect(rect);
-    if (!IsHorizontalTabPosition(FTabPosition)) return;
     TFont font;
     TabFont(font);
-    c.Font().Assign(&font);
-    if (!GetTabEnabled(index)) c.Font().SetColor(clGrayText);
-    c.Brush().SetStyle(TBrushStyle::bsClear);
-    TRect r = rect;
-    Cardinal flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
-    if (!FOptions.Contains(TZRKTabOption::toShowAccelChar)) flags |= DT_NOPREFIX;
-    DrawText(c.Handle(), GetTabCaption(index), r, flags);
-    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    const String caption = GetTabCaption(index);
+    TZRKTabPaint p;
+    p.Rect = rect, p.Style = FTabStyle, p.Position = FTabPosition, p.Theme = EffectiveThemeMode();
+    p.Active = active, p.Hot = index == FHotTabIndex, p.Enabled = GetTabEnabled(index);
+    p.FocusRect = FOptions.Contains(TZRKTabOption::toShowFocusRect) && TabStop() && Focused();
+    p.Last = !FLayout.Tabs.empty() && FLayout.Tabs.back().RefIndex == index;
+    p.DesignMode = IsDesigning();
+    p.Client = {ClientWidth(), ClientHeight()};
+    p.TabColor = GetTabColor(index), p.AreaColor = FAreaColor, p.HotColor = FHotColor;
+    TBitmap image;
+    TCustomImageList* list = ImageList();
+    const int listIndex = GetImageIndex(1);
+    if (list && ListImageCount(list, listIndex) > index) {
+        CopyListImage(list, listIndex, index, &image);
+        p.Image = &image;
+    }
+    p.ImageGap = FImageGap, p.Caption = caption, p.Alignment = FTabAlignment;
+    p.ShowAccelChar = FOptions.Contains(TZRKTabOption::toShowAccelChar);
+    p.RightToLeft = UseRightToLeftReading();
+    p.Effect = FFont3D.get(), p.Font = &font;
+    if (UsesBackBitmap()) p.Background = [this](TCanvas&, const TRect& r) { PaintBackground(r); };
+    zrk::DrawTab(Canvas(), p);
 }
 
 void TZRKCustomTabControl::DrawButton(TZRKTabButtonKind kind) {
     if (!IsButtonKind(kind)) return;
-    const TZRKTabButtonPlace& b = FLayout.Button(kind);
-    const bool vertical = !IsHorizontalTabPosition(FTabPosition);
-    UINT type = DFC_SCROLL, state = 0;
-    switch (kind) {
-    case Kind::tbkClose:
-        type = DFC_CAPTION;
-        state = DFCS_CAPTIONCLOSE;
-        break;
-    case Kind::tbkScrollLeft:
-        state = vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
-        break;
-    default:
-        state = vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
-        break;
-    }
-    if (!b.Enabled)
-        state |= DFCS_INACTIVE;
-    else if (FDownButton == kind)
-        state |= DFCS_PUSHED;
-    else if (FHotButton == kind)
-        state |= DFCS_HOT;
-    TRect r = b.Rect;
-    DrawFrameControl(Canvas().Handle(), r, type, state);
+    const TZRKTabButtonPlace& place = FLayout.Button(kind);
+    TZRKTabButtonPaint b;
+    b.Kind = kind, b.Rect = place.Rect, b.Style = FTabStyle, b.Theme = EffectiveThemeMode();
+    b.Vertical = !IsHorizontalTabPosition(FTabPosition);
+    b.Enabled = place.Enabled, b.Pressed = FDownButton == kind, b.Hot = FHotButton == kind;
+    b.AreaColor = FAreaColor, b.CloseGlyph = FCloseBtnBitmap.get();
+    DrawTabButton(Canvas(), b);
 }
 
 } // namespace zrk

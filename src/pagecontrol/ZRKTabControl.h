@@ -238,6 +238,7 @@ private:
     TZRKTabOptions FOptions = DefaultTabOptions;
     TColor FHotColor = clHighlight;
     TPopupMenu* FTabMenu = nullptr;
+    TColor FAreaColor = clBtnFace; // the tab area's colour of the paint in progress
     TZRKAlignment FTabAlignment = TZRKAlignment::agCenterLeft;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/controls/Application.h"
+#include "platform/controls/ControlDump.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/core/ScopeGuard.h"
@@ -152,7 +153,7 @@ void TScriptRunner::Load(StringView text, const String& name) {
                 fail(e.Message());
             }
             c.Text = w[1];
-        } else if (c.Name == u"type" || c.Name == u"ime" || c.Name == u"screenshot") {
+        } else if (c.Name == u"type" || c.Name == u"ime" || c.Name == u"screenshot" || c.Name == u"dump") {
             // The rest of the line after the command word and one space, kept as written.
             size_t at = line.find(w[0]) + w[0].size();
             if (at < line.size()) ++at;
@@ -240,6 +241,10 @@ void TScriptRunner::Run(const TCommand& c) {
         HBITMAP bmp = CaptureFormClient(main);
         TScopeGuard release([bmp] { DeleteObject(bmp); });
         SaveImage(bmp, c.Text);
+    } else if (c.Name == u"dump") {
+        TCustomForm* main = Application().MainForm();
+        if (!main) throw EScriptError(u"there is no main form");
+        WriteFileBytes(c.Text, DumpFormJson(*main));
     } else if (c.Name == u"quit") {
         Application().Terminate();
     }

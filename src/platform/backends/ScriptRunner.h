@@ -3,9 +3,10 @@
 // message loop is idle, so a script goes on inside modal loops and can answer dialogs.
 //   move X Y | click X Y [right|double] | down X Y | up X Y | drag X1 Y1 X2 Y2 | wheel N
 //   key KEYS (Alt+A, Shift+Tab, Right, F2, Ctrl+C) | type TEXT | ime TEXT | wait MS
-//   screenshot FILE | quit
+//   screenshot FILE | dump FILE | quit
 // "ime" delivers TEXT as an input method's finished composition (start, composition string,
 // result, end) to the focused control.
+// "dump" writes the main form's control tree as JSON (ControlDump.h).
 // Coordinates are client coordinates of the main form.  Blank lines and lines starting
 // with '#' are ignored.  Errors name the script and the line.
 #pragma once
@@ -33,7 +34,7 @@ public:
         int Line = 0;
         String Name;
         std::vector<int> Numbers;
-        String Text; // type, ime, screenshot, click option, key combination
+        String Text; // type, ime, screenshot, dump, click option, key combination
     };
 
     // Parses the whole script first; the first bad line raises EScriptError "NAME:LINE: ...".

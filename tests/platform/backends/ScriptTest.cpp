@@ -4,6 +4,7 @@
 #include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Clock.h"
+#include "platform/controls/ControlDump.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
 #include "platform/core/Stream.h"
@@ -63,6 +64,7 @@ TEST(Script, ErrorsNameTheLine) {
         {u"wait -5", u"s.txt:1: "},
         {u"move x 2", u"s.txt:1: \"x\" is not a number"},
         {u"type", u"s.txt:1: "},
+        {u"move 1 1\ndump", u"s.txt:2: \"dump\" needs an argument"},
         {u"quit now", u"s.txt:1: "},
     };
     for (const Case& c : cases) {
@@ -199,4 +201,66 @@ TEST_F(Headless, InjectedInputWaitsForTheLoopAndCaptureWorksOnWindowlessControls
     EXPECT_EQ(pic->Width, 40);
     EXPECT_EQ(pic->Height, 20);
     DeleteObject(pic);
+}
+
+TEST_F(Headless, DumpWritesTheControlTreeAsJson) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName(u"Main");
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    form->SetBounds(50, 60, 200, 100);
+    form->SetCaption(u"Demo");
+    auto* ok = new TButton(form.get());
+    ok->SetName(u"Ok");
+    ok->SetBounds(10, 10, 80, 25);
+    ok->SetParent(form.get());
+    // Quotes, a backslash, a newline, a tab and a control character need escapes; the
+    // non-ASCII letter stays UTF-8.
+    ok->SetCaption(u"Say \"hi\"\\\n\tnow\x01 \u00e9");
+    auto* box = new TWinControl(form.get());
+    box->SetName(u"Box");
+    box->SetBounds(20, 40, 100, 50);
+    box->SetParent(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetName(u"Note");
+    label->SetAutoSize(false);
+    label->SetBounds(5, 6, 30, 12);
+    label->SetCaption(u"n");
+    label->SetEnabled(false);
+    label->SetParent(box);
+    auto* hidden = new TButton(form.get());
+    hidden->SetName(u"Hidden");
+    hidden->SetBounds(120, 10, 60, 25);
+    hidden->SetVisible(false);
+    hidden->SetParent(form.get());
+    Application().SetMainForm(form.get());
+    form->Show();
+    ok->SetFocus();
+    // Naming a control whose caption is empty gives it the name as caption (Box, Hidden).
+    // A higher layer adds its own fields to the controls it knows, before the children.
+    const int ext = RegisterControlDumpExtension([](const TControl& c, TDumpFields& f) {
+        if (c.Name() == u"Box") f.Add(u"extra", "[1,2]");
+    });
+
+    TScriptRunner script;
+    String out = File("tree.json");
+    script.Load(u"dump " + out + u"\nquit\n", u"d.txt");
+    Application().IdleHook = [&] { return script.Step(); };
+    Application().Run();
+    UnregisterControlDumpExtension(ext);
+    EXPECT_FALSE(script.Failed());
+    const std::string expected =
+        R"({"form":{"class":"TForm","name":"Main","bounds":[0,0,200,100],"visible":true,"enabled":true,)"
+        R"("focused":false,"caption":"Demo","children":[)"
+        R"({"class":"TButton","name":"Ok","bounds":[10,10,90,35],"visible":true,"enabled":true,"focused":true,)"
+        R"("caption":"Say \"hi\"\\\n\tnow\u0001 )"
+        "\xc3\xa9"
+        R"(","children":[]},)"
+        R"({"class":"TWinControl","name":"Box","bounds":[20,40,120,90],"visible":true,"enabled":true,)"
+        R"("focused":false,"caption":"Box","extra":[1,2],"children":[)"
+        R"({"class":"TLabel","name":"Note","bounds":[25,46,55,58],"visible":true,"enabled":false,)"
+        R"("focused":false,"caption":"n","children":[]}]},)"
+        R"({"class":"TButton","name":"Hidden","bounds":[120,10,180,35],"visible":false,"enabled":true,)"
+        R"("focused":false,"caption":"Hidden","children":[]}]}})"
+        "\n";
+    EXPECT_EQ(ReadFileBytes(out), expected);
 }
