@@ -10,6 +10,7 @@
 #include "demo/ZRKCustomCheckListDlg.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
+#include "pagecontrol/ZRKTabControl.h"
 #include "pagecontrol/ZRKTabSheet.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/TypeInfo.h"
@@ -176,8 +177,8 @@ void TfrmZRKPageControl::ZRKComboBox1Change(TObject* sender) {
             sheet->SetName(u"Page" + Dec(i));
             pg->InsertPage(sheet, false);
         }
-        if (GetPropInfo(pg, u"TabIndex"))
-            SetPg(u"TabIndex", 0);
+        if (auto* tabs = dynamic_cast<TZRKCustomTabControl*>(pg))
+            tabs->SetTabIndex(0);
         else
             pg->SelectPageIndex(0);
     } else if (sender == ZRKComboBox3 && ZRKComboBox3->ItemIndex() >= 0) {
