@@ -248,12 +248,13 @@ void TZRKCustomControl::SetFaceController(IZRKFaceProvider* v) {
     if (v == FFaceController) return;
     if (FFaceController) {
         FFaceController->UnregisterControl(this);
-        if (TComponent* c = FFaceController->FaceComponent()) c->RemoveFreeNotification(this);
+        if (FFaceComponent) FFaceComponent->RemoveFreeNotification(this);
     }
     FFaceController = v;
+    FFaceComponent = v ? v->FaceComponent() : nullptr;
     if (FFaceController) {
         FFaceController->RegisterControl(this);
-        if (TComponent* c = FFaceController->FaceComponent()) c->FreeNotification(this);
+        if (FFaceComponent) FFaceComponent->FreeNotification(this);
     }
     SettingsChanged(nullptr);
 }
@@ -269,7 +270,10 @@ void TZRKCustomControl::Notification(TComponent* component, TOperation operation
         FImageList = nullptr;
         ImageListChanged(this);
     }
-    if (FFaceController && component == FFaceController->FaceComponent()) FFaceController = nullptr;
+    if (FFaceController && component == FFaceComponent) {
+        FFaceController = nullptr;
+        FFaceComponent = nullptr;
+    }
     if (FBackFX && !HasState(TComponentStateFlag::csDestroying))
         if (TZRKAlphaObject* a = FBackFX->AlphaBlend(); a && a->ImageList() == component)
             a->SetImageList(nullptr);

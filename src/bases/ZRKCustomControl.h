@@ -171,6 +171,8 @@ protected:
     bool UpdateOpaque();
     // Tells the face controller, if any, that a flag it reads changed.
     void FaceStateChanged();
+    // Whether a panel hands its bitmap effect on to its children's background (off by default).
+    void SetFwdBackFX(bool v) noexcept { FFwdBackFX = v; }
 
 private:
     void WMNCHitTest(TMessage& m);
@@ -212,6 +214,8 @@ private:
     bool FThemeGlobalMode = false;
     TZRKThemeMode FThemeMode = TZRKThemeMode::ttmPlatform;
     bool FParentThemeMode = true;
+    // The face's component as it was when set: a face being freed can no longer be asked.
+    TComponent* FFaceComponent = nullptr;
 };
 
 } // namespace zrk

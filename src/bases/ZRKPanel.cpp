@@ -3,11 +3,13 @@
 
 #include "paint/ZRKBevel.h"
 #include "paint/ZRKBitmapEffectObject.h"
+#include "paint/ZRKCaptions.h"
 #include "paint/ZRKFillObject.h"
 #include "paint/ZRKFillUtils.h"
 #include "paint/ZRKImageAccess.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -28,12 +30,65 @@ namespace {
 bool Quiet(const TComponent* c) {
     return c->HasState(State::csLoading) || c->HasState(State::csReading) || c->HasState(State::csDestroying);
 }
+
+// The control's client origin in its parent's client coordinates.
+TPoint ClientOffset(const TControl* c) {
+    TPoint at{c->Left(), c->Top()};
+    if (auto* w = dynamic_cast<const TWinControl*>(c)) {
+        TRect ci = w->ClientInWindow();
+        at.X += ci.Left;
+        at.Y += ci.Top;
+    }
+    return at;
+}
+
+void CopyFrom(TCanvas& canvas, const TRect& dest, TBitmap* from, TPoint at) {
+    BitBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), from->Canvas()->Handle(), at.X,
+           at.Y, SRCCOPY);
+}
 } // namespace
 
 // ---- TZRKCustomPanel -------------------------------------------------------------------------
 
 TZRKCustomPanel::TZRKCustomPanel(TComponent* owner) : TZRKCustomControl(owner) {
     FControlStyle.Include(Flag::csAcceptsControls).Include(Flag::csReplicatable);
+}
+
+TBitmap* TZRKCustomPanel::BackBitmap() {
+    TBitmap* bmp = TZRKCustomControl::BackBitmap();
+    if (bmp && EffectiveBackFX()->Enabled()) bmp->SetPixelFormat(TPixelFormat::pf24bit);
+    return bmp;
+}
+
+bool TZRKCustomPanel::BackDrawArea(TCanvas& canvas, const TRect& dest, TPoint src, unsigned) {
+    if (HasState(State::csLoading) || HasState(State::csDestroying)) return false;
+    TBitmap* back = BackBitmap();
+    if (!back) return false;
+    // The control's area in the background bitmap; `from` is relative to it.
+    TPoint origin = BackMapPoint({0, 0});
+    TRect area = Bounds(origin.X, origin.Y, ClientWidth(), ClientHeight());
+    TPoint from{dest.Left + src.X, dest.Top + src.Y};
+    TZRKBitmapEffectObject* fx = EffectiveBackFX();
+    if (!fx->Enabled() || FwdBackFX()) {
+        CopyFrom(canvas, dest, back, {area.Left + from.X, area.Top + from.Y});
+        return true;
+    }
+    if (fx->BufferValid() && fx->BufferBitmap()) {
+        CopyFrom(canvas, dest, fx->BufferBitmap(), from);
+        return true;
+    }
+    TBitmap work;
+    work.SetPixelFormat(TPixelFormat::pf24bit);
+    work.SetSize(area.Width() + 2, area.Height() + 2);
+    fx->DrawCutRect2(back, area, &work, Rect(0, 0, work.Width(), work.Height()));
+    CopyFrom(canvas, dest, &work, from);
+    return true;
+}
+
+void TZRKCustomPanel::WndProc(TMessage& m) {
+    TZRKCustomControl::WndProc(m);
+    // Whatever lies under the panel moved with it: its transparent children copy anew.
+    if (m.Msg == WM_MOVE && UsesBackBitmap()) BackUpdate();
 }
 
 // ---- TZRKCustomBevelPanel --------------------------------------------------------------------
@@ -123,8 +178,11 @@ void TZRKCustomBevelPanel::DrawGrip() {
     if (!SizeGrip()) return;
     TRect g;
     GetGripArea(g);
-    // The themed grip is the platform's element; without a theme the classic one.
-    DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    if (IsThemed())
+        ThemeServicesInstance().DrawElement(EffectiveThemeMode(), Canvas().Handle(), TThemedStatus::tsGripper,
+                                            g);
+    else
+        DrawFrameControl(Canvas().Handle(), g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 // A flat panel shows its bevel while hot or focused, a repaint included.
@@ -235,21 +293,60 @@ void TZRKCustomParentPanel::UpdateBackground(bool force) {
         force = true;
     }
     if (!force && KeepsSameSize() && FBack->Width() == Width() && FBack->Height() == Height()) return;
-    FBack->SetSize(Width(), Height());
-    PaintBack(*FBack);
+    if (!EffectiveTransparent() || !FwdBackFX()) {
+        FBack->SetSize(Width(), Height());
+        PaintBack(*FBack);
+        return;
+    }
+    // Handed on: the children copy what lies under the panel with the panel's effect on it.
+    FBack.reset();
+    if (!BackBitmap()) return;
+    auto copy = std::make_unique<TBitmap>();
+    copy->SetSize(Width() + 1, Height() + 1);
+    BackDrawArea(*copy->Canvas(), ClientRect(), {0, 0}, 0);
+    ApplyBackFX(*copy);
+    FBack = std::move(copy);
+}
+
+IZRKBackground* TZRKCustomParentPanel::GrandparentSource() {
+    if (!FFDSupport || !Transparent() || !Parent()) return nullptr;
+    TWinControl* grand = Parent()->Parent();
+    IZRKBackground* b = FormBackground(grand);
+    if (!b) b = dynamic_cast<IZRKBackground*>(grand);
+    return b && b->BackBitmapCheck() ? b : nullptr;
+}
+
+void TZRKCustomParentPanel::SetFDSupport(bool v) {
+    if (v == FFDSupport) return;
+    FFDSupport = v;
+    BackUpdate();
 }
 
 TBitmap* TZRKCustomParentPanel::BackBitmap() {
+    if (IZRKBackground* g = GrandparentSource())
+        if (TBitmap* b = g->BackBitmap()) return b;
     return FBack ? FBack.get() : TZRKCustomBevelPanel::BackBitmap();
 }
 
 bool TZRKCustomParentPanel::BackBitmapCheck() {
     if (!EffectiveTransparent()) return FBack != nullptr;
+    if (GrandparentSource()) return true;
     return TZRKCustomBevelPanel::BackBitmapCheck();
 }
 
+// Past the parent, through its place in the grandparent, into the grandparent's bitmap.
 TPoint TZRKCustomParentPanel::BackMapPoint(TPoint p) {
+    if (IZRKBackground* g = GrandparentSource()) {
+        TPoint mine = ClientOffset(this), parents = ClientOffset(Parent());
+        TPoint at{parents.X + mine.X + p.X, parents.Y + mine.Y + p.Y};
+        return FormBackground(Parent()->Parent()) ? at : g->BackMapPoint(at);
+    }
     return FBack ? p : TZRKCustomBevelPanel::BackMapPoint(p);
+}
+
+void TZRKCustomParentPanel::BackUpdate() {
+    if (FwdBackFX()) UpdateBackground(true);
+    TZRKCustomBevelPanel::BackUpdate();
 }
 
 bool TZRKCustomParentPanel::UsesBackBitmap() {
@@ -258,6 +355,11 @@ bool TZRKCustomParentPanel::UsesBackBitmap() {
 
 bool TZRKCustomParentPanel::BackDrawArea(TCanvas& canvas, const TRect& dest, TPoint src, unsigned flags) {
     if (HasState(State::csLoading)) return false;
+    if (IZRKBackground* g = GrandparentSource())
+        if (TBitmap* b = g->BackBitmap()) {
+            CopyFrom(canvas, dest, b, BackMapPoint({dest.Left + src.X, dest.Top + src.Y}));
+            return true;
+        }
     if (!FBack) return TZRKCustomBevelPanel::BackDrawArea(canvas, dest, src, flags);
     BitBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), FBack->Canvas()->Handle(),
            dest.Left + src.X, dest.Top + src.Y, SRCCOPY);
@@ -300,7 +402,16 @@ void TZRKCustomParentPanel::SettingsChanged(TObject* sender) {
     Invalidate();
 }
 
+void TZRKCustomParentPanel::ImageListChanged(TObject* sender) {
+    SettingsChanged(sender);
+    BackUpdate();
+}
+
 void TZRKCustomParentPanel::WndProc(TMessage& m) {
+    if (m.Msg == CM_ZRKPARENTBACKCHANGED) {
+        if (!Quiet(this) && GrandparentSource()) BackUpdate();
+        return;
+    }
     if (m.Msg == WM_SIZE && !HasState(State::csLoading)) UpdateBackground(false);
     TZRKCustomBevelPanel::WndProc(m);
 }
@@ -312,10 +423,23 @@ TZRKCustomPanelFill::TZRKCustomPanelFill(TComponent* owner) : TZRKCustomParentPa
     FFillObject = std::make_unique<TZRKFillObject>();
     FFillObject->SetOnChange(
         TNotifyEvent(static_cast<TZRKBaseCustomControl*>(this), &TZRKBaseCustomControl::SettingsChanged));
+    FFontFx = std::make_unique<TZRKFxCaption>();
+    FFontFx->SetOnChange(
+        TNotifyEvent(static_cast<TZRKBaseCustomControl*>(this), &TZRKBaseCustomControl::SettingsChanged));
 }
 
 TZRKCustomPanelFill::~TZRKCustomPanelFill() {
     FFillObject->SetOnChange(nullptr);
+    FFontFx->SetOnChange(nullptr);
+}
+
+void TZRKCustomPanelFill::SetFontFx(TZRKFxCaption* v) {
+    if (v) FFontFx->Assign(v);
+}
+
+TZRK3DCaption* TZRKCustomPanelFill::PanelCaption() {
+    TZRK3DCaption* c = Effective3DCaption();
+    return c ? c : FFontFx.get();
 }
 
 void TZRKCustomPanelFill::SetFillObject(TZRKFillObject* v) {
@@ -351,8 +475,18 @@ bool TZRKCustomPanelFill::KeepsSameSize() {
 
 void TZRKCustomPanelFill::PaintBack(TBitmap& bmp) {
     PanelFill()->FillCanvas(*bmp.Canvas(), Rect(0, 0, bmp.Width(), bmp.Height()), Color());
+    ApplyBackFX(bmp);
+}
+
+void TZRKCustomPanelFill::ApplyBackFX(TBitmap& bmp) {
     bmp.SetPixelFormat(TPixelFormat::pf24bit);
     if (TZRKBitmapEffectObject* fx = EffectiveBackFX(); fx && fx->Enabled()) fx->Draw(&bmp);
+}
+
+void TZRKCustomPanelFill::Loaded() {
+    TZRKCustomParentPanel::Loaded();
+    if (HasState(State::csDesigning) && UsesBackBitmap()) BackUpdate();
+    if (FwdBackFX()) SettingsChanged(BackFX());
 }
 
 void TZRKCustomPanelFill::UpdateBackground(bool force) {
@@ -374,7 +508,13 @@ bool TZRKCustomPanelFill::GetEmpty() {
 }
 
 void TZRKCustomPanelFill::SettingsChanged(TObject* sender) {
-    if (IsUpdating() || Quiet(this)) return;
+    if (IsUpdating()) return;
+    if (sender == FFontFx.get()) {
+        // Only an outline font can be turned.
+        if (FFontFx->Angle() != 0 && !IsTrueTypeFont(*Font())) Font()->SetName(u"Arial");
+        return BackUpdate();
+    }
+    if (Quiet(this)) return;
     UpdateBackground(true);
     if (sender == FBevel.get()) {
         Perform(CM_ZRKBEVELCHANGED);
@@ -408,7 +548,6 @@ void TZRKCustomPanelFill::Paint() {
 
 void TZRKCustomPanelFill::DrawCaption(TRect r, TZRKAlignment alignment) {
     String text = Caption();
-    if (text.empty()) return;
     static const UINT flags[] = {0,
                                  DT_CENTER,
                                  DT_RIGHT,
@@ -419,11 +558,22 @@ void TZRKCustomPanelFill::DrawCaption(TRect r, TZRKAlignment alignment) {
                                  DT_CENTER | DT_BOTTOM,
                                  DT_RIGHT | DT_BOTTOM};
     TCanvas& c = Canvas();
+    c.Brush().SetColor(Color());
     c.Brush().SetStyle(TBrushStyle::bsClear);
     c.SetFont(EffectiveFont());
-    UINT f = flags[int(alignment) % 9] | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
-    if (!Enabled()) c.Font().SetColor(clGrayText);
-    DrawText(c.Handle(), text, r, f);
+    Cardinal f = UseRightToLeftReading() ? DT_RTLREADING : 0;
+    TZRK3DCaption* caption = PanelCaption();
+    // A turned caption takes the rectangle its turned text needs, aligned in r.
+    if (auto* fx = dynamic_cast<TZRKFxCaption*>(caption);
+        fx && fx->Angle() != 0 && alignment != TZRKAlignment::agTopLeft) {
+        TRect area = r;
+        AlignCaptionRect(alignment, text, fx, r, f, false, false, EffectiveFont(), area);
+    }
+    f |= flags[int(alignment) % 9] | DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX;
+    TZRKDrawTextStyles styles;
+    styles.Include(Enabled() ? TZRKDrawTextStyle::dtEnabled : TZRKDrawTextStyle::dtDisabled)
+        .Include(TZRKDrawTextStyle::dtClip);
+    DrawCaptionText(c, text, caption, r, f, styles);
 }
 
 void TZRKCustomPanelFill::WndProc(TMessage& m) {
@@ -434,7 +584,8 @@ void TZRKCustomPanelFill::WndProc(TMessage& m) {
         return SettingsChanged(nullptr);
     case CM_FONTCHANGED:
         TZRKCustomParentPanel::WndProc(m);
-        return SettingsChanged(nullptr);
+        SetParentFont(false);
+        return SettingsChanged(FFontFx.get());
     default:
         TZRKCustomParentPanel::WndProc(m);
     }

@@ -15,13 +15,21 @@
 namespace zrk {
 
 class TBitmap;
+class TZRK3DCaption;
 class TZRKBevel;
 class TZRKFillObject;
+class TZRKFxCaption;
 
 class TZRKCustomPanel : public TZRKCustomControl {
     ZRK_CLASS(TZRKCustomPanel)
 public:
     explicit TZRKCustomPanel(TComponent* owner);
+    // The inherited background, 24 bits per pixel while a bitmap effect works on it.
+    TBitmap* BackBitmap() override;
+    // The background under `dest` (read at `dest` moved by `src`), through the bitmap effect
+    // when one is on and not handed on to the children.
+    bool BackDrawArea(TCanvas& canvas, const TRect& dest, TPoint src, unsigned flags) override;
+    void WndProc(TMessage& m) override;
 };
 
 class TZRKCustomBevelPanel : public TZRKCustomPanel {
@@ -82,6 +90,10 @@ public:
     bool UsesBackBitmap() override;
     void SettingsChanged(TObject* sender) override;
     void WndProc(TMessage& m) override;
+    // Take the background from the grandparent when this panel is transparent.
+    bool FDSupport() const noexcept { return FFDSupport; }
+    void SetFDSupport(bool v);
+    void BackUpdate() override;
 
 protected:
     // Whether the panel holds a bitmap of its own at all.
@@ -95,9 +107,17 @@ protected:
     void Loaded() override;
     void CreateWnd() override;
     bool GetEmpty() override;
+    // A new picture: the children copy anew.
+    void ImageListChanged(TObject* sender) override;
+    // Runs over a freshly built bitmap, the copy of the parent's background included.
+    virtual void ApplyBackFX(TBitmap&) {}
+    // The grandparent's background interface when FDSupport lets this transparent panel read
+    // it and the grandparent has a bitmap; else nullptr.
+    IZRKBackground* GrandparentSource();
 
     std::unique_ptr<TBitmap> FBack;
     bool FQuickDraw = false;
+    bool FFDSupport = false;
 };
 
 class TZRKCustomPanelFill : public TZRKCustomParentPanel {
@@ -114,6 +134,11 @@ public:
     void SetAlignment(TZRKAlignment v);
     bool TransparentBorder() const noexcept { return FTransparentBorder; }
     void SetTransparentBorder(bool v);
+    // The caption's effects: 3D style, angle and position.
+    TZRKFxCaption* FontFx() const noexcept { return FFontFx.get(); }
+    void SetFontFx(TZRKFxCaption* v);
+    // The face controller's caption when it supplies one, else the own.
+    TZRK3DCaption* PanelCaption();
     void UpdateBackground(bool force) override;
     void SettingsChanged(TObject* sender) override;
     void WndProc(TMessage& m) override;
@@ -124,6 +149,8 @@ protected:
     void PaintBack(TBitmap& bmp) override;
     void Paint() override;
     void Resize() override;
+    void Loaded() override;
+    void ApplyBackFX(TBitmap& bmp) override;
     bool GetEmpty() override;
     // The list's image becomes the fill's list bitmap (the sfBitmapList style shows it).
     void ImageListChanged(TObject* sender) override;
@@ -132,6 +159,7 @@ protected:
     std::unique_ptr<TZRKFillObject> FFillObject;
     TZRKAlignment FAlignment = TZRKAlignment::agCenter;
     bool FTransparentBorder = false;
+    std::unique_ptr<TZRKFxCaption> FFontFx;
 };
 
 class TZRKSimplePanel : public TZRKCustomBevelPanel {

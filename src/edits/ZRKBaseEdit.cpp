@@ -344,9 +344,7 @@ void TZRKBaseEdit::PaintContent(TCanvas& canvas, const TRect& area) {
 }
 
 void TZRKBaseEdit::PaintBackground(TCanvas& canvas) {
-    if (EffectiveTransparent() && UsesBackBitmap() &&
-        BackDrawArea(canvas, FInnerRect, {FInnerRect.Left, FInnerRect.Top}, 0))
-        return;
+    if (EffectiveTransparent() && UsesBackBitmap() && BackDrawArea(canvas, FInnerRect, {0, 0}, 0)) return;
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(EffectiveBackColor());
     canvas.FillRect(FInnerRect);

@@ -222,7 +222,8 @@ void TZRKCustomSheetControl::SetActiveSheet(TZRKCustomSheet* v) {
     v->SetVisible(true);
     v->BringToFront();
     if (!v->HasState(State::csDesigning) && v->CanFocus() && FAutoFocus) v->SelectFirst();
-    if (TZRKCustomSheet* old = FActivePage) {
+    // A sheet that is being freed is no longer whole enough to hear of it.
+    if (TZRKCustomSheet* old = FActivePage; old && !old->HasState(State::csDestroying)) {
         old->OnAfterShowPage(old);
         old->SetVisible(false);
     }

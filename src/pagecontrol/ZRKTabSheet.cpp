@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pagecontrol/ZRKTabSheet.h"
 
+#include "pagecontrol/ZRKPageControl.h"
 #include "paint/ZRKBevel.h"
 #include "platform/classes/TypeInfoBuilder.h"
 #include "platform/graphics/CustomImageList.h"
@@ -31,27 +32,38 @@ void EnableTree(TWinControl* parent, bool v) {
 }
 } // namespace
 
+TZRKPageControl* TZRKTabSheet::PageControl() const {
+    return dynamic_cast<TZRKPageControl*>(SheetControl());
+}
+
+void TZRKTabSheet::SetPageControl(TZRKPageControl* v) {
+    SetSheetControl(v);
+}
+
 void TZRKTabSheet::SetTabEnabled(bool v) {
     if (v == FTabEnabled) return;
     FTabEnabled = v;
     EnableTree(this, v);
-    if (SheetControl()) SheetControl()->Invalidate();
+    if (TZRKPageControl* pc = PageControl()) pc->Invalidate();
 }
 
 void TZRKTabSheet::CMTextChanged(TMessage& m) {
     TZRKCustomSheet::WndProc(m);
-    if (Included() && SheetControl()) SheetControl()->Invalidate();
+    TZRKPageControl* pc = PageControl();
+    if (!Included() || !pc) return;
+    pc->InvalidateRect(pc->TabAreaRect(), false);
 }
 
 void TZRKTabSheet::CMColorChanged(TMessage& m) {
     TZRKCustomSheet::WndProc(m);
-    if (!SheetControl()) return;
+    TZRKPageControl* pc = PageControl();
+    if (!pc) return;
     // Transparent children copy the new colour only when told.
     if (!IsThemed() || HasStyle(TControlStyleFlag::csOpaque)) {
         TMessage t{CM_ZRKTHEMECHANGED, 0, 0, 0};
         Broadcast(t);
     }
-    if (Included()) SheetControl()->Invalidate();
+    if (Included()) pc->Invalidate();
 }
 
 void TZRKTabSheet::WndProc(TMessage& m) {

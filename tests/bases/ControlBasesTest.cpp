@@ -16,7 +16,10 @@
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace zrk;
 using namespace zrk::test;
@@ -546,4 +549,102 @@ TEST_F(Bases, WindowedUpdateBracketRepaintsOnceAtTheOutermostClose) {
     p->EndUpdate(true);
     EXPECT_FALSE(p->IsUpdating());
     EXPECT_TRUE(TPaintCycle::HasInvalid(F));
+}
+
+TEST(BasesMessages, FamilyMessagesKeepTheirNumbers) {
+    // Stored in forms and sent between controls of separately built packages.
+    struct Case {
+        unsigned msg, number;
+    } cases[] = {
+        {CM_ZRKTRANSPARENTCHANGED, 45261}, {CM_ZRKPARENTBACKCHANGED, 45262}, {CM_ZRKAFTERENTER, 45263},
+        {CM_ZRKAFTEREXIT, 45264},          {CM_ZRKBEVELCHANGED, 45265},      {CM_ZRKBACKCHANGED, 45268},
+        {CM_ZRKTHEMECHANGED, 45270},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.msg, c.number);
+}
+
+namespace {
+// A shared appearance provider that logs what the control tells it and may answer a colour.
+class TFace : public TComponent, public IZRKFaceProvider {
+public:
+    using TComponent::TComponent;
+    std::optional<TColor> Back;
+    TComponent* FaceComponent() override { return this; }
+    void RegisterControl(TZRKCustomControl*) override { Log().push_back("register"); }
+    void UnregisterControl(TZRKCustomControl*) override { Log().push_back("unregister"); }
+    void StateChanged(TZRKCustomControl*) override { Log().push_back("state"); }
+    std::optional<TColor> FaceBackColor(TZRKCustomControl*) override { return Back; }
+};
+} // namespace
+
+TEST_F(Bases, FaceControllerHearsOfStateChangesAndMayAnswerTheColour) {
+    auto* other = new TZPanel(F, "O", F, Bounds(150, 10, 100, 60));
+    auto* p = new TZPanel(F, "P", F, Bounds(10, 10, 100, 60));
+    p->SetThemeMode(M::ttmNone);
+    p->SetColor(clAqua);
+    p->SetTabStop(true);
+    other->SetTabStop(true);
+    auto* face = new TFace(nullptr);
+    face->Back = clFuchsia;
+    p->SetFaceController(face);
+    Show();
+    EXPECT_EQ(Pixel(60, 40), ColorToRGB(clFuchsia)) << "the face's colour";
+    face->Back.reset();
+    p->Invalidate();
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(Pixel(60, 40), ColorToRGB(clAqua)) << "no answer: the own colour";
+
+    auto states = [] {
+        Strings l = Take();
+        return std::count(l.begin(), l.end(), "state");
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long states;
+    } steps[] = {
+        {"focus arrives", [&] { p->SetFocus(); }, 2}, // the focus message, then the enter
+        {"focus leaves", [&] { other->SetFocus(); }, 2},     {"mouse enters", [&] { Move(p, 50, 30); }, 1},
+        {"mouse moves inside", [&] { Move(p, 60, 30); }, 0}, {"mouse leaves", [&] { Move(F, 5, 190); }, 1},
+        {"disabled", [&] { p->SetEnabled(false); }, 1},
+    };
+    Take();
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(states(), s.states) << s.what;
+    }
+    delete face;
+    EXPECT_EQ(p->FaceController(), nullptr) << "a freed face is let go";
+    auto* again = new TFace(nullptr);
+    p->SetFaceController(again);
+    p->SetFaceController(nullptr);
+    EXPECT_EQ(Take(), (Strings{"register", "unregister"}));
+    delete again;
+}
+
+TEST_F(Bases, ThemedControlWithParentBackgroundShowsItsParent) {
+    struct Case {
+        M mode;
+        bool parentBackground;
+        TColor shows;
+    } cases[] = {
+        {M::ttmPlatform, true, clFuchsia},
+        {M::ttmPlatform, false, clAqua},
+        {M::ttmNone, true, clAqua},
+    };
+    for (const Case& c : cases) {
+        auto* parent = new TZPanel(F, "A", F, Bounds(0, 0, 200, 150));
+        parent->SetThemeMode(M::ttmNone);
+        parent->SetColor(clFuchsia);
+        auto* p = new TZPanel(F, "P", parent, Bounds(20, 20, 100, 60));
+        p->SetParentThemeMode(false);
+        p->SetThemeMode(c.mode);
+        p->SetColor(clAqua);
+        p->SetParentBackground(c.parentBackground);
+        Show();
+        EXPECT_EQ(p->HasStyle(TControlStyleFlag::csOpaque), c.shows == clAqua)
+            << int(c.mode) << c.parentBackground;
+        EXPECT_EQ(Pixel(70, 50), ColorToRGB(c.shows)) << int(c.mode) << c.parentBackground;
+        delete parent;
+    }
 }

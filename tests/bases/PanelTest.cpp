@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The panels: published defaults, the fill and bevel in pixels, transparent children over a
-// filled panel, child alignment inside the bevel and the background bitmap's rebuilds.
+// filled panel, child alignment inside the bevel and the background bitmap's rebuilds;
+// nested transparent panels, the grandparent's background, the bitmap effect on a copied
+// background and the caption's effects.
 #include "../platform/controls/ControlTestEnv.h"
+#include "bases/ZRKGraphicControl.h"
 #include "bases/ZRKPanel.h"
 #include "paint/ZRKBevel.h"
+#include "paint/ZRKBitmapEffectObject.h"
+#include "paint/ZRKCaptions.h"
 #include "paint/ZRKFillObject.h"
 #include "paint/ZRKGradient.h"
 #include "platform/classes/TypeInfo.h"
@@ -18,6 +23,7 @@
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
+#include <map>
 #include <memory>
 
 using namespace zrk;
@@ -91,6 +97,73 @@ public:
     }
 };
 
+// A parent panel that counts the background updates it is told of.
+class TCountingParentPanel : public TParentPanel {
+public:
+    using TParentPanel::TParentPanel;
+    int BackUpdates = 0;
+    void BackUpdate() override {
+        ++BackUpdates;
+        TParentPanel::BackUpdate();
+    }
+};
+
+// A windowless family control that paints red, then its background copy over it.
+class TSeeThroughGraphic : public TZRKBaseGraphicControl {
+public:
+    TSeeThroughGraphic(TComponent* owner, TWinControl* parent, TRect bounds) : TZRKBaseGraphicControl(owner) {
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+
+protected:
+    void Paint() override {
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(ClientRect());
+        BackDrawArea(Canvas(), ClientRect(), {0, 0}, 0);
+    }
+};
+
+// A windowed container of the class library that knows nothing of backgrounds.
+class TPlainBox : public TCustomControl {
+public:
+    TPlainBox(TComponent* owner, TWinControl* parent, TRect bounds) : TCustomControl(owner) {
+        SetColor(clFuchsia);
+        SetBoundsRect(bounds);
+        SetParent(parent);
+    }
+
+protected:
+    void Paint() override {
+        Canvas().Brush().SetColor(clFuchsia);
+        Canvas().FillRect(ClientRect());
+    }
+};
+
+// A transparent filled panel that may hand its bitmap effect on to its children.
+class TForwardingPanel : public TFillPanel {
+public:
+    TForwardingPanel(TComponent* owner, TWinControl* parent, TRect bounds, bool forward)
+        : TFillPanel(owner, parent, bounds) {
+        SetFwdBackFX(forward);
+        SetTransparent(true);
+    }
+};
+
+// A 5 x 3 picture of fifteen distinct colours: any shift or mirror of its tiling shows.
+TColorRef TileColour(int x, int y) {
+    return RGB(40 + 50 * (x % 5), 30 + 80 * (y % 3), 200 - 30 * (x % 5) - 10 * (y % 3));
+}
+void AddTile(TCustomImageList& list, TColorRef (*colour)(int, int)) {
+    TBitmap image;
+    image.SetSize(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(image.Canvas()->Handle(), x, y, colour(x, y));
+    list.SetWidth(5);
+    list.SetHeight(3);
+    list.Add(&image, nullptr);
+}
+
 struct Panels : ControlEnv {
     std::unique_ptr<TZRKApplication> App;
     TForm* F = nullptr;
@@ -122,6 +195,32 @@ struct Panels : ControlEnv {
         TColorRef c = GetPixel(dc, x, y);
         DeleteDC(dc);
         return c;
+    }
+    // How many pixels of the form's area `r` differ from expected(x, y), x and y counted
+    // from r's top-left.
+    template <class E> int Mismatches(TRect r, E expected) {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        int wrong = 0;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                wrong += GetPixel(dc, r.Left + x, r.Top + y) != expected(x, y);
+        DeleteDC(dc);
+        return wrong;
+    }
+    // The box around the pixels of area r that are not `paper`, in form coordinates.
+    TRect InkBox(TRect r, TColorRef paper) {
+        HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+        TRect box{r.Right, r.Bottom, r.Left, r.Top};
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (GetPixel(dc, x, y) != paper)
+                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                           std::max(box.Bottom, y + 1)};
+        DeleteDC(dc);
+        return box;
+    }
+    int CountOf(TRect r, TColorRef c) {
+        return int(r.Width() * r.Height()) - Mismatches(r, [c](int, int) { return c; });
     }
 };
 
@@ -252,6 +351,7 @@ TEST_F(Panels, WindowsBevelGivesTheWindowItsBorder) {
         {M::ttmNone, true, Rect(0, 0, 96, 56)},
         {M::ttmNone, false, Rect(0, 0, 98, 58)},
         {M::ttmPlatform, true, Rect(0, 0, 98, 58)},
+        {M::ttmPlatform, false, Rect(0, 0, 98, 58)},
     };
     for (const Case& c : cases) {
         auto* p = new TCountedPanel(F, F, Bounds(5, 5, 100, 60));
@@ -368,4 +468,302 @@ TEST_F(Panels, FilledPanelFillsWithTheListsImage) {
     EXPECT_EQ(wrong, 0);
     p->SetImageList(nullptr);
     EXPECT_TRUE(p->FillObject()->Empty()) << "the list left: the fill has no image";
+}
+
+TEST_F(Panels, NestedTransparentPanelsShowTheTilingPixelForPixel) {
+    TCustomImageList list(nullptr);
+    AddTile(list, TileColour);
+    // The outer panel wears a client edge, so its picture starts 2 pixels into its window.
+    auto* outer = new TParentPanel(F, F, Bounds(10, 10, 180, 120));
+    outer->SetCtl3D(true);
+    outer->Bevel()->SetMode(TZRKBevelMode::bmWindows);
+    outer->SetImageList(&list);
+    auto* inner = new TCountingParentPanel(F, outer, Bounds(13, 7, 61, 37));
+    inner->SetTransparent(true);
+    new TSeeThroughGraphic(F, inner, Bounds(5, 3, 11, 9));
+    Show();
+    ASSERT_EQ(outer->ClientRect(), Rect(0, 0, 176, 116));
+    ASSERT_EQ(inner->Back(), nullptr) << "a transparent panel copies; it keeps no picture";
+    // The inner panel and the graphic control inside it, at the outer client's (13, 7).
+    EXPECT_EQ(
+        Mismatches(Bounds(12 + 13, 12 + 7, 61, 37), [](int x, int y) { return TileColour(13 + x, 7 + y); }),
+        0);
+    EXPECT_EQ(Mismatches(Bounds(12, 12, 176, 5), [](int x, int y) { return TileColour(x, y); }), 0)
+        << "the outer panel's own rows";
+
+    // A new image in the list reaches both panels through the change link.
+    TBitmap other;
+    other.SetSize(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(other.Canvas()->Handle(), x, y, TileColour(4 - x, 2 - y));
+    inner->BackUpdates = 0;
+    list.Replace(0, &other, nullptr);
+    TPaintCycle::UpdateAll();
+    EXPECT_EQ(inner->BackUpdates, 1) << "the transparent child is told once";
+    EXPECT_EQ(Mismatches(Bounds(12 + 13, 12 + 7, 61, 37),
+                         [](int x, int y) { return TileColour(4 - (13 + x) % 5, 2 - (7 + y) % 3); }),
+              0);
+}
+
+TEST_F(Panels, TransparentPanelReadsItsGrandparentsBackgroundWithFDSupport) {
+    struct Case {
+        bool fdSupport;
+        bool tiled;      // else the plain parent's colour shows
+        int backUpdates; // on a notice that the parent's background changed
+    } cases[] = {{false, false, 0}, {true, true, 1}};
+    TCustomImageList list(nullptr);
+    AddTile(list, TileColour);
+    for (const Case& c : cases) {
+        auto* outer = new TParentPanel(F, F, Bounds(10, 10, 180, 120));
+        outer->SetImageList(&list);
+        auto* box = new TPlainBox(F, outer, Bounds(20, 11, 120, 80));
+        auto* inner = new TCountingParentPanel(F, box, Bounds(7, 5, 41, 23));
+        inner->SetTransparent(true);
+        inner->SetFDSupport(c.fdSupport);
+        Show();
+        EXPECT_EQ(inner->BackBitmapCheck(), c.fdSupport);
+        TRect area = Bounds(10 + 20 + 7, 10 + 11 + 5, 41, 23);
+        if (c.tiled)
+            EXPECT_EQ(Mismatches(area, [](int x, int y) { return TileColour(27 + x, 16 + y); }), 0);
+        else
+            EXPECT_EQ(CountOf(area, ColorToRGB(clFuchsia)), 41 * 23);
+        inner->BackUpdates = 0;
+        inner->Perform(CM_ZRKPARENTBACKCHANGED);
+        EXPECT_EQ(inner->BackUpdates, c.backUpdates) << c.fdSupport;
+        delete outer;
+    }
+}
+
+TEST_F(Panels, TransparentPanelShowsItsBackgroundThroughItsEffect) {
+    struct Case {
+        const char* name;
+        void (*set)(TZRKBitmapEffectObject*);
+        // The colour at (x, y) of a 61-pixel-wide panel from the colour under it at (ux, y).
+        int (*under)(int x);
+        TColorRef (*colour)(TColorRef c);
+    } cases[] = {
+        {"invert", [](TZRKBitmapEffectObject* fx) { fx->SetInvert(true); }, [](int x) { return x; },
+         [](TColorRef c) { return c ^ 0xFFFFFFu; }},
+        {"mirror", [](TZRKBitmapEffectObject* fx) { fx->SetFlipHorizontal(true); },
+         [](int x) { return 60 - x; }, [](TColorRef c) { return c; }},
+        {"buffered invert",
+         [](TZRKBitmapEffectObject* fx) {
+             fx->SetInvert(true);
+             fx->SetBuffered(true);
+         },
+         [](int x) { return x; }, [](TColorRef c) { return c ^ 0xFFFFFFu; }},
+    };
+    for (const auto& c : cases) {
+        auto* outer = new TFillPanel(F, F, Bounds(10, 10, 200, 120));
+        outer->FillObject()->Gradient()->SetColor(clBlack);
+        outer->FillObject()->Gradient()->SetEndColor(clWhite);
+        outer->FillObject()->Gradient()->SetStyle(TZRKGradientStyle::gstHorizontal);
+        outer->FillObject()->SetStyle(TZRKFillStyle::sfGradient);
+        auto* inner = new TParentPanel(F, outer, Bounds(21, 13, 61, 37));
+        inner->SetTransparent(true);
+        c.set(inner->BackFX());
+        Show();
+        ASSERT_NE(outer->Back(), nullptr);
+        HDC back = outer->Back()->Canvas()->Handle();
+        auto expected = [&](int left) {
+            return [&, left](int x, int y) { return c.colour(GetPixel(back, left + c.under(x), 13 + y)); };
+        };
+        EXPECT_EQ(Mismatches(Bounds(10 + 21, 10 + 13, 61, 37), expected(21)), 0) << c.name;
+        inner->Invalidate();
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(Mismatches(Bounds(10 + 21, 10 + 13, 61, 37), expected(21)), 0)
+            << c.name << ", painted again";
+        // Moved over another part of the gradient: a kept result must not show.
+        inner->SetLeft(50);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(Mismatches(Bounds(10 + 50, 10 + 13, 61, 37), expected(50)), 0) << c.name << ", moved";
+        delete outer;
+    }
+}
+
+TEST_F(Panels, ForwardedEffectReachesTheChildrenOfATransparentPanel) {
+    // Without forwarding the children copy the raw background; the panel itself shows the
+    // effect either way.
+    for (bool forward : {false, true}) {
+        auto* outer = new TFillPanel(F, F, Bounds(10, 10, 200, 120));
+        outer->FillObject()->Gradient()->SetColor(clBlack);
+        outer->FillObject()->Gradient()->SetEndColor(clWhite);
+        outer->FillObject()->Gradient()->SetStyle(TZRKGradientStyle::gstHorizontal);
+        outer->FillObject()->SetStyle(TZRKFillStyle::sfGradient);
+        auto* inner = new TForwardingPanel(F, outer, Bounds(21, 13, 61, 37), forward);
+        inner->BackFX()->SetInvert(true);
+        new TSeeThrough(F, inner, Bounds(5, 4, 20, 10));
+        Show();
+        ASSERT_NE(outer->Back(), nullptr);
+        EXPECT_EQ(inner->Back() != nullptr, forward);
+        HDC back = outer->Back()->Canvas()->Handle();
+        auto under = [&](int x, int y) { return GetPixel(back, x, y); };
+        EXPECT_EQ(Mismatches(Bounds(10 + 21 + 40, 10 + 13, 21, 37),
+                             [&](int x, int y) { return under(21 + 40 + x, 13 + y) ^ 0xFFFFFFu; }),
+                  0)
+            << forward;
+        EXPECT_EQ(Mismatches(Bounds(10 + 21 + 5, 10 + 13 + 4, 20, 10),
+                             [&](int x, int y) {
+                                 TColorRef raw = under(21 + 5 + x, 13 + 4 + y);
+                                 return forward ? raw ^ 0xFFFFFFu : raw;
+                             }),
+                  0)
+            << forward;
+        // Moved over another part of the gradient: the children copy what now lies under it.
+        inner->SetLeft(50);
+        TPaintCycle::UpdateAll();
+        EXPECT_EQ(Mismatches(Bounds(10 + 50 + 5, 10 + 13 + 4, 20, 10),
+                             [&](int x, int y) {
+                                 TColorRef raw = under(50 + 5 + x, 13 + 4 + y);
+                                 return forward ? raw ^ 0xFFFFFFu : raw;
+                             }),
+                  0)
+            << forward << ", moved";
+        delete outer;
+    }
+}
+
+TEST_F(Panels, CaptionEffectsReachTheCaption) {
+    auto make = [&](bool enabled) {
+        auto* p = new TFillPanel(F, F, Bounds(10, 10, 120, 40));
+        p->FillObject()->SetStyle(TZRKFillStyle::sfBrush);
+        p->FillObject()->Brush()->SetColor(clWhite);
+        p->SetCaption(u"Wing");
+        p->Font()->SetColor(clBlack);
+        p->FontFx()->SetStyle(TZRKThreeDStyle::tdRaised);
+        p->FontFx()->SetLightColor(clRed);
+        p->SetEnabled(enabled);
+        return p;
+    };
+    auto* p = make(true);
+    Show();
+    TRect area = Bounds(10, 10, 120, 40);
+    TRect text = InkBox(area, ColorToRGB(clWhite));
+    ASSERT_FALSE(text.IsEmpty());
+    // Worked by hand: the raised light copy at the text's place, the text one pixel down-right.
+    std::map<TColorRef, TRect> boxes;
+    HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+            TColorRef c = GetPixel(dc, x, y);
+            if (c == ColorToRGB(clWhite)) continue;
+            TRect& b = boxes.try_emplace(c, TRect{x, y, x + 1, y + 1}).first->second;
+            b = {std::min(b.Left, x), std::min(b.Top, y), std::max(b.Right, x + 1),
+                 std::max(b.Bottom, y + 1)};
+        }
+    DeleteDC(dc);
+    ASSERT_EQ(boxes.size(), 2u) << "the text and its light copy, nothing else";
+    TRect light = boxes[ColorToRGB(clRed)], dark = boxes[ColorToRGB(clBlack)];
+    EXPECT_EQ(light.Left + 1, dark.Left);
+    EXPECT_EQ(light.Top + 1, dark.Top);
+    // Centred: the ink's middle is the panel's middle within the font's uneven leading.
+    EXPECT_NEAR((text.Left + text.Right) / 2.0, 70, 1.5);
+    EXPECT_NEAR((text.Top + text.Bottom) / 2.0, 30, 3);
+    delete p;
+
+    make(false);
+    TPaintCycle::UpdateAll();
+    EXPECT_GT(CountOf(area, ColorToRGB(clGrayText)), 0) << "disabled: grey text";
+    EXPECT_EQ(CountOf(area, ColorToRGB(clBlack)), 0);
+}
+
+TEST_F(Panels, TurnedCaptionStandsInTheMiddleAndNeedsAnOutlineFont) {
+    struct FontCase {
+        const char16_t* face;
+        int angle;
+        const char16_t* after;
+    } fonts[] = {{u"MS Sans Serif", 90, u"Arial"},
+                 {u"MS Sans Serif", 0, u"MS Sans Serif"},
+                 {u"Tahoma", 90, u"Tahoma"}};
+    for (const FontCase& c : fonts) {
+        auto* p = new TFillPanel(F, F, Bounds(10, 10, 50, 50));
+        p->Font()->SetName(c.face);
+        p->FontFx()->SetAngle(c.angle);
+        EXPECT_EQ(p->Font()->Name(), c.after) << ToUtf8(c.face) << " " << c.angle;
+        delete p;
+    }
+    struct Case {
+        int angle;
+        bool upright;
+    } cases[] = {{0, false}, {90, true}};
+    for (const Case& c : cases) {
+        auto* p = new TFillPanel(F, F, Bounds(10, 10, 160, 160));
+        p->FillObject()->SetStyle(TZRKFillStyle::sfBrush);
+        p->FillObject()->Brush()->SetColor(clWhite);
+        p->Font()->SetName(u"Arial");
+        p->Font()->SetHeight(-16);
+        p->Font()->SetColor(clBlack);
+        p->SetCaption(u"Turned text");
+        p->FontFx()->SetAngle(c.angle);
+        Show();
+        TPaintCycle::UpdateAll();
+        TRect ink = InkBox(Bounds(10, 10, 160, 160), ColorToRGB(clWhite));
+        ASSERT_FALSE(ink.IsEmpty()) << c.angle;
+        EXPECT_EQ(ink.Height() > 2 * ink.Width(), c.upright) << c.angle;
+        EXPECT_EQ(ink.Width() > 2 * ink.Height(), !c.upright) << c.angle;
+        EXPECT_NEAR((ink.Left + ink.Right) / 2.0, 90, 4) << c.angle;
+        EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 90, 4) << c.angle;
+        delete p;
+    }
+}
+
+TEST_F(Panels, BackgroundChangeReachesTheChildrenOnlyOfAPanelWithABitmap) {
+    struct Watcher : TSeeThrough {
+        using TSeeThrough::TSeeThrough;
+        int Notices = 0;
+        void WndProc(TMessage& m) override {
+            if (m.Msg == CM_ZRKPARENTBACKCHANGED) ++Notices;
+            TSeeThrough::WndProc(m);
+        }
+    };
+    TCustomImageList list(nullptr);
+    AddTile(list, TileColour);
+    for (bool image : {false, true}) {
+        auto* p = new TParentPanel(F, F, Bounds(10, 10, 100, 60));
+        if (image) p->SetImageList(&list);
+        auto* a = new Watcher(F, p, Bounds(5, 5, 20, 20));
+        auto* b = new Watcher(F, p, Bounds(35, 5, 20, 20));
+        Show();
+        p->Perform(CM_ZRKBACKCHANGED);
+        EXPECT_EQ(a->Notices, image ? 1 : 0);
+        EXPECT_EQ(b->Notices, image ? 1 : 0);
+        delete p;
+    }
+}
+
+TEST_F(Panels, SizeGripIsTheThemesElementOrTheClassicOne) {
+    int gw = GetSystemMetrics(SM_CXHSCROLL), gh = GetSystemMetrics(SM_CYVSCROLL);
+    // The grip drawn on its own over the panel's colour, as each look makes it.
+    auto reference = [&](bool themed) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(gw, gh);
+        bmp->Canvas()->Brush().SetColor(clBtnFace);
+        bmp->Canvas()->FillRect(Rect(0, 0, gw, gh));
+        TRect r = Rect(0, 0, gw, gh);
+        if (themed)
+            ThemeServicesInstance().DrawElement(M::ttmPlatform, bmp->Canvas()->Handle(),
+                                                TThemedStatus::tsGripper, r);
+        else
+            DrawFrameControl(bmp->Canvas()->Handle(), r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+        return bmp;
+    };
+    auto classic = reference(false), themed = reference(true);
+    int differ = 0;
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x)
+            differ +=
+                GetPixel(classic->Canvas()->Handle(), x, y) != GetPixel(themed->Canvas()->Handle(), x, y);
+    ASSERT_GT(differ, 0) << "the two looks must be told apart";
+    for (M mode : {M::ttmNone, M::ttmPlatform}) {
+        auto* p = new TCountedPanel(F, F, Bounds(10, 10, 120, 80));
+        p->SetThemeMode(mode);
+        p->SetShowGrip(true);
+        Show();
+        HDC want = (mode == M::ttmNone ? classic : themed)->Canvas()->Handle();
+        EXPECT_EQ(Mismatches(Bounds(10 + 120 - gw, 10 + 80 - gh, gw, gh),
+                             [&](int x, int y) { return GetPixel(want, x, y); }),
+                  0)
+            << int(mode);
+        delete p;
+    }
 }

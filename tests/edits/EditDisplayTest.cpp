@@ -5,11 +5,13 @@
 // edits in their looks) to the working folder for a look by eye.
 #include "EditControlEnv.h"
 
+#include "bases/ZRKPanel.h"
 #include "edits/ZRKCaret.h"
 #include "paint/ZRKBevel.h"
 #include "platform/controls/Caret.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CustomImageList.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageFile.h"
 
@@ -415,3 +417,47 @@ TEST_F(EditDisplay, Sheet) {
 }
 
 } // namespace
+
+// A transparent edit shows, inside its bevel, exactly the picture of the panel under it.
+TEST_F(EditDisplay, ATransparentEditShowsThePanelUnderItsInnerRectangle) {
+    struct TTiledPanel : TZRKCustomParentPanel {
+        using TZRKCustomParentPanel::TZRKCustomParentPanel;
+    };
+    // A 5 x 3 tile of fifteen distinct colours: any shift of the copy shows.
+    auto tile = [](int x, int y) {
+        return RGB(40 + 50 * (x % 5), 30 + 80 * (y % 3), 200 - 30 * (x % 5) - 10 * (y % 3));
+    };
+    TBitmap image;
+    image.SetSize(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(image.Canvas()->Handle(), x, y, tile(x, y));
+    TCustomImageList list(nullptr);
+    list.SetWidth(5);
+    list.SetHeight(3);
+    list.Add(&image, nullptr);
+    auto* panel = new TTiledPanel(F);
+    panel->SetThemeMode(TZRKThemeMode::ttmNone);
+    panel->SetBoundsRect(Bounds(0, 50, 300, 100));
+    panel->SetParent(F);
+    panel->SetImageList(&list);
+    auto* e = new TTestEdit(F);
+    e->SetThemeMode(TZRKThemeMode::ttmNone);
+    e->Bevel()->SetMode(TZRKBevelMode::bmCustom);
+    e->Bevel()->SetStyleOuter(TZRKBevelStyle::bvRaised);
+    e->Bevel()->SetWidthOuter(3);
+    e->SetBoundsRect(Bounds(17, 11, 120, 30));
+    e->SetParent(panel);
+    e->SetTransparent(true);
+    TPaintCycle::UpdateAll();
+    TRect inner = e->InnerRect();
+    ASSERT_EQ(inner.TopLeft(), TPoint(3, 3)) << "the bevel's width";
+    HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+    int wrong = 0;
+    for (int y = inner.Top; y < inner.Bottom; ++y)
+        for (int x = inner.Left; x < inner.Right; ++x) {
+            TPoint p = e->ClientToParent({x, y}, F);
+            wrong += GetPixel(dc, p.X, p.Y) != tile(17 + x, 11 + y);
+        }
+    DeleteDC(dc);
+    EXPECT_EQ(wrong, 0);
+}

@@ -335,7 +335,9 @@ TEST_F(Sheets, FreeingPagesOneByOneNeverKeepsAFreedSheetActive) {
     C->FreePage(P[2]); // no longer listed: nothing
     C->SelectPageIndex(2);
     EXPECT_EQ(C->ActiveSheet(), P[3]);
+    Log().clear();
     delete P[3]; // its owner frees it: the sheet leaves its container first
+    EXPECT_EQ(Log(), SwitchTo("B", "")) << "a sheet being freed is not told it was left";
     EXPECT_EQ(C->ActiveSheet(), P[1]) << "the previous included page";
     EXPECT_EQ(C->Count(), 2);
     ExpectSound("after deleting D");

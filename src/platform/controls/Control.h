@@ -134,6 +134,7 @@ public:
     TStyleElements StyleElements() const noexcept { return FStyleElements; }
     void SetStyleElements(TStyleElements v) noexcept { FStyleElements = v; }
     TDockOrientation DockOrientation() const noexcept { return FDockOrientation; }
+    void SetDockOrientation(TDockOrientation v) noexcept { FDockOrientation = v; }
     // The dock site that hosts this control; it hears of text and visibility changes
     // through CM_DOCKNOTIFICATION.  Cleared when the site is freed.
     TWinControl* HostDockSite() const noexcept { return FHostDockSite; }
