@@ -10,6 +10,7 @@
 #include "demo/ZRKCustomCheckListDlg.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
+#include "pagecontrol/ZRKPageControl.h"
 #include "pagecontrol/ZRKTabControl.h"
 #include "pagecontrol/ZRKTabSheet.h"
 #include "platform/classes/ClassRegistry.h"
@@ -61,7 +62,7 @@ void SetOrdOf(TObject* o, const char16_t* name, Int64 v) {
 
 // Nine 16 x 16 pictures on the list's purple: coloured shapes a user tells apart at a glance.
 void DrawImages(TImageList* list) {
-    const TColor colours[9] = {clRed, clGreen, clBlue, clYellow, clFuchsia, clAqua, clNavy, clOlive, clWhite};
+    const TColor colours[9] = {clRed, clGreen, clBlue, clYellow, clFuchsia, clAqua, clNavy, clOlive, clTeal};
     for (int i = 0; i < 9; ++i) {
         TBitmap bmp;
         bmp.SetSize(16, 16);
@@ -95,12 +96,12 @@ TfrmZRKPageControl::TfrmZRKPageControl(TComponent* owner) : TForm(owner) {}
 
 TfrmZRKPageControl* CreateDemoForm(TComponent* owner) {
     // The classes the stored text names, registered for the reader.
-    RegisterClasses({&TLabel::StaticClass(), &TImageList::StaticClass(), &TZRKButton::StaticClass(),
-                     &TZRKSpeedButton::StaticClass(), &TZRKComboBox::StaticClass(),
-                     &TZRKColorComboBox::StaticClass(), &TZRKTabSheet::StaticClass(),
-                     &TZRKSimplePanel::StaticClass(), &TZRKCheckBox::StaticClass(),
-                     &TZRKRadioButton::StaticClass(), &TZRKRadioGroup::StaticClass(),
-                     &TZRKCheckGroup::StaticClass(), &TZRKGroupBox::StaticClass()});
+    RegisterClasses(
+        {&TLabel::StaticClass(), &TImageList::StaticClass(), &TZRKButton::StaticClass(),
+         &TZRKSpeedButton::StaticClass(), &TZRKComboBox::StaticClass(), &TZRKColorComboBox::StaticClass(),
+         &TZRKTabSheet::StaticClass(), &TZRKSimplePanel::StaticClass(), &TZRKCheckBox::StaticClass(),
+         &TZRKRadioButton::StaticClass(), &TZRKRadioGroup::StaticClass(), &TZRKCheckGroup::StaticClass(),
+         &TZRKGroupBox::StaticClass(), &TZRKPageControl::StaticClass()});
     return CreateFormFromData<TfrmZRKPageControl>(owner, ZRKPageControlFormText);
 }
 
@@ -244,9 +245,9 @@ void TfrmZRKPageControl::ZRKColorComboBox4Select(TObject*) {
 void TfrmZRKPageControl::pgChange(TObject*) {
     TZRKCustomSheet* active = pg ? pg->ActiveSheet() : nullptr;
     if (!active) return;
-    SetOrdOf(ZRKCheckBox4, u"Checked", active->ParentBackground());
-    if (auto* tab = dynamic_cast<TZRKTabSheet*>(active))
-        SetOrdOf(ZRKCheckBox5, u"Checked", tab->TabEnabled());
+    if (ZRKCheckBox4) ZRKCheckBox4->SetChecked(active->ParentBackground());
+    auto* tab = dynamic_cast<TZRKTabSheet*>(active);
+    if (tab && ZRKCheckBox5) ZRKCheckBox5->SetChecked(tab->TabEnabled());
     Say(u"page " + active->Caption());
 }
 

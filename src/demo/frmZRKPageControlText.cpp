@@ -158,6 +158,200 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
     TabOrder = 6
     OnChange = ZRKCheckBox2Change
   end
+  object pg: TZRKPageControl
+    Left = 10
+    Top = 10
+    Width = 391
+    Height = 327
+    ActivePage = ZRKTabSheet1
+    Font.Charset = ANSI_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
+    Font.Style = []
+    ParentFont = False
+    StartFirstPage = False
+    TabOrder = 9
+    HotTrack = True
+    ImageList = ImageList1
+    MinTabWidth = 0
+    OffsetX = 5
+    OffsetY = 4
+    RaggedRight = False
+    ThemeMode = ttmNone
+    DockOrientation = doNoOrient
+    OnChange = pgChange
+    object ZRKTabSheet1: TZRKTabSheet
+      Left = 2
+      Top = 32
+      Width = 387
+      Height = 293
+      Align = alClient
+      Bevel.Mode = bmCustom
+      Caption = 'ZRKT&abSheet1'
+      Color = clInfoBk
+      object ZRKCheckBox: TZRKCheckBox
+        Left = 40
+        Top = 198
+        Width = 105
+        Height = 17
+        Alignment.Alignment = agTopLeft
+        Alignment.Spacing = 4
+        Caption = 'ZRKCheckBox4'
+        Color = clHighlight
+        ThemeMode = ttmNone
+        TabOrder = 0
+      end
+      object ZRKRadioGroup1: TZRKRadioGroup
+        Left = 32
+        Top = 44
+        Width = 178
+        Height = 98
+        Bevel.Mode = bmWindows
+        BtnAlignment.Alignment = agCenterLeft
+        Caption = 'ZRKRadioGroup1'
+        CaptionFont.Charset = DEFAULT_CHARSET
+        CaptionFont.Color = clWindowText
+        CaptionFont.Height = -11
+        CaptionFont.Name = 'MS Sans Serif'
+        CaptionFont.Style = []
+        Color = clInfoBk
+        Items.Strings = (
+          'Test 1'
+          'Test 2'
+          'Test 3')
+        TabOrder = 1
+      end
+      object ZRKButton3: TZRKButton
+        Left = 100
+        Top = 162
+        Width = 75
+        Height = 24
+        Caption = 'ZRKButton3'
+        TabOrder = 2
+      end
+      object ZRKRadioButton1: TZRKRadioButton
+        Left = 224
+        Top = 45
+        Width = 105
+        Height = 17
+        Alignment.Alignment = agTopLeft
+        Alignment.Spacing = 4
+        Caption = 'ZRKRadioButton1'
+        TabOrder = 3
+      end
+      object ZRKCheckGroup1: TZRKCheckGroup
+        Left = 200
+        Top = 181
+        Width = 151
+        Height = 91
+        Bevel.Mode = bmWindows
+        BtnAlignment.Alignment = agCenterLeft
+        Caption = 'ZRKCheckGroup1'
+        Color = clRed
+        Items.Strings = (
+          'test 1'
+          'test 2'
+          'test 3')
+        TabOrder = 4
+        Value = -1
+      end
+      object ZRKSimplePanel1: TZRKSimplePanel
+        Left = 248
+        Top = 96
+        Width = 89
+        Height = 57
+        Bevel.Mode = bmWindows
+        Color = clBtnHighlight
+        TabOrder = 5
+      end
+      object ZRKGroupBox2: TZRKGroupBox
+        Left = 32
+        Top = 224
+        Width = 161
+        Height = 57
+        Bevel.Mode = bmWindows
+        Caption = 'ZRKGroupBox2'
+        Color = clInfoBk
+        TabOrder = 6
+        object ZRKCheckBox6: TZRKCheckBox
+          Left = 16
+          Top = 24
+          Width = 105
+          Height = 17
+          Alignment.Alignment = agTopLeft
+          Alignment.Spacing = 4
+          Caption = 'ZRKCheckBox6'
+          TabOrder = 0
+        end
+      end
+    end
+    object ZRKTabSheet2: TZRKTabSheet
+      Left = 2
+      Top = 32
+      Width = 387
+      Height = 293
+      Align = alClient
+      Bevel.Mode = bmCustom
+      Caption = 'ZRKTabSheet2'
+      Color = clGray
+      object ZRKButton2: TZRKButton
+        Left = 24
+        Top = 24
+        Width = 75
+        Height = 25
+        Caption = 'ZRKButton2'
+        TabOrder = 0
+      end
+      object ZRKGroupBox1: TZRKGroupBox
+        Left = 29
+        Top = 73
+        Width = 168
+        Height = 101
+        Bevel.Mode = bmWindows
+        Caption = 'ZRKGroupBox1'
+        Color = clGray
+        TabOrder = 1
+        object ZRKRadioButton2: TZRKRadioButton
+          Left = 29
+          Top = 38
+          Width = 105
+          Height = 17
+          Alignment.Alignment = agTopLeft
+          Alignment.Spacing = 4
+          Caption = 'ZRKRadioButton2'
+          TabOrder = 0
+        end
+      end
+    end
+    object ZRKTabSheet3: TZRKTabSheet
+      Left = 2
+      Top = 32
+      Width = 387
+      Height = 293
+      Align = alClient
+      Bevel.Mode = bmCustom
+      Caption = 'ZRKTabSheet3'
+      Color = clSilver
+      object ZRKSpeedButton1: TZRKSpeedButton
+        Left = 16
+        Top = 24
+        Width = 121
+        Height = 22
+        AutoSize = False
+        Caption = 'ZRKSpeedButton'
+      end
+    end
+    object ZRKTabSheet4: TZRKTabSheet
+      Left = 2
+      Top = 32
+      Width = 387
+      Height = 293
+      Align = alClient
+      Bevel.Mode = bmCustom
+      Caption = 'ZRKTabSheet4'
+    end
+  end
   object ZRKColorComboBox1: TZRKColorComboBox
     Left = 10
     Top = 417

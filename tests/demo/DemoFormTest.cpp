@@ -6,19 +6,28 @@
 
 #include "buttons/ZRKButton.h"
 #include "buttons/ZRKCheckBox.h"
+#include "demo/ZRKCustomCheckListDlg.h"
 #include "demo/frmZRKPageControl.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
+#include "lists/ZRKCustomCheckListBox.h"
+#include "pagecontrol/ZRKPageControl.h"
+#include "pagecontrol/ZRKTabSheet.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
 #include "platform/classes/TypeInfo.h"
 #include "platform/controls/Backend.h"
+#include "platform/controls/PaintCycle.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/widgets/Label.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace zrk;
@@ -50,6 +59,17 @@ struct DemoForm : DemoEnv {
         Backend.MouseButton(TMouseButton::mbLeft, true, p);
         Backend.MouseButton(TMouseButton::mbLeft, false, p);
         Application().ProcessMessages();
+    }
+    // An item chosen as the combo box reports it: selected, then the shared handler.
+    void Choose(TZRKComboBox* combo, int index) {
+        combo->SetItemIndex(index);
+        D->ZRKComboBox1Change(combo);
+    }
+    TZRKPageControl* Pg() const { return static_cast<TZRKPageControl*>(D->pg); }
+    std::vector<String> PageNames() const {
+        std::vector<String> names;
+        for (int i = 0; i < Pg()->PageCount(); ++i) names.push_back(Pg()->Pages(i)->Name());
+        return names;
     }
     // Runs a script against the form to its end, as ZRK_SCRIPT would.
     void Play(const char16_t* script) {
@@ -123,9 +143,10 @@ TEST_F(DemoForm, EveryPresentComponentHasItsStoredBoundsCaptionAndTabOrder) {
     std::vector<TWinControl*> order;
     D->GetTabOrderList(order);
     std::vector<String> names;
-    for (TWinControl* w : order) names.push_back(w->Name());
+    for (TWinControl* w : order)
+        if (w->Parent() == D.get()) names.push_back(w->Name());
     EXPECT_EQ(names, (std::vector<String>{u"ZRKCheckBox1", u"ZRKComboBox1", u"ZRKComboBox2", u"ZRKComboBox3",
-                                          u"ZRKButton1", u"ZRKCheckBox2", u"ZRKCheckBox3",
+                                          u"ZRKButton1", u"ZRKCheckBox2", u"ZRKCheckBox3", u"pg",
                                           u"ZRKColorComboBox1", u"ZRKColorComboBox2", u"ZRKColorComboBox3",
                                           u"ZRKCheckBox4", u"ZRKCheckBox5", u"ZRKColorComboBox4"}));
     // Every check box: caption at the top left, four pixels from its glyph; two keep to one line.
@@ -142,7 +163,6 @@ TEST_F(DemoForm, EveryPresentComponentHasItsStoredBoundsCaptionAndTabOrder) {
         EXPECT_EQ(GetEnumProp(b.box, u"Alignment.Alignment"), u"agTopLeft") << ToUtf8(b.box->Name());
         EXPECT_EQ(GetOrdProp(b.box, u"Alignment.Spacing"), 4) << ToUtf8(b.box->Name());
         EXPECT_EQ(GetOrdProp(b.box, u"MultiLine"), b.multiLine) << ToUtf8(b.box->Name());
-        EXPECT_FALSE(b.box->Checked()) << ToUtf8(b.box->Name());
     }
 }
 
@@ -184,6 +204,7 @@ TEST_F(DemoForm, EventsAreBoundToTheirHandlersByName) {
         {u"ZRKComboBox2", u"OnChange", "ZRKComboBox1Change"},
         {u"ZRKComboBox3", u"OnChange", "ZRKComboBox1Change"},
         {u"ZRKButton1", u"OnClick", "ZRKButton1Click"},
+        {u"pg", u"OnChange", "pgChange"},
         {u"ZRKCheckBox1", u"OnChange", "ZRKCheckBox1Change"},
         {u"ZRKCheckBox2", u"OnChange", "ZRKCheckBox2Change"},
         {u"ZRKCheckBox3", u"OnChange", "ZRKCheckBox2Change"},
@@ -239,33 +260,44 @@ TEST_F(DemoForm, SmallIntClamping) {
 // handler tells them apart by the sender.
 TEST_F(DemoForm, ComboBoxHandlersDrivenByScript) {
     Play(u"click 478 65\nkey Down\nkey Down\nkey Enter\n"
-         u"click 478 122\nkey End\nkey Enter\n");
+         u"click 478 122\nkey Down\nkey Enter\n");
     EXPECT_EQ(D->ZRKComboBox1->ItemIndex(), 2);
-    EXPECT_EQ(D->ZRKComboBox3->ItemIndex(), 3);
+    EXPECT_EQ(D->ZRKComboBox3->ItemIndex(), 1);
+    EXPECT_EQ(GetEnumProp(D->pg, u"TabStyle"), u"tsFlatButtons");
+    EXPECT_EQ(GetEnumProp(D->pg, u"TabPosition"), u"tpBottom");
     EXPECT_EQ(Said, (std::vector<std::string>{"tab style tsButtons", "tab style tsFlatButtons",
-                                              "tab position tpRight"}));
+                                              "tab position tpBottom"}));
 }
 
-TEST_F(DemoForm, ColourComboHandlersNameTheChosenColour) {
+TEST_F(DemoForm, ColourComboHandlersSetThePageControlsColours) {
+    // From the copies FormCreate selected (clBtnFace, clHighlight), one and two entries down
+    // the system colours.
     Play(u"click 58 427\nkey Down\nkey Down\nkey Enter\n"
          u"click 170 427\nkey Down\nkey Enter\n");
-    EXPECT_EQ(Said,
-              (std::vector<std::string>{"TabBkColor clBlack", "TabBkColor clMaroon", "HotColor clBlack"}));
+    EXPECT_EQ(GetOrdProp(D->pg, u"TabBkColor"), -16777200) << "clBtnShadow";
+    EXPECT_EQ(GetOrdProp(D->pg, u"HotColor"), -16777202) << "clHighlightText";
 }
 
-// Without a page control on the form the Options button has nothing to edit: the error goes
-// to the application's message box and the program goes on.
-TEST_F(DemoForm, AnErrorInAHandlerIsReportedAndTheFormKeepsRunning) {
-    if (D->pg) GTEST_SKIP() << "the page control is on the form";
-    QueuedClick(457, 32);
+// A button style with the tabs on the side is refused: the message box tells why, the page
+// control keeps its setting, the combo box its new item, and the program goes on.
+TEST_F(DemoForm, AnIncompatibleStyleAndPositionIsReportedAndTheFormKeepsRunning) {
+    Choose(D->ZRKComboBox1, 1); // tsButtons
+    QueuedClick(478, 122);
+    Backend.Key(VK_END);
+    Backend.Key(VK_RETURN);
+    Application().ProcessMessages();
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(TInputManager::Get().Capture(), nullptr) << "the raising click let go of the mouse";
-    EXPECT_NE(ToUtf8(Boxes[0]).find("ZRKCPSelectValueDlg: Invalid property parameter"), std::string::npos);
-    QueuedClick(478, 65);
+    EXPECT_NE(ToUtf8(Boxes[0]).find("Tab position incompatible with current tab style"), std::string::npos)
+        << ToUtf8(Boxes[0]);
+    EXPECT_EQ(GetEnumProp(D->pg, u"TabPosition"), u"tpTop");
+    EXPECT_EQ(D->ZRKComboBox3->ItemIndex(), 3);
+    EXPECT_EQ(TInputManager::Get().Capture(), nullptr);
+    QueuedClick(478, 122);
+    Backend.Key(VK_HOME);
     Backend.Key(VK_DOWN);
     Backend.Key(VK_RETURN);
     Application().ProcessMessages();
-    EXPECT_EQ(D->ZRKComboBox1->ItemIndex(), 1);
+    EXPECT_EQ(GetEnumProp(D->pg, u"TabPosition"), u"tpBottom");
 }
 
 // A colour combo box without a selection answers -1, which is no colour: its handler leaves
@@ -291,4 +323,204 @@ TEST_F(DemoForm, NoColourChosenChangesNothing) {
     D->ZRKColorComboBox1->SetSelectedColor(TColor(255));
     D->ZRKColorComboBox1Select(D->ZRKColorComboBox1);
     EXPECT_EQ(Said, (std::vector<std::string>{"TabBkColor clRed"}));
+}
+
+// FormCreate copies the page control's settings into the option controls.
+TEST_F(DemoForm, FormCreateCopiesThePageControlsSettings) {
+    ASSERT_TRUE(D->pg);
+    EXPECT_FALSE(D->ZRKCheckBox1->Checked()) << "stored ttmNone: not CtlXP";
+    // The spin edits, when the form has them, show the offsets and the tab height.
+    TControl* spins[] = {D->ZRKSpinEdit1, D->ZRKSpinEdit2, D->ZRKSpinEdit3};
+    const Int64 spinValues[] = {5, 4, 0};
+    for (int i = 0; i < 3; ++i)
+        if (spins[i]) EXPECT_EQ(GetOrdProp(spins[i], u"Value"), spinValues[i]) << i;
+    EXPECT_EQ(D->ZRKComboBox1->ItemIndex(), 0) << "tsTabs";
+    EXPECT_EQ(D->ZRKComboBox3->ItemIndex(), 0) << "tpTop";
+    EXPECT_EQ(D->ZRKComboBox2->ItemIndex(), -1);
+    EXPECT_EQ(D->ZRKColorComboBox1->SelectedColor(), TColor(GetOrdProp(D->pg, u"TabBkColor")));
+    EXPECT_EQ(D->ZRKColorComboBox2->SelectedColor(), TColor(GetOrdProp(D->pg, u"HotColor")));
+    EXPECT_EQ(D->ZRKColorComboBox4->SelectedColor(), D->pg->Color());
+    EXPECT_EQ(D->ZRKColorComboBox3->ItemIndex(), -1) << "left as stored";
+    EXPECT_EQ(D->pg->ActiveSheet()->Name(), u"ZRKTabSheet1");
+    EXPECT_TRUE(D->ZRKCheckBox4->Checked()) << "the first page's ParentBackground";
+    EXPECT_FALSE(D->ZRKCheckBox5->Checked()) << "left as stored until the first page change";
+    // The stored page control itself.
+    struct Case {
+        const char16_t* prop;
+        Int64 value;
+    } cases[] = {{u"OffsetX", 5},  {u"OffsetY", 4},     {u"TabHeight", 0}, {u"MinTabWidth", 0},
+                 {u"HotTrack", 1}, {u"RaggedRight", 0}, {u"MultiLine", 0}, {u"StartFirstPage", 0},
+                 {u"Options", 47}, {u"ThemeMode", 0},   {u"TabStyle", 0},  {u"TabPosition", 0}};
+    for (const Case& c : cases) EXPECT_EQ(GetOrdProp(D->pg, c.prop), c.value) << ToUtf8(c.prop);
+    EXPECT_EQ(PageNames(),
+              (std::vector<String>{u"ZRKTabSheet1", u"ZRKTabSheet2", u"ZRKTabSheet3", u"ZRKTabSheet4"}));
+}
+
+// The check boxes toggle the page control's flags whatever they show; the page change feeds
+// two of them back.
+TEST_F(DemoForm, CheckBoxHandlersAndThePageChange) {
+    struct Case {
+        const char* what;
+        int x, y;
+        const char16_t* prop;
+        Int64 after;
+    } cases[] = {
+        {"CtlXP on", 417, 267, u"CtlXP", 1},          {"CtlXP off again", 417, 267, u"CtlXP", 0},
+        {"MultiLine", 417, 150, u"MultiLine", 1},     {"RaggedRight", 417, 174, u"RaggedRight", 1},
+        {"MultiLine off", 417, 150, u"MultiLine", 0},
+    };
+    for (const Case& c : cases) {
+        Play((u"click " + Num(c.x) + u" " + Num(c.y) + u"\n").c_str());
+        EXPECT_EQ(GetOrdProp(D->pg, c.prop), c.after) << c.what;
+    }
+    EXPECT_EQ(GetEnumProp(D->pg, u"ThemeMode"), u"ttmNone") << "toggled twice: classic again";
+    auto* first = Pg()->Pages(0);
+    Play(u"click 417 299\n"); // the two-line check box: checked by FormCreate, now unchecked
+    EXPECT_FALSE(first->ParentBackground());
+    Play(u"click 417 207\n"); // "Active Page enabled": unchecked as stored, now checked
+    EXPECT_TRUE(first->TabEnabled());
+    Play(u"click 417 207\n");
+    EXPECT_FALSE(first->TabEnabled());
+    // A click on the second tab (the others lie beyond the scroll buttons) sets both boxes
+    // from the new page.
+    TPaintCycle::UpdateAll(); // the tabs are placed by the paint
+    TRect tab = Pg()->TabRect(1);
+    ClickAt(Pg(), (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    ASSERT_EQ(Pg()->ActivePage(), Pg()->Pages(1));
+    EXPECT_EQ(D->ZRKCheckBox4->Checked(), Pg()->Pages(1)->ParentBackground());
+    EXPECT_TRUE(D->ZRKCheckBox5->Checked());
+}
+
+TEST_F(DemoForm, PageCountsMakeNamedPagesAndSelectTheFirst) {
+    struct Case {
+        int item;
+        int count;
+    } cases[] = {{4, 15}, {1, 1}, {3, 8}, {2, 3}, {0, 0}};
+    for (const Case& c : cases) {
+        Choose(D->ZRKComboBox2, c.item);
+        std::vector<String> want;
+        for (int i = 0; i < c.count; ++i) want.push_back(u"Page" + Num(i));
+        EXPECT_EQ(PageNames(), want) << c.item;
+        for (int i = 0; i < c.count; ++i) EXPECT_EQ(Pg()->Pages(i)->Caption(), want[size_t(i)]);
+        EXPECT_EQ(Pg()->ActivePage(), c.count ? Pg()->Pages(0) : nullptr) << c.item;
+        EXPECT_EQ(D->FindComponent(u"ZRKTabSheet1"), nullptr) << "the stored pages are freed";
+    }
+    // Without pages the page check boxes change nothing.
+    Play(u"click 417 299\nclick 417 207\n");
+    EXPECT_EQ(Pg()->ActivePage(), nullptr);
+}
+
+// Only the first nine tabs show a picture: the list has nine.
+TEST_F(DemoForm, FifteenItemsShowImagesOnTheFirstNineTabs) {
+    Choose(D->ZRKComboBox2, 4);
+    SetOrdProp(D->pg, u"MultiLine", 1); // every tab placed
+    TPaintCycle::UpdateAll();
+    // The main colour of each picture as the list draws it: the most frequent one that is
+    // neither the background's nor the outline's black.
+    std::vector<TColor> centre;
+    for (int i = 0; i < 9; ++i) {
+        TBitmap bmp;
+        bmp.SetSize(16, 16);
+        D->ImageList1->Draw(bmp.Canvas(), 0, 0, i);
+        TColor empty = bmp.Canvas()->Pixel(0, 0); // the corner is the list's background
+        std::map<TColor, int> counts;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) ++counts[bmp.Canvas()->Pixel(x, y)];
+        counts.erase(empty);
+        counts.erase(TColor(0));
+        auto best = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        ASSERT_NE(best, counts.end());
+        centre.push_back(best->first);
+    }
+    ASSERT_EQ(std::set<TColor>(centre.begin(), centre.end()).size(), 9u);
+    HBITMAP shot = CaptureControl(Pg());
+    auto contains = [&](const TRect& r, TColor c) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const Byte* p = shot->Row(y) + 4 * x;
+                if (TColor(p[2] | (p[1] << 8) | (p[0] << 16)) == c) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < 15; ++i) {
+        TRect r = Pg()->TabRect(i);
+        ASSERT_FALSE(r.IsEmpty()) << i;
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(contains(r, centre[size_t(k)]), k == i) << "tab " << i << " colour " << k;
+    }
+    DeleteObject(shot);
+}
+
+TEST_F(DemoForm, AltAChoosesTheFirstStoredPage) {
+    Pg()->SetActivePageIndex(2);
+    ASSERT_EQ(Pg()->ActivePage()->Name(), u"ZRKTabSheet3");
+    Play(u"key Alt+A\n");
+    EXPECT_EQ(Pg()->ActivePage()->Name(), u"ZRKTabSheet1");
+}
+
+// The active page freed with the others: selecting any stored page first, then a new count.
+TEST_F(DemoForm, ANewPageCountAfterAnySelectedPage) {
+    for (int selected : {1, 2, 3}) {
+        for (int item : {2, 0, 4}) {
+            D.reset(CreateDemoForm(nullptr));
+            D->Show();
+            Pg()->SetActivePageIndex(selected);
+            Choose(D->ZRKComboBox2, item);
+            int count = DemoPageCounts[item];
+            EXPECT_EQ(Pg()->PageCount(), count) << selected << " " << item;
+            EXPECT_EQ(Pg()->ActivePage(), count ? Pg()->Pages(0) : nullptr) << selected << " " << item;
+            if (count) EXPECT_TRUE(Pg()->Pages(0)->Visible());
+        }
+    }
+}
+
+// The Options dialog answered by clicks while it runs.
+TEST_F(DemoForm, OptionsDialogEditsTheTabOptions) {
+    struct Case {
+        const char* what;
+        std::vector<const char16_t*> clicks;
+        Int64 options;
+    } cases[] = {
+        {"Cancel changes nothing", {u"U", u"Cancel"}, 47},
+        {"all unchecked then Ok: the empty set", {u"U", u"Ok"}, 0},
+        {"all checked", {u"C", u"Ok"}, 63},
+    };
+    for (const Case& c : cases) {
+        std::vector<String> items;
+        int width = 0;
+        Modal(
+            [&](TForm* f) {
+                width = f->ClientWidth();
+                auto* l = dynamic_cast<TZRKCheckListBox*>(f->FindComponent(u"List"));
+                for (int i = 0; i < l->Count(); ++i) items.push_back(l->Items()[i]);
+            },
+            c.clicks);
+        QueuedClick(457, 32);
+        EXPECT_EQ(GetOrdProp(D->pg, u"Options"), c.options) << c.what;
+        EXPECT_EQ(items,
+                  (std::vector<String>{u"toCloseButton", u"toNoTabIfEmpty", u"toShowBorder",
+                                       u"toShowFocusRect", u"toMouseWheelSupport", u"toShowAccelChar"}))
+            << c.what;
+        EXPECT_EQ(width, 280) << c.what;
+        SetOrdProp(D->pg, u"Options", 47);
+    }
+}
+
+// The position dialog of an enumeration: radio buttons, and the index written back.
+TEST_F(DemoForm, TabPositionThroughTheDialogGetsRadioButtons) {
+    bool radio = false, side = true;
+    Modal(
+        [&](TForm* f) {
+            auto* l = dynamic_cast<TZRKCheckListBox*>(f->FindComponent(u"List"));
+            radio = l->BtnMode() == TZRKButtonListMode::blRadioButton;
+            side = f->FindComponent(u"C") != nullptr;
+            TRect r = l->ItemRect(1);
+            ClickAt(l, r.Left + 30, (r.Top + r.Bottom) / 2);
+        },
+        {u"Ok"});
+    EXPECT_TRUE(ZRKCPSelectValueDlg(D->pg, u"TabPosition", TZRKThemeMode::ttmPlatform));
+    EXPECT_TRUE(radio);
+    EXPECT_FALSE(side);
+    EXPECT_EQ(GetEnumProp(D->pg, u"TabPosition"), u"tpBottom");
 }
