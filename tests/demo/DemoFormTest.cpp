@@ -524,3 +524,51 @@ TEST_F(DemoForm, TabPositionThroughTheDialogGetsRadioButtons) {
     EXPECT_FALSE(side);
     EXPECT_EQ(GetEnumProp(D->pg, u"TabPosition"), u"tpBottom");
 }
+
+// The four stored pages with their captions, colours and controls, each on its own parent.
+TEST_F(DemoForm, TheStoredPagesHoldTheirControls) {
+    struct Page {
+        const char16_t* name;
+        const char16_t* caption;
+        TColor color;
+    } pages[] = {{u"ZRKTabSheet1", u"ZRKT&abSheet1", TColor(-16777192)},
+                 {u"ZRKTabSheet2", u"ZRKTabSheet2", TColor(8421504)},
+                 {u"ZRKTabSheet3", u"ZRKTabSheet3", TColor(12632256)},
+                 {u"ZRKTabSheet4", u"ZRKTabSheet4", TColor(-16777201)}};
+    for (int i = 0; i < 4; ++i) {
+        auto* p = Pg()->Pages(i);
+        EXPECT_EQ(p->Name(), pages[i].name);
+        EXPECT_EQ(p->Caption(), pages[i].caption);
+        EXPECT_EQ(p->Color(), pages[i].color) << i;
+        EXPECT_EQ(GetEnumProp(p, u"Bevel.Mode"), u"bmCustom") << i;
+    }
+    struct Child {
+        const char16_t* name;
+        const char* cls;
+        const char16_t* parent;
+        int left, top, width, height;
+    } children[] = {
+        {u"ZRKCheckBox", "TZRKCheckBox", u"ZRKTabSheet1", 40, 198, 105, 17},
+        {u"ZRKRadioGroup1", "TZRKRadioGroup", u"ZRKTabSheet1", 32, 44, 178, 98},
+        {u"ZRKButton3", "TZRKButton", u"ZRKTabSheet1", 100, 162, 75, 24},
+        {u"ZRKRadioButton1", "TZRKRadioButton", u"ZRKTabSheet1", 224, 45, 105, 17},
+        {u"ZRKCheckGroup1", "TZRKCheckGroup", u"ZRKTabSheet1", 200, 181, 151, 91},
+        {u"ZRKSimplePanel1", "TZRKSimplePanel", u"ZRKTabSheet1", 248, 96, 89, 57},
+        {u"ZRKGroupBox2", "TZRKGroupBox", u"ZRKTabSheet1", 32, 224, 161, 57},
+        {u"ZRKCheckBox6", "TZRKCheckBox", u"ZRKGroupBox2", 16, 24, 105, 17},
+        {u"ZRKButton2", "TZRKButton", u"ZRKTabSheet2", 24, 24, 75, 25},
+        {u"ZRKGroupBox1", "TZRKGroupBox", u"ZRKTabSheet2", 29, 73, 168, 101},
+        {u"ZRKRadioButton2", "TZRKRadioButton", u"ZRKGroupBox1", 29, 38, 105, 17},
+        {u"ZRKSpeedButton1", "TZRKSpeedButton", u"ZRKTabSheet3", 16, 24, 121, 22},
+    };
+    for (const Child& c : children) {
+        auto* ctl = dynamic_cast<TControl*>(D->FindComponent(c.name));
+        ASSERT_TRUE(ctl) << ToUtf8(c.name);
+        EXPECT_EQ(ToUtf8(ctl->ClassName()), c.cls) << ToUtf8(c.name);
+        ASSERT_TRUE(ctl->Parent()) << ToUtf8(c.name);
+        EXPECT_EQ(ctl->Parent()->Name(), c.parent) << ToUtf8(c.name);
+        EXPECT_EQ(ctl->BoundsRect(), Bounds(c.left, c.top, c.width, c.height)) << ToUtf8(c.name);
+    }
+    EXPECT_EQ(GetOrdProp(D->FindComponent(u"ZRKCheckGroup1"), u"Value"), -1);
+    EXPECT_EQ(GetStrProp(D->FindComponent(u"ZRKSpeedButton1"), u"Caption"), u"ZRKSpeedButton");
+}
