@@ -3,15 +3,19 @@
 // one (and without ZRK_SCRIPT) it plays a short session on the option controls and prints
 // what each handler did.  `zrkdemo --tour DIR` walks through the option controls headlessly
 // and writes a numbered PNG of the screen around the window after every step.
+#include "buttons/ZRKButton.h"
 #include "buttons/ZRKCheckBox.h"
 #include "demo/frmZRKPageControl.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
+#include "pagecontrol/ZRKTabControl.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Platform.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/InputManager.h"
+#include "platform/controls/PaintCycle.h"
 #include "platform/controls/Screen.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Unicode.h"
@@ -53,7 +57,7 @@ const char16_t* SessionScript = u"# built-in session\n"
                                 u"key Enter\n";
 
 struct TTourStep {
-    const char* Name;
+    std::string Name; // empty: no picture after this step
     std::function<void(TfrmZRKPageControl*)> Act;
 };
 
@@ -61,6 +65,11 @@ void ClickAt(TControl* c, int x, int y) {
     TPoint p = c->ClientToScreen({x, y});
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, p);
     TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, p);
+}
+
+void ClickNamed(TCustomForm* f, const char16_t* name) {
+    if (auto* c = dynamic_cast<TControl*>(f ? f->FindComponent(name) : nullptr))
+        ClickAt(c, c->Width() / 2, c->Height() / 2);
 }
 
 void Key(Word vk) {
@@ -75,26 +84,90 @@ void Drop(TControl* combo, int steps) {
     for (int i = 0; i < steps; ++i) Key(VK_DOWN);
 }
 
+// An item chosen as the user leaves it: selected, then the combo box's handler.
+void Choose(TfrmZRKPageControl* f, TZRKComboBox* combo, int index) {
+    combo->SetItemIndex(index);
+    f->ZRKComboBox1Change(combo);
+}
+
+const char* const StyleNames[] = {"tabs", "buttons", "flat-buttons", "square-tabs", "net-tabs"};
+const char* const PositionNames[] = {"top", "bottom", "left", "right"};
+
 std::vector<TTourStep> TourSteps() {
-    return {
+    std::vector<TTourStep> steps = {
         {"start", [](TfrmZRKPageControl*) {}},
-        {"style-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKComboBox1, 2); }},
-        {"style-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
-        {"pages-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKComboBox2, 5); }},
-        {"pages-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
-        {"position-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKComboBox3, 2); }},
-        {"position-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
-        {"tab-colour-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKColorComboBox1, 3); }},
-        {"tab-colour-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
-        {"control-colour-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKColorComboBox4, 6); }},
-        {"control-colour-chosen", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
-        {"multiline-checked", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox2, 8, 8); }},
-        {"ctlxp-checked", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox1, 8, 8); }},
+        {"style-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKComboBox1, 1); }},
+        {"", [](TfrmZRKPageControl*) { Key(VK_ESCAPE); }},
     };
+    // Every style on every side it allows; the buttons stay at the top and the bottom.
+    for (int pos = 0; pos < 4; ++pos)
+        for (int style = 0; style < 5; ++style) {
+            if (pos >= 2 && style >= 1 && style <= 2) continue;
+            steps.push_back({std::string(StyleNames[style]) + "-" + PositionNames[pos],
+                             [style, pos](TfrmZRKPageControl* f) {
+                                 Choose(f, f->ZRKComboBox1, 0);
+                                 Choose(f, f->ZRKComboBox3, pos);
+                                 Choose(f, f->ZRKComboBox1, style);
+                             }});
+        }
+    std::vector<TTourStep> rest = {
+        {"reset",
+         [](TfrmZRKPageControl* f) {
+             Choose(f, f->ZRKComboBox1, 0);
+             Choose(f, f->ZRKComboBox3, 0);
+         }},
+        {"pages-list", [](TfrmZRKPageControl* f) { Drop(f->ZRKComboBox2, 5); }},
+        {"15-pages", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
+        {"15-pages-multiline-ragged",
+         [](TfrmZRKPageControl* f) {
+             ClickAt(f->ZRKCheckBox2, 8, 8);
+             ClickAt(f->ZRKCheckBox3, 8, 8);
+         }},
+        {"15-pages-multiline-justified", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox3, 8, 8); }},
+        {"15-pages-bottom", [](TfrmZRKPageControl* f) { Choose(f, f->ZRKComboBox3, 1); }},
+        {"tab-colour-list",
+         [](TfrmZRKPageControl* f) {
+             Choose(f, f->ZRKComboBox3, 0);
+             Drop(f->ZRKColorComboBox1, 3);
+         }},
+        {"tab-colour", [](TfrmZRKPageControl*) { Key(VK_RETURN); }},
+        {"pages-colour",
+         [](TfrmZRKPageControl* f) {
+             f->ZRKColorComboBox3->SetSelectedColor(clInfoBk);
+             f->ZRKColorComboBox3Select(f->ZRKColorComboBox3);
+         }},
+        {"control-colour",
+         [](TfrmZRKPageControl* f) {
+             f->ZRKColorComboBox4->SetSelectedColor(clSkyBlue);
+             f->ZRKColorComboBox4Select(f->ZRKColorComboBox4);
+         }},
+        {"ctlxp", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox1, 8, 8); }},
+        {"close-button-hot",
+         [](TfrmZRKPageControl* f) {
+             auto* tabs = dynamic_cast<TZRKCustomTabControl*>(f->pg);
+             TRect r = tabs ? tabs->ButtonRect(TZRKTabButtonKind::tbkClose) : TRect{};
+             if (!r.IsEmpty())
+                 TInputManager::Get().MouseMove(
+                     f->pg->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+         }},
+        // The dialog runs its own loop: the click is queued, and the next steps run inside it.
+        {"",
+         [](TfrmZRKPageControl* f) {
+             TPoint p = f->ZRKButton1->ClientToScreen({20, 10});
+             HeadlessBackendInstance()->MouseButton(TMouseButton::mbLeft, true, p);
+             HeadlessBackendInstance()->MouseButton(TMouseButton::mbLeft, false, p);
+         }},
+        {"options-dialog", [](TfrmZRKPageControl*) {}},
+        {"options-unchecked", [](TfrmZRKPageControl*) { ClickNamed(Screen().ModalForm(), u"U"); }},
+        {"", [](TfrmZRKPageControl*) { ClickNamed(Screen().ModalForm(), u"Ok"); }},
+        {"options-empty", [](TfrmZRKPageControl*) {}},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
 }
 
 // Runs the steps from the idle hook, one per idle pass, and saves the screen around the
-// window after each.  Answers false once every picture is written.
+// window after each step that has a name.  Answers false once every picture is written.
 class TTour {
 public:
     TTour(TfrmZRKPageControl* form, std::string dir)
@@ -104,15 +177,16 @@ public:
             FForm->Close();
             return false;
         }
-        const TTourStep& s = FSteps[FNext++];
+        const TTourStep s = FSteps[FNext++];
         s.Act(FForm);
-        Application().ProcessMessages();
+        if (s.Name.empty()) return true;
+        TPaintCycle::UpdateAll();
         TRect r = FForm->BoundsRect();
         r = Rect(r.Left - 8, r.Top - 8, r.Right + 8, r.Bottom + 8);
         HBITMAP bmp = CaptureScreen(r);
         TScopeGuard release([bmp] { DeleteObject(bmp); });
         char name[32];
-        std::snprintf(name, sizeof name, "%02d-", int(FNext));
+        std::snprintf(name, sizeof name, "%02d-", ++FPicture);
         std::string file = FDir + "/" + name + s.Name + ".png";
         SaveImage(bmp, Utf8ToString(file));
         std::printf("zrkdemo: %s\n", file.c_str());
@@ -124,6 +198,7 @@ private:
     std::string FDir;
     std::vector<TTourStep> FSteps;
     size_t FNext = 0;
+    int FPicture = 0;
 };
 
 } // namespace
