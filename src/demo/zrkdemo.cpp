@@ -54,7 +54,10 @@ const char16_t* SessionScript = u"# built-in session\n"
                                 u"key Enter\n"
                                 u"click 170 379\n"
                                 u"key Down\n"
-                                u"key Enter\n";
+                                u"key Enter\n"
+                                u"click 417 150\n"
+                                u"click 417 267\n"
+                                u"click 417 207\n";
 
 struct TTourStep {
     std::string Name; // empty: no picture after this step
