@@ -27,8 +27,10 @@
 #include "platform/widgets/Label.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace zrk;
 using namespace zrk::test;
@@ -571,4 +573,37 @@ TEST_F(DemoForm, TheStoredPagesHoldTheirControls) {
     }
     EXPECT_EQ(GetOrdProp(D->FindComponent(u"ZRKCheckGroup1"), u"Value"), -1);
     EXPECT_EQ(GetStrProp(D->FindComponent(u"ZRKSpeedButton1"), u"Caption"), u"ZRKSpeedButton");
+}
+
+// The control tree dumped by the script before and after the option controls are used.
+TEST_F(DemoForm, ScriptedSessionComparedThroughTheDump) {
+    std::string dir = testing::TempDir();
+    String before = Utf8ToString(dir + "demo-before.json"), after = Utf8ToString(dir + "demo-after.json");
+    Play((u"dump " + before +
+          u"\n"
+          u"click 478 93\nkey End\nkey Enter\n"   // 15 items
+          u"click 478 65\nkey Down\nkey Enter\n"  // tsButtons
+          u"click 478 122\nkey Down\nkey Enter\n" // tpBottom
+          u"click 417 150\n"                      // MultiLine
+          u"dump " +
+          after + u"\n")
+             .c_str());
+    auto read = [](const String& file) {
+        std::ifstream in(ToUtf8(file));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    std::string a = read(before), b = read(after);
+    EXPECT_NE(a.find(R"("captions":["ZRKT&abSheet1","ZRKTabSheet2","ZRKTabSheet3","ZRKTabSheet4"])"),
+              std::string::npos)
+        << a;
+    EXPECT_NE(a.find(R"("tabPosition":"tpTop","style":"tsTabs")"), std::string::npos) << a;
+    EXPECT_NE(a.find(R"("multiLine":false)"), std::string::npos) << a;
+    std::string pages;
+    for (int i = 0; i < 15; ++i) pages += std::string(i ? "," : "") + "\"Page" + std::to_string(i) + "\"";
+    EXPECT_NE(b.find("\"captions\":[" + pages + "]"), std::string::npos) << b;
+    EXPECT_NE(b.find(R"("tabPosition":"tpBottom","style":"tsButtons")"), std::string::npos) << b;
+    EXPECT_NE(b.find(R"("multiLine":true)"), std::string::npos) << b;
+    EXPECT_NE(b.find(R"("tabIndex":0)"), std::string::npos) << b;
 }
