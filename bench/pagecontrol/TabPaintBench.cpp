@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace zrk;
@@ -58,6 +59,14 @@ void LayoutAndPaint(benchmark::State& state, const TControlState& cs) {
         benchmark::ClobberMemory();
     }
     state.counters["tabs placed"] = double(placed);
+    // Only tabs that reach the client cost pixels; the rest are laid out and clipped away.
+    const TZRKTabLayout layout = LayoutTabs(cs.In);
+    const TRect client{0, 0, cs.In.ClientWidth, cs.In.ClientHeight};
+    state.counters["tabs on screen"] =
+        double(std::count_if(layout.Tabs.begin(), layout.Tabs.end(), [&](auto& t) {
+            return t.pRect.Left < client.Right && t.pRect.Right > client.Left &&
+                   t.pRect.Top < client.Bottom && t.pRect.Bottom > client.Top;
+        }));
     c.SetHandle(nullptr);
 }
 
@@ -74,6 +83,10 @@ void BM_Demo15TabsThemed(benchmark::State& state) {
     LayoutAndPaint(state, Demo(15, 391, 327, false, TZRKThemeMode::ttmPlatform));
 }
 // Every page gets a tab; the rows run far past the 800 x 600 client, where drawing is cut.
+// Rows are painted 21 apart upward from the active row but the tab area was measured at 22
+// a row, so the farthest row ends about one pixel per row below the top: with 1,000 pages
+// (about 110 rows) the top rows are on screen and painted, with 10,000 and more every row
+// lies below the client and only layout and clipping are timed ("tabs on screen").
 void BM_ManyPagesMultiLine(benchmark::State& state) {
     const int n = int(state.range(0));
     LayoutAndPaint(state, Demo(n, 800, 600, true, TZRKThemeMode::ttmNone));

@@ -421,6 +421,47 @@ TEST_F(Pages, StoredFormKeepsTheTabStates) {
     EXPECT_EQ(d->DockOrientation(), TDockOrientation::doVertical);
 }
 
+TEST_F(Pages, AStoredActivePageOutOfSightIsScrolledIntoViewOnLoading) {
+    // Eight tabs of 70 in 300 pixels beside the close button: L = 300 - 20 - 32 = 248 holds
+    // three tabs, so windows of three tabs start at pages 0, 3 and 6; page 7 lies in the third.
+    RegisterClasses({&TForm::StaticClass(), &TZRKPageControl::StaticClass()});
+    PC->SetTabWidth(70);
+    for (int i = 0; i < 8; ++i) {
+        auto* p = new TZRKTabSheet(F);
+        p->SetName(u"S" + IntToStr(i));
+        p->SetPageControl(PC);
+    }
+    const std::string text = WriteFormText(F);
+    struct Case {
+        bool startFirstPage;
+        const char16_t* stored; // the stored ActivePage
+        const char16_t* active;
+        int first;
+    } cases[] = {{true, u"S7", u"S0", 0}, {false, u"S7", u"S7", 6}, {false, u"S1", u"S1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.stored) + (c.startFirstPage ? " first page" : ""));
+        // The stored page control chooses its active page only after its pages are read.
+        std::string stored = text;
+        const std::size_t at = stored.find("object S0");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t line = stored.rfind('\n', at) + 1;
+        const std::string indent = stored.substr(line, at - line);
+        std::string add = "ActivePage = " + ToUtf8(c.stored) + "\n" + indent;
+        if (!c.startFirstPage) add = "StartFirstPage = False\n" + indent + add;
+        stored.insert(at, add);
+        auto again = std::make_unique<TForm>(nullptr);
+        ReadForm(stored, again.get());
+        auto* pc = dynamic_cast<TZRKPageControl*>(again->FindComponent(u"PC"));
+        ASSERT_NE(pc, nullptr) << stored;
+        ASSERT_NE(pc->ActivePage(), nullptr) << stored;
+        EXPECT_EQ(pc->ActivePage()->Name(), String(c.active));
+        EXPECT_EQ(pc->FirstTab(), c.first);
+        again->Show();
+        TPaintCycle::UpdateAll();
+        EXPECT_TRUE(pc->TabShowing(pc->ActivePageIndex()));
+    }
+}
+
 TEST_F(Pages, CaptionAndColourChangesRepaintTheTabs) {
     AddPages(3);
     TZRKTabSheet* p1 = Page(u"P1");

@@ -138,3 +138,50 @@ TEST_F(TabControlPaint, DumpAddsTheTabsObject) {
     // The node itself sits at its place in the form.
     EXPECT_NE(json.find(R"("bounds":[10,20,210,120],"visible":true)"), std::string::npos) << json;
 }
+
+TEST_F(TabControlPaint, DumpOfAScrolledRowWithMeasuredTabs) {
+    // Worked out by hand: a 150 x 100 client with 20-pixel tabs at the bottom: the tab area is
+    // (0, 100 - 20 - 2, 150, 100), the pages end 2 above it.  One-letter captions measure
+    // below the minimum, so each tab is 40 long; page 2 has no tab.  From x = OffsetX + 2 =
+    // 12 the five tabs need 212, beyond 150 - 20 for the close button, so 32 more go to the
+    // scroll buttons: L = 98 holds pages 0 and 1.  Buttons 16 square at the far end, 2 below
+    // the area's top: close at 150 - 2 - 16, right 16 before it, left 32 before it.
+    std::unique_ptr<TForm> form(MakeForm(300, 200));
+    auto* tabs = new TPlainTabs(form.get());
+    tabs->SetThemeMode(TZRKThemeMode::ttmNone);
+    tabs->SetBoundsRect(Bounds(0, 0, 150, 100));
+    tabs->SetTabHeight(20);
+    tabs->SetOffsetX(10);
+    tabs->SetTabPosition(TTabPosition::tpBottom);
+    tabs->SetTabStyle(TZRKTabStyle::tsNetTabs);
+    tabs->SetHotTrack(true);
+    tabs->SetOptions(tabs->Options() + TZRKTabOptions{TZRKTabOption::toMouseWheelSupport});
+    tabs->SetParent(form.get());
+    for (const char16_t* caption : {u"A", u"B", u"C", u"D", u"E", u"F"}) {
+        auto* sheet = new TZRKCustomSheet(form.get());
+        sheet->SetCaption(caption);
+        sheet->SetSheetControl(tabs);
+    }
+    tabs->Sheet(2)->SetIncluded(false);
+    tabs->Disabled = {4};
+    tabs->SetTabIndex(0);
+    form->Show();
+    TPaintCycle::UpdateAll();
+    TInputManager::Get().MouseMove(At(tabs, 60, 85)); // over tab 1
+    TPaintCycle::UpdateAll();
+
+    const std::string json = DumpFormJson(*form);
+    const size_t from = json.find("\"tabs\":"), to = json.find(",\"children\"", from);
+    ASSERT_NE(from, std::string::npos) << json;
+    EXPECT_EQ(json.substr(from, to - from),
+              R"("tabs":{"tabPosition":"tpBottom","style":"tsNetTabs","themed":false,"multiLine":false,)"
+              R"("raggedRight":true,"showTabs":true,"options":["toCloseButton","toNoTabIfEmpty",)"
+              R"("toShowBorder","toShowFocusRect","toMouseWheelSupport","toShowAccelChar"],"offsetX":10,)"
+              R"("offsetY":0,"tabHeight":20,"tabLengths":[40,40,null,40,40,40],)"
+              R"("tabEnabled":[true,true,true,true,false,true],"captions":["A","B","C","D","E","F"],)"
+              R"("tabIndex":0,"firstTab":0,"rowCount":0,"hotTabIndex":1,"tabArea":[0,78,150,100],)"
+              R"("displayRect":[2,2,148,76],"placed":[[0,0,[12,78,52,98]],[1,0,[52,78,92,98]]],)"
+              R"("buttons":{"close":{"rect":[132,80,148,96],"enabled":true},)"
+              R"("scrollLeft":{"rect":[100,80,116,96],"enabled":false},)"
+              R"("scrollRight":{"rect":[116,80,132,96],"enabled":true}}})");
+}

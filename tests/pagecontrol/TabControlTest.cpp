@@ -11,7 +11,9 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/styles/StyleServices.h"
+#include "platform/widgets/Menus.h"
 #include "services/ZRKApplication.h"
 #include "themes/ZRKThemeServices.h"
 
@@ -69,6 +71,18 @@ private:
             }
         return false;
     }
+};
+
+// A tab menu that records where it would pop up instead of running its loop.
+class TRecordingMenu : public TPopupMenu {
+public:
+    explicit TRecordingMenu(TComponent* owner) : TPopupMenu(owner) {}
+    struct Shown {
+        TPoint at;
+        TComponent* component;
+    };
+    std::vector<Shown> Shows;
+    void Popup(int x, int y) override { Shows.push_back({{x, y}, PopupComponent()}); }
 };
 
 struct TabControlEnv : ControlEnv {
@@ -361,6 +375,113 @@ TEST_F(TabControlEnv, HoverOverANewTabRepaintsOnlyTheTwoTabs) {
     EXPECT_EQ(T->Invalidated, (std::vector<TRect>{Rect(62, 2, 122, 24)}));
 }
 
+TEST_F(TabControlEnv, HoverPaintsNoMoreThanTheTwoTabs) {
+    // Tabs of 60 x 20 from x = 2: moving from tab 0 to tab 1 repaints (2, 2, 62, 24) and
+    // (62, 2, 122, 24), each grown by 2 toward the pages: 120 x 22 = 2640 pixels.
+    AddPages({u"0", u"1", u"2"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    T->SetHotTrack(true);
+    Show();
+    TInputManager::Get().MouseMove(At(T, 10, 10));
+    TPaintCycle::UpdateAll();
+    ASSERT_EQ(T->HotTabIndex(), 0);
+    // Paint the whole window in a colour no tab uses, then count what the next pass covers.
+    const TColor marker = TColor(0x123456);
+    const TRect onForm{0, 0, F->ClientWidth(), F->ClientHeight()};
+    HDC dc = CreateSurfaceDC(TPaintCycle::BackBuffer(F));
+    HBRUSH brush = CreateSolidBrush(marker);
+    FillRect(dc, onForm, brush);
+    DeleteObject(brush);
+    TInputManager::Get().MouseMove(At(T, 70, 10));
+    ASSERT_EQ(T->HotTabIndex(), 1);
+    TPaintCycle::UpdateAll();
+    const int dx = T->ClientOrigin().X - F->ClientOrigin().X;
+    const int dy = T->ClientOrigin().Y - F->ClientOrigin().Y;
+    int painted = 0;
+    TRect box{onForm.Right, onForm.Bottom, 0, 0};
+    for (int y = 0; y < onForm.Bottom; ++y)
+        for (int x = 0; x < onForm.Right; ++x)
+            if ((GetPixel(dc, x, y) & 0xFFFFFF) != TColorRef(marker)) {
+                ++painted;
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+            }
+    DeleteDC(dc);
+    EXPECT_EQ(painted, 2640);
+    EXPECT_EQ(box, Rect(2 + dx, 2 + dy, 122 + dx, 24 + dy));
+}
+
+TEST_F(TabControlEnv, RightClickOnATabSelectsItAndPopsTheTabMenuUpThere) {
+    // Tabs of 60 x 20 from x = 2 with the close button at the far end of the row.
+    AddPages({u"0", u"1", u"2"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    auto* menu = new TRecordingMenu(F);
+    Show();
+    auto rightClick = [&](int x, int y) {
+        Clock.Advance(1000);
+        TInputManager::Get().MouseButton(TMouseButton::mbRight, true, At(T, x, y));
+        TInputManager::Get().MouseButton(TMouseButton::mbRight, false, At(T, x, y));
+        TPaintCycle::UpdateAll();
+    };
+    rightClick(130, 10); // tab 2, no menu yet
+    EXPECT_EQ(T->TabIndex(), 0) << "without a tab menu a right click selects nothing";
+
+    T->SetTabMenu(menu);
+    const TRect close = T->ButtonRect(K::tbkClose);
+    ASSERT_FALSE(close.IsEmpty());
+    struct Case {
+        TPoint at;
+        int index;  // the tab index afterwards
+        bool shown; // the menu popped up
+    } cases[] = {
+        {{130, 10}, 2, true},   // tab 2
+        {{70, 12}, 1, true},    // tab 1
+        {{70, 12}, 1, true},    // the active tab again
+        {{200, 10}, 1, false},  // the empty part of the row
+        {{150, 100}, 1, false}, // the page area
+        {{(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2}, 1, false}, // close button
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.X << "," << c.at.Y);
+        menu->Shows.clear();
+        rightClick(c.at.X, c.at.Y);
+        EXPECT_EQ(T->TabIndex(), c.index);
+        ASSERT_EQ(menu->Shows.size(), c.shown ? 1u : 0u);
+        if (!c.shown) continue;
+        const TPoint screen{T->ClientOrigin().X + c.at.X, T->ClientOrigin().Y + c.at.Y};
+        EXPECT_EQ(menu->Shows[0].at, screen) << "screen coordinates of the click";
+        EXPECT_EQ(menu->Shows[0].component, T->Sheet(c.index)) << "the page of the clicked tab";
+    }
+    EXPECT_EQ(T->Closed, std::vector<int>{}) << "a right click on the close button closes nothing";
+    delete menu;
+    EXPECT_EQ(T->TabMenu(), nullptr) << "a freed menu is forgotten";
+}
+
+TEST_F(TabControlEnv, AutoFocusHandsTheFocusToThePageAndLeavingClearsTheHotTab) {
+    AddPages({u"0", u"1"});
+    T->SetTabWidth(60);
+    T->SetTabHeight(20);
+    T->SetHotTrack(true);
+    auto* onPage = new TTestWin(F, "onPage", T->Sheet(0), Bounds(5, 5, 40, 20));
+    auto* beside = new TTestWin(F, "beside", F, Bounds(320, 10, 50, 20));
+    Show();
+    EXPECT_EQ(TInputManager::Get().Focus(), T) << "without AutoFocus the control keeps the focus";
+    EXPECT_NE(T->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS, 0) << "the arrows turn the pages";
+
+    T->SetAutoFocus(true);
+    beside->SetFocus();
+    T->SetFocus();
+    EXPECT_EQ(TInputManager::Get().Focus(), onPage) << "the active page's first control";
+
+    TInputManager::Get().MouseMove(At(T, 10, 10));
+    ASSERT_EQ(T->HotTabIndex(), 0);
+    TInputManager::Get().MouseMove(At(T, 350, 100)); // straight off the control
+    EXPECT_EQ(T->HotTabIndex(), -1);
+    EXPECT_EQ(T->HotButton(), K::tbkNone);
+}
+
 TEST_F(TabControlEnv, ButtonStylesRefuseTheSides) {
     AddPages({u"0"});
     T->SetTabStyle(TZRKTabStyle::tsFlatButtons);
@@ -390,6 +511,13 @@ TEST_F(TabControlEnv, PagesFillTheDisplayRectangle) {
     EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 2, 276, 198));
     T->SetShowTabs(false);
     EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 2, 298, 198));
+    // Themed, the margin is 4: the pages move as soon as the mode changes.
+    T->SetShowTabs(true);
+    T->SetTabPosition(TTabPosition::tpTop);
+    T->SetThemeMode(TZRKThemeMode::ttmPlatform);
+    EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(4, 26, 296, 196));
+    T->SetThemeMode(TZRKThemeMode::ttmNone);
+    EXPECT_EQ(T->Sheet(0)->BoundsRect(), Rect(2, 24, 298, 198));
 }
 
 TEST_F(TabControlEnv, ShortCaptionsTakeTheMinimumWidth) {

@@ -96,6 +96,60 @@ TEST_F(TabPaintTest, ClassicFramesFollowTheLineListsOfEachStyleAndSide) {
     }
 }
 
+TEST_F(TabPaintTest, ButtonStylesDrawRaisedOrCheckedFacesAndEtchedSeparators) {
+    // A face: the soft raised outer ring (H top-left, D bottom-right) and the inner ring's
+    // shadow on the bottom-right only; pushed in: the soft sunken rings (D/S top-left, H/L
+    // bottom-right) around the checked pattern, white ('#') where x + y is even, else the
+    // face.  A flat button's face is 4 in from the left, right and pages' side; a separator
+    // (etched, S then H) stands at the right edge of every flat button but the last.
+    struct {
+        TS Style;
+        TP Position;
+        bool Active, Last;
+        TRect Placed;
+        std::string Expected;
+    } cases[] = {
+        {TS::tsButtons, TP::tpTop, false, false, Rect(1, 1, 11, 11),
+         Rows({"............", ".HHHHHHHHHD.", ".HFFFFFFFSD.", ".HFFFFFFFSD.", ".HFFFFFFFSD.", ".HSSSSSSSSD.",
+               ".DDDDDDDDDD.", "............", "............", "............", "............",
+               "............"})},
+        {TS::tsButtons, TP::tpBottom, false, false, Rect(1, 1, 11, 11),
+         Rows({"............", "............", "............", "............", "............", ".HHHHHHHHHD.",
+               ".HFFFFFFFSD.", ".HFFFFFFFSD.", ".HFFFFFFFSD.", ".HSSSSSSSSD.", ".DDDDDDDDDD.",
+               "............"})},
+        {TS::tsButtons, TP::tpTop, true, false, Rect(1, 1, 11, 11),
+         Rows({"............", ".DDDDDDDDDH.", ".DSSSSSSSLH.", ".DS#F#F#FLH.", ".DSF#F#F#LH.", ".DLLLLLLLLH.",
+               ".HHHHHHHHHH.", "............", "............", "............", "............",
+               "............"})},
+        {TS::tsFlatButtons, TP::tpTop, true, false, Rect(1, 1, 15, 11),
+         Rows({"................", ".....DDDDDH.....", ".....DSSSLH...SH", ".....DS#FLH...SH",
+               ".....DSF#LH...SH", ".....DLLLLH...SH", ".....HHHHHH...SH", "..............SH",
+               "..............SH", "..............SH", "................", "................"})},
+        {TS::tsFlatButtons, TP::tpBottom, false, false, Rect(1, 1, 15, 11),
+         Rows({"................", "................", "..............SH", "..............SH",
+               "..............SH", "..............SH", "..............SH", "..............SH",
+               "..............SH", "..............SH", "................", "................"})},
+        {TS::tsFlatButtons, TP::tpBottom, true, true, Rect(1, 1, 15, 11),
+         Rows({"................", "................", "................", "................",
+               "................", ".....DDDDDH.....", ".....DSSSLH.....", ".....DS#FLH.....",
+               ".....DSF#LH.....", ".....DLLLLH.....", ".....HHHHHH.....", "................"})},
+    };
+    auto legend = Legend();
+    legend.insert({RGB(255, 255, 255), '#'});
+    for (const auto& c : cases) {
+        TSurface s(c.Placed.Right + 1, 12);
+        TCanvas canvas;
+        canvas.SetHandle(s.Dc);
+        TZRKTabPaint p;
+        p.Style = c.Style, p.Position = c.Position, p.Active = c.Active, p.Last = c.Last;
+        p.Rect = c.Placed, p.Client = {s.W, s.H}, p.TabColor = clWindow;
+        DrawTab(canvas, p);
+        canvas.SetHandle(nullptr);
+        EXPECT_EQ(s.Picture(legend), c.Expected)
+            << "style " << int(c.Style) << " side " << int(c.Position) << " active " << c.Active;
+    }
+}
+
 TEST_F(TabPaintTest, FrameRectEnlargesTheActiveTabAndKeepsItInsideAlongTheRow) {
     using M = TZRKThemeMode;
     struct {
