@@ -8,6 +8,7 @@
 #include "buttons/ZRKGroupBox.h"
 #include "buttons/ZRKSpeedButton.h"
 #include "demo/ZRKCustomCheckListDlg.h"
+#include "edits/ZRKSpinEdit.h"
 #include "lists/ZRKColorComboBox.h"
 #include "lists/ZRKComboBox.h"
 #include "pagecontrol/ZRKPageControl.h"
@@ -101,7 +102,7 @@ TfrmZRKPageControl* CreateDemoForm(TComponent* owner) {
          &TZRKSpeedButton::StaticClass(), &TZRKComboBox::StaticClass(), &TZRKColorComboBox::StaticClass(),
          &TZRKTabSheet::StaticClass(), &TZRKSimplePanel::StaticClass(), &TZRKCheckBox::StaticClass(),
          &TZRKRadioButton::StaticClass(), &TZRKRadioGroup::StaticClass(), &TZRKCheckGroup::StaticClass(),
-         &TZRKGroupBox::StaticClass(), &TZRKPageControl::StaticClass()});
+         &TZRKGroupBox::StaticClass(), &TZRKPageControl::StaticClass(), &TZRKSpinEdit::StaticClass()});
     return CreateFormFromData<TfrmZRKPageControl>(owner, ZRKPageControlFormText);
 }
 

@@ -158,6 +158,28 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
     TabOrder = 6
     OnChange = ZRKCheckBox2Change
   end
+  object ZRKSpinEdit1: TZRKSpinEdit
+    Left = 408
+    Top = 369
+    Width = 100
+    Height = 21
+    Bevel.Mode = bmWindows
+    Caret.BlinkRate = 530
+    AutoSelect = True
+    TabOrder = 7
+    OnChange = ZRKSpinEdit1Change
+  end
+  object ZRKSpinEdit2: TZRKSpinEdit
+    Left = 408
+    Top = 417
+    Width = 100
+    Height = 21
+    Bevel.Mode = bmWindows
+    Caret.BlinkRate = 530
+    AutoSelect = True
+    TabOrder = 8
+    OnChange = ZRKSpinEdit2Change
+  end
   object pg: TZRKPageControl
     Left = 10
     Top = 10
@@ -413,6 +435,17 @@ const std::string_view ZRKPageControlFormText = R"(object frmZRKPageControl: Tfr
     Options = [coDefaultColors, coSystemColors, coAllowAnyColor, coAllowDialog]
     TabOrder = 15
     OnSelect = ZRKColorComboBox4Select
+  end
+  object ZRKSpinEdit3: TZRKSpinEdit
+    Left = 295
+    Top = 369
+    Width = 100
+    Height = 21
+    Bevel.Mode = bmWindows
+    Caret.BlinkRate = 530
+    AutoSelect = True
+    TabOrder = 16
+    OnChange = ZRKSpinEdit3Change
   end
   object ImageList1: TImageList
     BkColor = clPurple

@@ -13,6 +13,7 @@
 #include "platform/backends/Platform.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/backends/ScriptRunner.h"
+#include "platform/classes/TypeInfo.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/InputManager.h"
 #include "platform/controls/PaintCycle.h"
@@ -93,6 +94,10 @@ void Choose(TfrmZRKPageControl* f, TZRKComboBox* combo, int index) {
     f->ZRKComboBox1Change(combo);
 }
 
+void SetSpin(TControl* spin, int value) {
+    if (const TPropInfo* p = spin ? GetPropInfo(spin, u"Value") : nullptr) SetOrdProp(spin, *p, value);
+}
+
 const char* const StyleNames[] = {"tabs", "buttons", "flat-buttons", "square-tabs", "net-tabs"};
 const char* const PositionNames[] = {"top", "bottom", "left", "right"};
 
@@ -143,6 +148,18 @@ std::vector<TTourStep> TourSteps() {
          [](TfrmZRKPageControl* f) {
              f->ZRKColorComboBox4->SetSelectedColor(clSkyBlue);
              f->ZRKColorComboBox4Select(f->ZRKColorComboBox4);
+         }},
+        {"offsets-12-8",
+         [](TfrmZRKPageControl* f) {
+             SetSpin(f->ZRKSpinEdit1, 12);
+             f->ZRKSpinEdit1Change(f->ZRKSpinEdit1);
+             SetSpin(f->ZRKSpinEdit2, 8);
+             f->ZRKSpinEdit2Change(f->ZRKSpinEdit2);
+         }},
+        {"tab-height-30",
+         [](TfrmZRKPageControl* f) {
+             SetSpin(f->ZRKSpinEdit3, 30);
+             f->ZRKSpinEdit3Change(f->ZRKSpinEdit3);
          }},
         {"ctlxp", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox1, 8, 8); }},
         {"close-button-hot",

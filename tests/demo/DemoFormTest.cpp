@@ -148,9 +148,10 @@ TEST_F(DemoForm, EveryPresentComponentHasItsStoredBoundsCaptionAndTabOrder) {
     for (TWinControl* w : order)
         if (w->Parent() == D.get()) names.push_back(w->Name());
     EXPECT_EQ(names, (std::vector<String>{u"ZRKCheckBox1", u"ZRKComboBox1", u"ZRKComboBox2", u"ZRKComboBox3",
-                                          u"ZRKButton1", u"ZRKCheckBox2", u"ZRKCheckBox3", u"pg",
-                                          u"ZRKColorComboBox1", u"ZRKColorComboBox2", u"ZRKColorComboBox3",
-                                          u"ZRKCheckBox4", u"ZRKCheckBox5", u"ZRKColorComboBox4"}));
+                                          u"ZRKButton1", u"ZRKCheckBox2", u"ZRKCheckBox3", u"ZRKSpinEdit1",
+                                          u"ZRKSpinEdit2", u"pg", u"ZRKColorComboBox1", u"ZRKColorComboBox2",
+                                          u"ZRKColorComboBox3", u"ZRKCheckBox4", u"ZRKCheckBox5",
+                                          u"ZRKColorComboBox4", u"ZRKSpinEdit3"}));
     // Every check box: caption at the top left, four pixels from its glyph; two keep to one line.
     struct Box {
         TZRKCheckBox* box;
@@ -606,4 +607,33 @@ TEST_F(DemoForm, ScriptedSessionComparedThroughTheDump) {
     EXPECT_NE(b.find(R"("tabPosition":"tpBottom","style":"tsButtons")"), std::string::npos) << b;
     EXPECT_NE(b.find(R"("multiLine":true)"), std::string::npos) << b;
     EXPECT_NE(b.find(R"("tabIndex":0)"), std::string::npos) << b;
+}
+
+// The spin edits write the offsets and the tab height, clamped to the SmallInt range the page
+// control stores them in (a spin edit's own range may be wider).
+TEST_F(DemoForm, SpinEditsSetOffsetsAndTabHeightWithinSmallInt) {
+    using H = void (TfrmZRKPageControl::*)(TObject*);
+    struct Case {
+        TControl* spin;
+        H handler;
+        const char16_t* prop;
+        Int64 value, expected;
+    } cases[] = {
+        {D->ZRKSpinEdit1, &TfrmZRKPageControl::ZRKSpinEdit1Change, u"OffsetX", 7, 7},
+        {D->ZRKSpinEdit1, &TfrmZRKPageControl::ZRKSpinEdit1Change, u"OffsetX", 40000, 32767},
+        {D->ZRKSpinEdit1, &TfrmZRKPageControl::ZRKSpinEdit1Change, u"OffsetX", -40000, -32768},
+        {D->ZRKSpinEdit2, &TfrmZRKPageControl::ZRKSpinEdit2Change, u"OffsetY", 9, 9},
+        {D->ZRKSpinEdit2, &TfrmZRKPageControl::ZRKSpinEdit2Change, u"OffsetY", 70000, 32767},
+        {D->ZRKSpinEdit3, &TfrmZRKPageControl::ZRKSpinEdit3Change, u"TabHeight", 30, 30},
+        {D->ZRKSpinEdit3, &TfrmZRKPageControl::ZRKSpinEdit3Change, u"TabHeight", 99999, 32767},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.spin);
+        SetOrdProp(c.spin, u"MinValue", -1000000);
+        SetOrdProp(c.spin, u"MaxValue", 1000000);
+        SetOrdProp(c.spin, u"Value", c.value);
+        ASSERT_EQ(GetOrdProp(c.spin, u"Value"), c.value) << ToUtf8(c.prop) << " " << c.value;
+        (D.get()->*c.handler)(c.spin);
+        EXPECT_EQ(GetOrdProp(D->pg, c.prop), c.expected) << ToUtf8(c.prop) << " " << c.value;
+    }
 }
