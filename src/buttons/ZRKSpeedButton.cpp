@@ -85,6 +85,8 @@ ZRK_CLASS_IMPL_PUBLISHED(TZRKSpeedButton, TZRKCustomSpeedButton, &ComponentFacto
     P.Prop<&B::Pressed, &B::SetPressed>(u"Pressed").Default(false);
     P.Prop<&B::MultiLine, &B::SetMultiLine>(u"MultiLine").Default(false);
     P.Prop<&B::UseCaption, &B::SetUseCaption>(u"UseCaption").Default(true);
+    P.Prop<&B::Caption, &B::SetCaption>(u"Caption");
+    P.Prop<&B::AutoSize, &B::SetAutoSize>(u"AutoSize").Default(false);
     P.Prop<&B::DropDownCombo, &B::SetDropDownCombo>(u"DropDownCombo").Default(false);
     P.Prop<&B::DropDownComboWidth, &B::SetDropDownComboWidth>(u"DropDownComboWidth").Default(12);
     P.Prop<&B::DropDownIndent, &B::SetDropDownIndent>(u"DropDownIndent").Default(0);

@@ -141,10 +141,12 @@ private:
     bool FUseGlobalTimer = false;
 };
 
+// Publishes Style, Items, OnChange and OnSelect for stored forms.
 class TZRKComboBox : public TZRKCustomComboBox {
     ZRK_CLASS(TZRKComboBox)
 public:
     using TZRKCustomComboBox::TZRKCustomComboBox;
+    TStrings* ItemsList() noexcept { return &Items(); }
 };
 
 } // namespace zrk

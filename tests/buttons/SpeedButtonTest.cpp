@@ -5,6 +5,8 @@
 #include "buttons/ZRKSpeedButton.h"
 #include "images/ZRKPNGObject.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CustomImageList.h"
@@ -446,4 +448,26 @@ TEST_F(SpeedButton, AutoSizeAndTheImageListGlyph) {
     a->SetImageIndex(0, 5); // no such image: no glyph
     EXPECT_TRUE(a->Glyph()->Empty());
     a->SetImageList(nullptr);
+}
+
+// A stored form keeps the caption and the auto-size flag (False is the default, not written).
+TEST_F(SpeedButton, StoredFormKeepsCaptionAndAutoSize) {
+    RegisterClass(TZRKSpeedButton::StaticClass());
+    for (bool autoSize : {false, true}) {
+        auto form = std::make_unique<TForm>(nullptr);
+        auto* b = new TZRKSpeedButton(form.get());
+        b->SetName(u"B");
+        b->SetParent(form.get());
+        b->SetCaption(u"ZRKSpeedButton");
+        b->SetAutoSize(autoSize);
+        std::string text = WriteFormText(form.get());
+        EXPECT_NE(text.find("Caption = 'ZRKSpeedButton'"), std::string::npos) << text;
+        EXPECT_EQ(text.find("AutoSize") != std::string::npos, autoSize) << text;
+        auto again = std::make_unique<TForm>(nullptr);
+        ReadForm(text, again.get());
+        auto* r = dynamic_cast<TZRKSpeedButton*>(again->FindComponent(u"B"));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Caption(), u"ZRKSpeedButton");
+        EXPECT_EQ(r->AutoSize(), autoSize);
+    }
 }

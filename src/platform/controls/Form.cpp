@@ -358,6 +358,12 @@ void TCustomForm::Release() {
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || FModal) throw EInvalidOperation(u"Cannot make a visible window modal");
     TCustomForm* previous = Screen().ActiveForm();
+    // A dialog opened by a click would otherwise leave the mouse with the clicked control,
+    // and the dialog's first click would go there.
+    if (TControl* capture = TInputManager::Get().Capture()) {
+        capture->Perform(WM_CANCELMODE);
+        TInputManager::Get().ReleaseCapture();
+    }
     FModal = true;
     FModalResult = mrNone;
     Screen().PushModal(this);

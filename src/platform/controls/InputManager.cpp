@@ -299,7 +299,13 @@ void TInputManager::MouseButton(TMouseButton button, bool down, TPoint screen) {
         }
         TControl* target = FCapture ? FCapture : TargetAt(screen);
         bool anyDown = FKeys[VK_LBUTTON] || FKeys[VK_RBUTTON] || FKeys[VK_MBUTTON];
-        if (target) SendMouse(target, downMsg[b] + 1, screen);
+        try {
+            if (target) SendMouse(target, downMsg[b] + 1, screen);
+        } catch (...) {
+            // A handler that raises on the release (a click) must not keep the mouse.
+            if (!anyDown && FCapture) ReleaseCapture();
+            throw;
+        }
         if (!anyDown && FCapture) ReleaseCapture();
         // As on the desktop, a released right button asks for a context menu at the mouse;
         // whatever lies under the cursor now gets it (the release may have changed that).

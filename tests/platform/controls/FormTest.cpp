@@ -81,6 +81,45 @@ TEST_F(Forms, ModalInputGoesOnlyToTheModalForm) {
     for (auto& e : Take()) EXPECT_EQ(e.find("M:down"), std::string::npos);
 }
 
+// A dialog opened from a click: the clicked control lets go of the mouse before the dialog
+// runs, so the dialog's first click is its own.
+TEST_F(Forms, ModalFormOpenedByAClickGetsItsFirstClick) {
+    std::unique_ptr<TForm> main(MakeForm());
+    auto* opener = new TButton(main.get());
+    opener->SetBounds(0, 0, 50, 25);
+    opener->SetParent(main.get());
+    main->Show();
+    auto* dlg = new TForm(main.get());
+    dlg->SetBorderStyle(TFormBorderStyle::bsNone);
+    dlg->SetBounds(600, 400, 100, 100);
+    auto* ok = new TButton(dlg);
+    ok->SetParent(dlg);
+    ok->SetModalResult(mrOk);
+    TModalResult result = mrNone;
+    struct TOpen : TObject {
+        TForm* Dlg = nullptr;
+        TModalResult* Result = nullptr;
+        void Click(TObject*) { *Result = Dlg->ShowModal(); }
+    } open;
+    open.Dlg = dlg;
+    open.Result = &result;
+    opener->OnClick = TNotifyEvent(&open, &TOpen::Click);
+    bool clicked = false;
+    Application().IdleHook = [&] {
+        if (!clicked && Screen().ModalForm() == dlg) {
+            clicked = true;
+            EXPECT_EQ(TInputManager::Get().Capture(), nullptr);
+            TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(ok, 5, 5));
+            TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(ok, 5, 5));
+        }
+        return true;
+    };
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, At(opener, 5, 5));
+    TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, At(opener, 5, 5));
+    EXPECT_EQ(result, mrOk);
+    Application().IdleHook = nullptr;
+}
+
 TEST_F(Forms, CloseQueryCanRefuseAndClosingTheMainFormEndsTheProgram) {
     std::unique_ptr<TForm> main(MakeForm());
     Application().SetMainForm(main.get());

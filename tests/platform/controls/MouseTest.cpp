@@ -123,6 +123,23 @@ TEST_F(Mouse, ClicksNeedPressAndReleaseInside) {
     EXPECT_EQ(h.clicks, 1);
 }
 
+// The error of a click handler goes to whoever runs the loop; the mouse is let go first, so
+// the next press reaches the control under it.
+TEST_F(Mouse, AClickThatRaisesStillReleasesTheCapture) {
+    struct TH : TObject {
+        void Click(TObject*) { throw EInvalidOperation(u"refused"); }
+    } h;
+    G->OnClick = TNotifyEvent(&h, &TH::Click);
+    Press(G, 5, 5, true);
+    ASSERT_EQ(TInputManager::Get().Capture(), G);
+    EXPECT_THROW(Press(G, 5, 5, false), EInvalidOperation);
+    EXPECT_EQ(TInputManager::Get().Capture(), nullptr);
+    Take();
+    Press(P, 250, 150, true);
+    Press(P, 250, 150, false);
+    EXPECT_EQ(Take(), (Strings{"G:mouseleave", "P:mouseenter", "P:down", "P:up", "P:capturechanged"}));
+}
+
 TEST_F(Mouse, ControlAtPosFindsTheTopmostVisibleChild) {
     auto* G2 = new TTestGraphic(F, "G2", W, Bounds(20, 20, 30, 30));
     EXPECT_EQ(W->ControlAtPos({25, 25}, false), G2) << "later siblings are on top";
