@@ -282,7 +282,7 @@ TEST_F(CheckListDlg, EnumerationPropertyGetsRadioButtonsAndTheChosenIndex) {
             hasC = f->FindComponent(u"C") != nullptr;
             // A click on the fifth entry: "ubsFlat".
             TRect r = l->ItemRect(4);
-            ClickAt(l, r.Left + 30, (r.Top + r.Bottom) / 2);
+            Click(l, r.Left + 30, (r.Top + r.Bottom) / 2);
         },
         {u"Ok"});
     EXPECT_TRUE(ZRKCPSelectValueDlg(b, u"ButtonStyle", TZRKThemeMode::ttmNone));

@@ -388,7 +388,7 @@ TEST_F(DemoForm, CheckBoxHandlersAndThePageChange) {
     // from the new page.
     TPaintCycle::UpdateAll(); // the tabs are placed by the paint
     TRect tab = Pg()->TabRect(1);
-    ClickAt(Pg(), (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    Click(Pg(), (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
     ASSERT_EQ(Pg()->ActivePage(), Pg()->Pages(1));
     EXPECT_EQ(D->ZRKCheckBox4->Checked(), Pg()->Pages(1)->ParentBackground());
     EXPECT_TRUE(D->ZRKCheckBox5->Checked());
@@ -519,7 +519,7 @@ TEST_F(DemoForm, TabPositionThroughTheDialogGetsRadioButtons) {
             radio = l->BtnMode() == TZRKButtonListMode::blRadioButton;
             side = f->FindComponent(u"C") != nullptr;
             TRect r = l->ItemRect(1);
-            ClickAt(l, r.Left + 30, (r.Top + r.Bottom) / 2);
+            Click(l, r.Left + 30, (r.Top + r.Bottom) / 2);
         },
         {u"Ok"});
     EXPECT_TRUE(ZRKCPSelectValueDlg(D->pg, u"TabPosition", TZRKThemeMode::ttmPlatform));

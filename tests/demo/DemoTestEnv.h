@@ -3,7 +3,7 @@
 // application object, and modal dialogs answered from the idle hook through real clicks.
 #pragma once
 
-#include "platform/controls/ControlTestEnv.h"
+#include "services/AppTestEnv.h"
 
 #include "platform/core/StringList.h"
 #include "services/ZRKApplication.h"
@@ -14,31 +14,7 @@
 
 namespace zrk::test {
 
-inline String Num(long long i) {
-    std::string s = std::to_string(i);
-    return String(s.begin(), s.end());
-}
-
-struct DemoEnv : ControlEnv {
-    std::unique_ptr<TZRKApplication> App;
-    TForm* F = nullptr;
-    void SetUp() override {
-        ControlEnv::SetUp();
-        TZRKApplicationSetup setup;
-        setup.CheckInstance = false;
-        App = std::make_unique<TZRKApplication>(nullptr, setup);
-        F = MakeForm(400, 300);
-    }
-    void TearDown() override {
-        delete F;
-        ControlEnv::TearDown();
-        App.reset();
-    }
-    static void ClickAt(TControl* c, int x, int y) {
-        TPoint p = At(c, x, y);
-        TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, p);
-        TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, p);
-    }
+struct DemoEnv : AppEnv {
     // The next modal form is handed to `inspect` once it runs, then the controls named in
     // `clicks` are clicked in the middle, in order.
     void Modal(std::function<void(TForm*)> inspect, std::vector<const char16_t*> clicks) {
@@ -56,7 +32,7 @@ struct DemoEnv : ControlEnv {
                     break;
                 }
                 Clock.Advance(1000); // never a double click
-                ClickAt(c, c->Width() / 2, c->Height() / 2);
+                Click(c, c->Width() / 2, c->Height() / 2);
             }
             return true;
         };

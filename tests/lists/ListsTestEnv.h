@@ -3,7 +3,7 @@
 // application object of the family (no instance channel), input helpers and pictures.
 #pragma once
 
-#include "platform/controls/ControlTestEnv.h"
+#include "services/AppTestEnv.h"
 
 #include "platform/backends/Screenshot.h"
 #include "platform/core/StringList.h"
@@ -15,11 +15,6 @@
 #include <string>
 
 namespace zrk::test {
-
-inline String Num(long long i) {
-    std::string s = std::to_string(i);
-    return String(s.begin(), s.end());
-}
 
 // A control painted into a bitmap; At gives a pixel as RGB.
 struct Picture {
@@ -39,26 +34,7 @@ struct Picture {
     }
 };
 
-struct ListsEnv : ControlEnv {
-    std::unique_ptr<TZRKApplication> App;
-    TForm* F = nullptr;
-    void SetUp() override {
-        ControlEnv::SetUp();
-        TZRKApplicationSetup setup;
-        setup.CheckInstance = false;
-        App = std::make_unique<TZRKApplication>(nullptr, setup);
-        F = MakeForm(400, 300);
-    }
-    void TearDown() override {
-        delete F;
-        ControlEnv::TearDown();
-        App.reset();
-    }
-    static void Click(TControl* c, int x, int y) {
-        TPoint p = At(c, x, y);
-        TInputManager::Get().MouseButton(TMouseButton::mbLeft, true, p);
-        TInputManager::Get().MouseButton(TMouseButton::mbLeft, false, p);
-    }
+struct ListsEnv : AppEnv {
     static void Key(Word vk) {
         TInputManager::Get().KeyDown(vk);
         TInputManager::Get().KeyUp(vk);
