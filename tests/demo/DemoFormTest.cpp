@@ -637,3 +637,55 @@ TEST_F(DemoForm, SpinEditsSetOffsetsAndTabHeightWithinSmallInt) {
         EXPECT_EQ(GetOrdProp(D->pg, c.prop), c.expected) << ToUtf8(c.prop) << " " << c.value;
     }
 }
+
+// Tab walks the form's controls in their stored tab order (pg first, as the stored form
+// makes it active, then into its active page), Shift+Tab walks back.
+TEST_F(DemoForm, TabAndShiftTabFollowTheStoredTabOrder) {
+    auto active = [&] { return D->ActiveControl() ? ToUtf8(D->ActiveControl()->Name()) : std::string("-"); };
+    std::vector<std::string> onForm{active()}, onPage;
+    for (int i = 0; i < 20; ++i) {
+        Play(u"key Tab\n");
+        TWinControl* c = D->ActiveControl();
+        ASSERT_TRUE(c);
+        (c->Parent() == D.get() ? onForm : onPage).push_back(active());
+    }
+    EXPECT_EQ(onForm, (std::vector<std::string>{
+                          "pg", "ZRKColorComboBox1", "ZRKColorComboBox2", "ZRKColorComboBox3", "ZRKCheckBox4",
+                          "ZRKCheckBox5", "ZRKColorComboBox4", "ZRKSpinEdit3", "ZRKCheckBox1", "ZRKComboBox1",
+                          "ZRKComboBox2", "ZRKComboBox3", "ZRKButton1", "ZRKCheckBox2", "ZRKCheckBox3",
+                          "ZRKSpinEdit1", "ZRKSpinEdit2", "pg"}));
+    // Between pg and the colour combos: the first page's tab stops in their order (the radio
+    // buttons are unchecked and so no tab stops).
+    EXPECT_EQ(onPage, (std::vector<std::string>{"ZRKCheckBox", "ZRKButton3", "ZRKCheckBox6"}));
+    D->SetActiveControl(D->ZRKComboBox1);
+    Play(u"key Shift+Tab\n");
+    EXPECT_EQ(active(), "ZRKCheckBox1");
+    Play(u"key Shift+Tab\n");
+    EXPECT_EQ(active(), "ZRKSpinEdit3");
+}
+
+// Arrows on the focused tabs and Ctrl+Tab / Ctrl+Shift+Tab from the page control or a control
+// on its page change the page; from an option control Ctrl+Tab leaves the pages alone.
+TEST_F(DemoForm, ArrowsOnTheTabsAndCtrlTabSwitchPages) {
+    struct Step {
+        const char16_t* focus; // nullptr: keep the focus where it is
+        const char16_t* key;
+        const char16_t* page;
+    } steps[] = {
+        {u"pg", u"Right", u"ZRKTabSheet2"},
+        {nullptr, u"Right", u"ZRKTabSheet3"},
+        {nullptr, u"Left", u"ZRKTabSheet2"},
+        {nullptr, u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {nullptr, u"Ctrl+Shift+Tab", u"ZRKTabSheet2"},
+        {u"ZRKButton2", u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {u"ZRKCheckBox1", u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {u"ZRKCheckBox1", u"Right", u"ZRKTabSheet3"},
+    };
+    for (const Step& s : steps) {
+        if (s.focus) D->SetActiveControl(dynamic_cast<TWinControl*>(D->FindComponent(s.focus)));
+        Play((u"key " + String(s.key) + u"\n").c_str());
+        EXPECT_EQ(ToUtf8(Pg()->ActivePage()->Name()), ToUtf8(s.page))
+            << (s.focus ? ToUtf8(s.focus) : "") << " " << ToUtf8(s.key);
+    }
+    EXPECT_EQ(Said.back(), "page ZRKTabSheet3") << "pgChange ran for the keyboard's page change";
+}
