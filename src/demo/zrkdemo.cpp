@@ -164,6 +164,8 @@ std::vector<TTourStep> TourSteps() {
         {"ctlxp", [](TfrmZRKPageControl* f) { ClickAt(f->ZRKCheckBox1, 8, 8); }},
         {"close-button-hot",
          [](TfrmZRKPageControl* f) {
+             // The close button sits beside the scroll buttons of a single row.
+             ClickAt(f->ZRKCheckBox2, 8, 8);
              auto* tabs = dynamic_cast<TZRKCustomTabControl*>(f->pg);
              TRect r = tabs ? tabs->ButtonRect(TZRKTabButtonKind::tbkClose) : TRect{};
              if (!r.IsEmpty())

@@ -27,8 +27,11 @@
 #include "platform/widgets/Label.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -636,4 +639,131 @@ TEST_F(DemoForm, SpinEditsSetOffsetsAndTabHeightWithinSmallInt) {
         (D.get()->*c.handler)(c.spin);
         EXPECT_EQ(GetOrdProp(D->pg, c.prop), c.expected) << ToUtf8(c.prop) << " " << c.value;
     }
+}
+
+// Tab walks the form's controls in their stored tab order (pg first, as the stored form
+// makes it active, then into its active page), Shift+Tab walks back.
+TEST_F(DemoForm, TabAndShiftTabFollowTheStoredTabOrder) {
+    auto active = [&] { return D->ActiveControl() ? ToUtf8(D->ActiveControl()->Name()) : std::string("-"); };
+    std::vector<std::string> onForm{active()}, onPage;
+    for (int i = 0; i < 20; ++i) {
+        Play(u"key Tab\n");
+        TWinControl* c = D->ActiveControl();
+        ASSERT_TRUE(c);
+        (c->Parent() == D.get() ? onForm : onPage).push_back(active());
+    }
+    EXPECT_EQ(onForm, (std::vector<std::string>{
+                          "pg", "ZRKColorComboBox1", "ZRKColorComboBox2", "ZRKColorComboBox3", "ZRKCheckBox4",
+                          "ZRKCheckBox5", "ZRKColorComboBox4", "ZRKSpinEdit3", "ZRKCheckBox1", "ZRKComboBox1",
+                          "ZRKComboBox2", "ZRKComboBox3", "ZRKButton1", "ZRKCheckBox2", "ZRKCheckBox3",
+                          "ZRKSpinEdit1", "ZRKSpinEdit2", "pg"}));
+    // Between pg and the colour combos: the first page's tab stops in their order (the radio
+    // buttons are unchecked and so no tab stops).
+    EXPECT_EQ(onPage, (std::vector<std::string>{"ZRKCheckBox", "ZRKButton3", "ZRKCheckBox6"}));
+    D->SetActiveControl(D->ZRKComboBox1);
+    Play(u"key Shift+Tab\n");
+    EXPECT_EQ(active(), "ZRKCheckBox1");
+    Play(u"key Shift+Tab\n");
+    EXPECT_EQ(active(), "ZRKSpinEdit3");
+}
+
+// Arrows on the focused tabs and Ctrl+Tab / Ctrl+Shift+Tab from the page control or a control
+// on its page change the page; from an option control Ctrl+Tab leaves the pages alone.
+TEST_F(DemoForm, ArrowsOnTheTabsAndCtrlTabSwitchPages) {
+    struct Step {
+        const char16_t* focus; // nullptr: keep the focus where it is
+        const char16_t* key;
+        const char16_t* page;
+    } steps[] = {
+        {u"pg", u"Right", u"ZRKTabSheet2"},
+        {nullptr, u"Right", u"ZRKTabSheet3"},
+        {nullptr, u"Left", u"ZRKTabSheet2"},
+        {nullptr, u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {nullptr, u"Ctrl+Shift+Tab", u"ZRKTabSheet2"},
+        {u"ZRKButton2", u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {u"ZRKCheckBox1", u"Ctrl+Tab", u"ZRKTabSheet3"},
+        {u"ZRKCheckBox1", u"Right", u"ZRKTabSheet3"},
+    };
+    for (const Step& s : steps) {
+        if (s.focus) D->SetActiveControl(dynamic_cast<TWinControl*>(D->FindComponent(s.focus)));
+        Play((u"key " + String(s.key) + u"\n").c_str());
+        EXPECT_EQ(ToUtf8(Pg()->ActivePage()->Name()), ToUtf8(s.page))
+            << (s.focus ? ToUtf8(s.focus) : "") << " " << ToUtf8(s.key);
+    }
+    EXPECT_EQ(Said.back(), "page ZRKTabSheet3") << "pgChange ran for the keyboard's page change";
+}
+
+// Seeded random mouse and key input on the whole form, queued as the desktop queues it;
+// after every event one page is shown when pages exist, the active page is listed and shown,
+// and every placed tab lies in the tab area.  ZRK_MONKEY_EVENTS sets the count (the default
+// run is short; run 100000 in the sanitizer build), ZRK_MONKEY_SEED the seed.
+TEST_F(DemoForm, MonkeyKeepsThePagesAndTabsConsistent) {
+    auto env = [](const char* name, long fallback) {
+        const char* v = std::getenv(name);
+        return v && *v ? std::atol(v) : fallback;
+    };
+    const long events = env("ZRK_MONKEY_EVENTS", 1500);
+    const auto seed = static_cast<unsigned>(env("ZRK_MONKEY_SEED", 24));
+    std::mt19937 rng(seed);
+    // Dialogs opened by a click (Options, an error's box) are closed at once.
+    Application().IdleHook = [] {
+        if (auto* f = dynamic_cast<TForm*>(Screen().ModalForm())) f->SetModalResult(mrCancel);
+        return true;
+    };
+    const Word keys[] = {VK_TAB,   VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN,  VK_RETURN, VK_ESCAPE,
+                         VK_SPACE, VK_HOME, VK_END,   VK_NEXT, VK_PRIOR, 'A',       '1'};
+    const Word modifiers[] = {0, 0, 0, VK_SHIFT, VK_CONTROL, VK_MENU};
+    std::set<std::pair<int, String>> states; // page count and active page: the run must move
+    auto start = std::chrono::steady_clock::now();
+    for (long n = 0; n < events; ++n) {
+        TPoint p = D->ClientToScreen(
+            {int(rng() % unsigned(D->ClientWidth())), int(rng() % unsigned(D->ClientHeight()))});
+        switch (rng() % 4) {
+        case 0:
+            Backend.MouseMove(p);
+            break;
+        case 1:
+        case 2:
+            Backend.MouseMove(p);
+            Backend.MouseButton(TMouseButton::mbLeft, true, p);
+            Backend.MouseButton(TMouseButton::mbLeft, false, p);
+            break;
+        default: {
+            Word mod = modifiers[rng() % std::size(modifiers)];
+            if (mod) Backend.KeyDown(mod);
+            Backend.Key(keys[rng() % std::size(keys)]);
+            if (mod) Backend.KeyUp(mod);
+        }
+        }
+        Clock.Advance(int(rng() % 400));
+        Application().ProcessMessages();
+        TPaintCycle::UpdateAll();
+
+        auto* pg = Pg();
+        int shown = 0;
+        for (int i = 0; i < pg->PageCount(); ++i) shown += pg->Pages(i)->Visible();
+        ASSERT_EQ(shown, pg->PageCount() ? 1 : 0) << "event " << n;
+        states.insert({pg->PageCount(), pg->ActivePage() ? pg->ActivePage()->Name() : String()});
+        if (auto* active = pg->ActivePage()) {
+            bool listed = false;
+            for (int i = 0; i < pg->PageCount(); ++i) listed |= pg->Pages(i) == active;
+            ASSERT_TRUE(listed) << "event " << n;
+            ASSERT_TRUE(active->Visible()) << "event " << n;
+        } else {
+            ASSERT_EQ(pg->PageCount(), 0) << "event " << n;
+        }
+        const TZRKTabLayout& layout = pg->TabLayout();
+        for (const TZRKTabListItem& t : layout.Tabs) {
+            const TRect &r = t.pRect, &a = layout.TabArea;
+            ASSERT_TRUE(r.Left >= a.Left && r.Top >= a.Top && r.Right <= a.Right && r.Bottom <= a.Bottom)
+                << "event " << n << ": tab " << t.RefIndex << " [" << r.Left << "," << r.Top << "," << r.Right
+                << "," << r.Bottom << "] outside [" << a.Left << "," << a.Top << "," << a.Right << ","
+                << a.Bottom << "]";
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("monkey: %ld events (seed %u) in %.2f s, %.0f events/s, %zu message boxes, %zu states\n",
+                events, seed, seconds, double(events) / seconds, Boxes.size(), states.size());
+    EXPECT_GE(states.size(), 6u) << "the input hardly reached the pages";
+    Application().IdleHook = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/Screenshot.h"
 #include "platform/controls/Application.h"
+#include "platform/controls/Clock.h"
 #include "platform/controls/ControlDump.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/InputManager.h"
@@ -14,6 +15,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 namespace zrk {
 
@@ -145,6 +147,11 @@ void TScriptRunner::Load(StringView text, const String& name) {
         } else if (c.Name == u"wheel" || c.Name == u"wait") {
             numbers(1, 0);
             if (c.Name == u"wait" && c.Numbers[0] < 0) fail(u"wait needs a time of 0 or more");
+        } else if (c.Name == u"waitfile") {
+            if (w.size() != 3) fail(u"\"waitfile\" expects a time and a file");
+            numbers(1, 1);
+            if (c.Numbers[0] < 0) fail(u"waitfile needs a time of 0 or more");
+            c.Text = w[2];
         } else if (c.Name == u"key") {
             if (w.size() != 2) fail(u"\"key\" expects one key, e.g. key Alt+A");
             try {
@@ -245,6 +252,21 @@ void TScriptRunner::Run(const TCommand& c) {
         TCustomForm* main = Application().MainForm();
         if (!main) throw EScriptError(u"there is no main form");
         WriteFileBytes(c.Text, DumpFormJson(*main));
+    } else if (c.Name == u"waitfile") {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::u8path(ToUtf8(c.Text)), ec)) {
+            FWaitSince = -1;
+            return;
+        }
+        Int64 now = Clock().Milliseconds();
+        if (FWaitSince < 0) FWaitSince = now;
+        if (now - FWaitSince >= n[0]) {
+            FWaitSince = -1;
+            throw EScriptError(c.Text + u" did not appear within " + Utf8ToString(std::to_string(n[0])) +
+                               u" ms");
+        }
+        --FNext; // again on the next idle pass; the loop keeps handling input meanwhile
+        Application().AdvanceTime(20);
     } else if (c.Name == u"quit") {
         Application().Terminate();
     }

@@ -3,7 +3,9 @@
 // message loop is idle, so a script goes on inside modal loops and can answer dialogs.
 //   move X Y | click X Y [right|double] | down X Y | up X Y | drag X1 Y1 X2 Y2 | wheel N
 //   key KEYS (Alt+A, Shift+Tab, Right, F2, Ctrl+C) | type TEXT | ime TEXT | wait MS
-//   screenshot FILE | dump FILE | quit
+//   screenshot FILE | dump FILE | waitfile MS FILE | quit
+// "waitfile" holds the script until FILE exists, so an outside driver (a test feeding real
+// input to the window) can say when it is done; after MS milliseconds it fails.
 // "ime" delivers TEXT as an input method's finished composition (start, composition string,
 // result, end) to the focused control.
 // "dump" writes the main form's control tree as JSON (ControlDump.h).
@@ -59,6 +61,7 @@ private:
     size_t FNext = 0;
     String FName;
     bool FFailed = false;
+    Int64 FWaitSince = -1; // when the pending waitfile started, -1 when none
 };
 
 } // namespace zrk

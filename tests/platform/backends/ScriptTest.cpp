@@ -177,6 +177,45 @@ TEST_F(Headless, FailingCommandStopsTheScriptWithItsLine) {
     EXPECT_EQ(reports[0].rfind(u"f.txt:2: ", 0), 0u) << ToUtf8(reports[0]);
 }
 
+// waitfile goes on once its file exists and fails on its line when the time runs out first.
+TEST_F(Headless, WaitFileHoldsTheScriptUntilTheFileExists) {
+    std::string there = testing::TempDir() + "waitfile-there";
+    WriteFileBytes(Utf8ToString(there), "x");
+    struct Case {
+        std::string file;
+        bool failed;
+        Int64 minElapsed;
+    } cases[] = {{there, false, 0}, {testing::TempDir() + "waitfile-missing", true, 300}};
+    for (const Case& c : cases) {
+        Application().ResetTerminated();
+        TMsg m;
+        while (PeekMessage(m)) {
+        }
+        auto form = std::make_unique<TForm>(nullptr);
+        Application().SetMainForm(form.get());
+        TScriptRunner script;
+        std::vector<String> reports;
+        script.Report = [&](const String& s) { reports.push_back(s); };
+        script.Load(u"waitfile 300 " + Utf8ToString(c.file) + u"\nquit\n", u"w.txt");
+        Application().IdleHook = [&] { return script.Step(); };
+        Int64 start = Clock().Milliseconds();
+        form->Show();
+        Application().Run();
+        Application().IdleHook = nullptr;
+        Application().SetMainForm(nullptr);
+        EXPECT_EQ(script.Failed(), c.failed) << c.file;
+        EXPECT_GE(Clock().Milliseconds() - start, c.minElapsed) << c.file;
+        if (c.failed) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].rfind(u"w.txt:1: ", 0), 0u) << ToUtf8(reports[0]);
+        } else {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_LT(Clock().Milliseconds() - start, 300);
+        }
+    }
+    EXPECT_THROW(TScriptRunner().Load(u"waitfile x.txt\n", u"b.txt"), EScriptError);
+}
+
 TEST_F(Headless, InjectedInputWaitsForTheLoopAndCaptureWorksOnWindowlessControls) {
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBorderStyle(TFormBorderStyle::bsNone);
