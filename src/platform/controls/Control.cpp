@@ -194,8 +194,8 @@ void TControl::SetClientSize(int width, int height) {
 TPoint TControl::ClientOrigin() const {
     TPoint o{FLeft, FTop};
     // A windowed control's client area starts inside its border and client edge.
-    if (auto* w = dynamic_cast<const TWinControl*>(this)) {
-        TRect ci = w->ClientInWindow();
+    if (FWindowed) {
+        TRect ci = static_cast<const TWinControl*>(this)->ClientInWindow();
         o.X += ci.Left;
         o.Y += ci.Top;
     }

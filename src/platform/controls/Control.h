@@ -292,6 +292,8 @@ private:
     void UpdateAnchorRules();
 
     TWinControl* FParent = nullptr;
+    // Set once by TWinControl's constructor, so hot paths need no dynamic_cast.
+    bool FWindowed = false;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = TAlign::alNone;
     TAnchors FAnchors = AnchorsDefault;

@@ -38,7 +38,9 @@ TWinControl* FindControl(HWND wnd) {
     return it == Handles().end() ? nullptr : it->second;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    FWindowed = true;
+}
 
 TWinControl::~TWinControl() {
     // Children die first, while this control is still whole.
@@ -242,9 +244,7 @@ void TWinControl::UpdateNonClient() {
     FClientInWindow = Rect(nc.Left, nc.Top, std::max(nc.Left, nc.Right), std::max(nc.Top, nc.Bottom));
 }
 
-TRect TWinControl::ClientInWindow() const {
-    if (FHandle) return FClientInWindow;
-    // Without a handle the style's answer is computed on the spot.
+TRect TWinControl::StyleClientInWindow() const {
     auto* self = const_cast<TWinControl*>(this);
     TCreateParams p;
     self->CreateParams(p);

@@ -63,8 +63,9 @@ public:
     void Realign();
     TRect GetClientRect() const override;
     void SetClientSize(int width, int height) override;
-    // Window rectangle minus the non-client area, in window coordinates.
-    TRect ClientInWindow() const;
+    // Window rectangle minus the non-client area, in window coordinates.  Inline: every
+    // ClientOrigin walk asks each windowed ancestor.
+    TRect ClientInWindow() const { return FHandle ? FClientInWindow : StyleClientInWindow(); }
 
     // ---- focus ----
     virtual bool CanFocus() const;
@@ -182,6 +183,8 @@ private:
     HWND FHandle = 0;
     TCreateParams FParams;
     TRect FClientInWindow;
+    // ClientInWindow without a handle: the style's answer, computed on the spot.
+    TRect StyleClientInWindow() const;
     int FAlignLevel = 0;
     bool FDoubleBuffered = false;
     bool FRedraw = true;
