@@ -46,9 +46,11 @@ for run in $(seq "$RUNS"); do
   echo "== run $run of $RUNS"
   for who in ours qt; do
     bin=$([ "$who" = ours ] && echo "$ours" || echo "$qt")
-    # Peak memory and start-up, the startup run first so nothing is warmer for it than for the peer.
-    timed env QTD_T0="$EPOCHREALTIME" ZRK_T0="$EPOCHREALTIME" "$bin" --startup
+    # Start-up straight from the shell (a wrapper's own exec would count on both sides), then
+    # the peak memory of another start-up run.
+    ZRK_T0=$EPOCHREALTIME QTD_T0=$EPOCHREALTIME "$bin" --startup >"$out"
     record "$who" startup_us "$(field startup shell_to_frame_us)"
+    timed "$bin" --startup
     record "$who" maxrss_kb "$(awk '{ print $4 }' "$times")"
     timed "$bin" --render --frames "$FRAMES"
     record "$who" render_us "$(field render.window median_us)"
