@@ -4,7 +4,8 @@
 # against the goals: full repaint and page switch plus repaint at most 1.0x, shell to first
 # frame and peak memory at most 0.5x.
 #   nice bash bench/demo-vs-qt.sh
-# Environment: RUNS (3), FRAMES (500 per timed loop), QT_DEMO_DIR (the peer's sources).
+# Environment: RUNS (3), FRAMES (500 per timed loop), STARTS (9 start-ups per run),
+# QT_DEMO_DIR (the peer's sources).
 # Wall medians come from the programs' per-frame times.  CPU per frame is taken from the
 # processes' user+system time, running each loop with FRAMES and 2*FRAMES frames and dividing
 # the difference, so start-up costs cancel; each such frame is the mode's whole loop (render:
@@ -14,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${RUNS:-3}
 FRAMES=${FRAMES:-500}
+STARTS=${STARTS:-9}
 QT_DEMO_DIR=${QT_DEMO_DIR:-../../shared/peers/qt-demo}
 [ -d "$QT_DEMO_DIR" ] || QT_DEMO_DIR=../shared/peers/qt-demo
 
@@ -46,12 +48,18 @@ for run in $(seq "$RUNS"); do
   echo "== run $run of $RUNS"
   for who in ours qt; do
     bin=$([ "$who" = ours ] && echo "$ours" || echo "$qt")
-    # Start-up straight from the shell (a wrapper's own exec would count on both sides), then
-    # the peak memory of another start-up run.
-    ZRK_T0=$EPOCHREALTIME QTD_T0=$EPOCHREALTIME "$bin" --startup >"$out"
-    record "$who" startup_us "$(field startup shell_to_frame_us)"
+    # Start-up straight from the shell (a wrapper's own exec would count on both sides), the
+    # median of STARTS runs; then the peak memory of one more, and the CPU of STARTS more
+    # (the process's user+system time has 10 ms steps: one measure for all of them).
+    for i in $(seq "$STARTS"); do
+      ZRK_T0=$EPOCHREALTIME QTD_T0=$EPOCHREALTIME "$bin" --startup >"$out"
+      field startup shell_to_frame_us
+    done | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >"$times"
+    record "$who" startup_us "$(cat "$times")"
     timed "$bin" --startup
     record "$who" maxrss_kb "$(awk '{ print $4 }' "$times")"
+    timed sh -c 'for i in $(seq "$1"); do "$2" --startup; done' sh "$STARTS" "$bin"
+    record "$who" startup_cpu_us "$(awk -v n="$STARTS" '{ print ($2 + $3) * 1e6 / n }' "$times")"
     timed "$bin" --render --frames "$FRAMES"
     record "$who" render_us "$(field render.window median_us)"
     record "$who" render_tab_us "$(field render.tabwidget median_us)"
@@ -92,6 +100,7 @@ line "page switch + repaint (wall)" switch_us 1.0 us
 line "shell to first frame (wall)" startup_us 0.5 us
 line "peak RSS of a start-up run" maxrss_kb 0.5 KiB
 echo "-- beside them"
+line "start-up, whole process (CPU)" startup_cpu_us "" us
 line "repaint loop frame (CPU)" render_cpu_us "" us
 line "switch loop frame (CPU)" switch_cpu_us "" us
 line "page control alone repaint (wall)" render_tab_us "" us
