@@ -14,7 +14,7 @@
 #include "platform/core/Unicode.h"
 #include "platform/graphics/GdiObjects.h"
 
-#include <SDL.h>
+#include "platform/backends/SdlApi.h"
 
 namespace zrk {
 
@@ -119,6 +119,7 @@ SDL_SystemCursor SystemCursor(TCursor c) {
 } // namespace
 
 TSdlBackend::TSdlBackend() {
+    LoadSdlApi();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw EOSError(Utf8ToString(SDL_GetError()), 0);

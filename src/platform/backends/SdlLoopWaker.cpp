@@ -3,7 +3,7 @@
 
 #include "platform/core/Exceptions.h"
 
-#include <SDL.h>
+#include "platform/backends/SdlApi.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 namespace zrk {
 
 TSdlLoopWaker::TSdlLoopWaker() {
+    LoadSdlApi();
     if (::pipe2(FPipe, O_CLOEXEC | O_NONBLOCK) != 0) RaiseLastOSError();
     FEventType = SDL_RegisterEvents(1);
     if (FEventType == Uint32(-1)) FEventType = SDL_USEREVENT;
