@@ -22,12 +22,18 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zrk {
 
@@ -225,6 +231,8 @@ struct TFontEngine {
 
     void LocateAll() {
         Located = true;
+        const std::string cacheFile = FaceCacheFile();
+        if (!cacheFile.empty() && ReadFaceCache(cacheFile)) return;
         FcConfig* config = FcInitLoadConfigAndFonts();
         if (!config) return;
         // The wine faces live outside the system font path, and Debian rejects bitmap
@@ -263,11 +271,162 @@ struct TFontEngine {
         }
         FcPatternDestroy(pat);
         FcObjectSetDestroy(os);
+        SortFamilies();
+        if (!cacheFile.empty()) WriteFaceCache(cacheFile, config);
         FcConfigDestroy(config);
+    }
+
+    void SortFamilies() {
         for (auto& [family, list] : Families)
             std::sort(list.begin(), list.end(), [](const TCandidate& a, const TCandidate& b) {
                 return a.File != b.File ? a.File < b.File : a.Index < b.Index;
             });
+    }
+
+    // Loading fontconfig's configuration costs milliseconds at every start-up, so the face
+    // list is kept in the per-user cache directory.  It is used only while every file and
+    // directory the list came from (configuration files and their directories, the places
+    // fontconfig looks for user configuration, every font directory) still has the status
+    // it had when the list was written; any difference, or an unreadable file, means
+    // asking fontconfig again.
+    static std::string FaceCacheFile() {
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        if (xdg && *xdg == '/') return std::string(xdg) + "/zrk/font-faces";
+        const char* home = std::getenv("HOME");
+        if (home && *home == '/') return std::string(home) + "/.cache/zrk/font-faces";
+        return {};
+    }
+
+    // Everything besides file status that the list depends on.
+    static std::string FaceCacheHeader() {
+        std::string h = "zrk font faces 1\nfontconfig " + std::to_string(FcGetVersion()) + "\n";
+        for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                 "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME"}) {
+            const char* v = std::getenv(name);
+            h += std::string("env ") + name + (v ? "=" + std::string(v) : std::string()) + "\n";
+        }
+        return h;
+    }
+
+    // A path's status: modification and change times, inode and size, or "-" when absent.
+    static std::string Stamp(const std::string& path) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) return "-";
+        return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/" +
+               std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + "/" +
+               std::to_string(st.st_ino) + "/" + std::to_string(st.st_size);
+    }
+
+    static bool Plain(const std::string& s) { return s.find_first_of("\t\n") == std::string::npos; }
+
+    static std::string Parent(const std::string& path) {
+        auto slash = path.rfind('/');
+        return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+
+    bool ReadFaceCache(const std::string& cacheFile) {
+        std::ifstream in(cacheFile, std::ios::binary);
+        if (!in) return false;
+        std::string expected = FaceCacheHeader(), header;
+        header.resize(expected.size());
+        if (!in.read(header.data(), static_cast<std::streamsize>(header.size())) || header != expected)
+            return false;
+        std::unordered_map<std::string, std::vector<TCandidate>> families;
+        std::string line;
+        bool complete = false;
+        while (std::getline(in, line)) {
+            if (line == "E") {
+                complete = true;
+                break;
+            }
+            std::vector<std::string> f;
+            for (size_t start = 0;;) {
+                size_t tab = line.find('\t', start);
+                f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+                if (tab == std::string::npos) break;
+                start = tab + 1;
+            }
+            if (f[0] == "S" && f.size() == 3) {
+                if (Stamp(f[2]) != f[1]) return false;
+            } else if (f[0] == "F" && f.size() == 9) {
+                TCandidate c;
+                char* end = nullptr;
+                c.File = f[2];
+                long v[6];
+                for (int k = 0; k < 6; ++k) {
+                    v[k] = std::strtol(f[3 + k].c_str(), &end, 10);
+                    if (f[3 + k].empty() || *end) return false;
+                }
+                c.Index = static_cast<int>(v[0]);
+                c.Outline = v[1] != 0;
+                c.Fnt = v[2] != 0;
+                c.Weight = static_cast<int>(v[3]);
+                c.Slant = static_cast<int>(v[4]);
+                c.Width = static_cast<int>(v[5]);
+                families[f[1]].push_back(std::move(c));
+            } else {
+                return false;
+            }
+        }
+        if (!complete) return false;
+        Families = std::move(families);
+        return true;
+    }
+
+    void WriteFaceCache(const std::string& cacheFile, FcConfig* config) {
+        std::vector<std::string> paths;
+        auto addList = [&](FcStrList* list) {
+            if (!list) return;
+            while (FcChar8* p = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(p));
+            FcStrListDone(list);
+        };
+        size_t firstConfig = paths.size();
+        addList(FcConfigGetConfigFiles(config));
+        for (size_t i = firstConfig, n = paths.size(); i < n; ++i) paths.push_back(Parent(paths[i]));
+        addList(FcConfigGetConfigDirs(config));
+        addList(FcConfigGetFontDirs(config));
+        paths.emplace_back(WineFontDir);
+        // Where user configuration and fonts would be found, present or not.
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+        const char* xdgData = std::getenv("XDG_DATA_HOME");
+        std::string configHome = xdgConfig && *xdgConfig ? std::string(xdgConfig) : home + "/.config";
+        std::string dataHome = xdgData && *xdgData ? std::string(xdgData) : home + "/.local/share";
+        for (const std::string& p :
+             {configHome, configHome + "/fontconfig", configHome + "/fontconfig/fonts.conf",
+              configHome + "/fontconfig/conf.d", home + "/.fonts.conf", home + "/.fonts.conf.d",
+              home + "/.fonts", dataHome, dataHome + "/fonts", std::string("/etc/fonts"),
+              std::string("/etc/fonts/fonts.conf"), std::string("/etc/fonts/conf.d")})
+            paths.push_back(p);
+        for (const auto& [family, list] : Families)
+            for (const TCandidate& c : list) paths.push_back(Parent(c.File));
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+
+        std::string out = FaceCacheHeader();
+        for (const std::string& p : paths) {
+            if (!Plain(p) || p.empty()) return;
+            out += "S\t" + Stamp(p) + "\t" + p + "\n";
+        }
+        for (const auto& [family, list] : Families)
+            for (const TCandidate& c : list) {
+                if (!Plain(family) || !Plain(c.File)) return;
+                out += "F\t" + family + "\t" + c.File + "\t" + std::to_string(c.Index) + "\t" +
+                       std::to_string(c.Outline ? 1 : 0) + "\t" + std::to_string(c.Fnt ? 1 : 0) + "\t" +
+                       std::to_string(c.Weight) + "\t" + std::to_string(c.Slant) + "\t" +
+                       std::to_string(c.Width) + "\n";
+            }
+        out += "E\n";
+
+        std::string dir = Parent(cacheFile);
+        ::mkdir(Parent(dir).c_str(), 0700);
+        ::mkdir(dir.c_str(), 0700);
+        std::string tmp = cacheFile + ".tmp" + std::to_string(::getpid());
+        FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) return;
+        bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+        ok = (std::fclose(f) == 0) && ok;
+        if (!ok || std::rename(tmp.c_str(), cacheFile.c_str()) != 0) std::remove(tmp.c_str());
     }
 };
 

@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zrk;
 using zrk::test::TImage;
@@ -622,4 +630,35 @@ TEST(TextFont, CombiningMarksSitOnTheirBase) {
             EXPECT_EQ(b.Bottom, a.Bottom);
         }
     }
+}
+
+// The installed-face list is kept in the per-user cache directory between runs; an
+// unreadable one is ignored and replaced.  Only meaningful when this is the process's first
+// font request (ctest runs each test alone).
+TEST(TextFont, UnreadableFaceListCacheIsReplaced) {
+    char dir[] = "/tmp/zrk-face-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string zrkDir = std::string(dir) + "/zrk", file = zrkDir + "/font-faces";
+    ASSERT_EQ(mkdir(zrkDir.c_str(), 0700), 0);
+    const std::string garbage = "zrk font faces 1\nF\tarial\t/nonexistent.ttf\t0\t1\t0\t80\t0\t100\nE\n";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << garbage;
+    }
+    setenv("XDG_CACHE_HOME", dir, 1);
+    const TTextFont& arial = Font(u"Arial", -11);
+    const TTextFont& ms = Font(u"MS Sans Serif", -11);
+    EXPECT_EQ(arial.ResolvedFamily(), u"Liberation Sans");
+    EXPECT_NE(arial.FileName(), "/nonexistent.ttf");
+    EXPECT_TRUE(EndsWith(ms.FileName(), ".fon")) << ms.FileName();
+    std::ifstream in(file, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unsetenv("XDG_CACHE_HOME");
+    std::remove(file.c_str());
+    rmdir(zrkDir.c_str());
+    rmdir(dir);
+    if (written == garbage) GTEST_SKIP() << "fonts were already located in this process";
+    EXPECT_TRUE(EndsWith(written, "\nE\n"));
+    EXPECT_NE(written.find("\t" + arial.FileName() + "\t"), std::string::npos);
+    EXPECT_NE(written.find("\t" + ms.FileName() + "\t"), std::string::npos);
 }
