@@ -46,29 +46,9 @@ EOF
 ZRK_BACKEND=sdl ZRK_SCRIPT="$work/sdl.txt" "$demo" >"$work/sdl.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-# The window manager-less server can report a window SDL replaces while it sets up, so the
-# window is looked up again right before each use and a vanished one is retried.
-find_window() {
-  local w=""
-  for _ in $(seq 1 200); do
-    w=$(xdotool search --onlyvisible --name "^ZRKPageControl demo$" 2>/dev/null | tail -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.05
-  done
-  echo "$w"
-}
-on_window() { # on_window CMD... with WID in the arguments replaced by the window
-  local w
-  for _ in 1 2 3; do
-    w=$(find_window)
-    [ -n "$w" ] || break
-    if "${@//WID/$w}" 2>>"$work/xdotool.log"; then return 0; fi
-    sleep 0.2
-  done
-  echo "no usable window: $*"
-  cat "$work/sdl.log" "$work/xdotool.log" 2>/dev/null
-  exit 1
-}
+window_title="ZRKPageControl demo"
+# shellcheck source=../platform/backends/xvfb_window.sh
+source "$(dirname "$0")/../platform/backends/xvfb_window.sh"
 click() { on_window xdotool mousemove --sync --window WID "$1" "$2" click 1; sleep 0.3; }
 [ -n "$(find_window)" ] || { echo "no window appeared"; cat "$work/sdl.log"; exit 1; }
 sleep 0.5

@@ -19,27 +19,10 @@ ZRK_BACKEND=headless ZRK_SCRIPT="$work/headless.txt" "$showcase" >/dev/null
 printf 'wait 2500\nscreenshot %s/app.png\nwait 30000\n' "$work" >"$work/sdl.txt"
 ZRK_BACKEND=sdl ZRK_SCRIPT="$work/sdl.txt" "$showcase" >"$work/sdl.log" 2>&1 &
 pid=$!
-# The window manager-less server can report a window SDL replaces while it sets up, so the
-# window is looked up again right before each use and a vanished one is retried.
-find_window() {
-  local w=""
-  for _ in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --name "^zrk showcase$" 2>/dev/null | tail -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.05
-  done
-  echo "$w"
-}
-on_window() { # on_window CMD... with WID in the arguments replaced by the window
-  local w
-  for _ in 1 2 3; do
-    w=$(find_window)
-    [ -n "$w" ] || break
-    if "${@//WID/$w}" 2>>"$work/xdotool.log"; then return 0; fi
-    sleep 0.2
-  done
-  echo "no usable window: $*"; cat "$work/sdl.log" "$work/xdotool.log" 2>/dev/null; kill $pid; exit 1
-}
+trap 'kill $pid 2>/dev/null || true' EXIT
+window_title="zrk showcase"
+# shellcheck source=xvfb_window.sh
+source "$(dirname "$0")/xvfb_window.sh"
 [ -n "$(find_window)" ] || { echo "no window appeared"; cat "$work/sdl.log"; kill $pid; exit 1; }
 sleep 0.5
 on_window xdotool mousemove --window WID 56 108 click 1
